@@ -1,0 +1,6 @@
+#include "ConsoleStartup.h"
+
+int main(int argc, char **argv)
+{
+    return runConsole(argc, argv);
+}
