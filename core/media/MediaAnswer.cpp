@@ -1,5 +1,7 @@
 #include "media/MediaAnswer.h"
 
+#include "util/BodyParsers.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -18,6 +20,14 @@ Frame findHeader(const QByteArray &buf, int cap, int *headerSize)
 
 std::optional<QJsonObject> parseObject(const QByteArray &json)
 {
+    // Qt 5.15's reader loses the containers it has begun when it meets an
+    // error inside them, so every malformed answer of a misbehaving file
+    // service would cost the console memory for the rest of the run. Only a
+    // text that is strict JSON (no zero byte, which the strict reader takes
+    // as the end of the text) reaches it.
+    Json::Value checked;
+    if (json.contains('\0') || !body::parseStrictJson(json.constData(), json.size(), checked))
+        return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())

@@ -37,6 +37,8 @@ private slots:
     void headerCap();
     void fieldsAreStringsOnly();
 
+    void answerObjects_data();
+    void answerObjects();
     void entryFields();
     void listingOrder();
     void listingWithoutArraySkipsNonObjects();
@@ -376,6 +378,30 @@ void TestMediaProtocol::fieldsAreStringsOnly()
     QCOMPARE(MediaAnswer::text(*obj, "CSeq"), QString());
     QVERIFY(!MediaAnswer::parseObject("[1,2]"));
     QVERIFY(!MediaAnswer::parseObject("{\"a\":"));
+}
+
+void TestMediaProtocol::answerObjects_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("listing") << QByteArray(R"({"Command": "GetFileList", "FileList": [{"Size": "-1"}, 1, []]})") << true;
+    QTest::newRow("blanks around") << QByteArray(" \r\n{\"a\" : \"b\"}\t ") << true;
+    QTest::newRow("repeated member") << QByteArray(R"({"a":"1","a":"2"})") << true;
+    QTest::newRow("error inside a nested list")
+        << QByteArray(R"({"FileList":[{"CreatDate":"1"},{"x":"2"},1,"x",[]],"FileList":[{"S":"-1"},1,[)") << false;
+    QTest::newRow("control byte in a nested name") << QByteArray("{\"L\":[{\"Fi\r\n\":\"\"}]}") << false;
+    QTest::newRow("zero byte after the object") << QByteArray("{\"a\":\"b\"}\0{", 11) << false;
+    QTest::newRow("trailing comma") << QByteArray(R"({"a":["b",]})") << false;
+    QTest::newRow("comment") << QByteArray(R"({"a":"b"} // c)") << false;
+}
+
+void TestMediaProtocol::answerObjects()
+{
+    // A malformed answer is refused before Qt's reader sees it (that reader
+    // loses memory on errors inside nested containers); a sound one reads.
+    QFETCH(QByteArray, text);
+    QFETCH(bool, read);
+    QCOMPARE(bool(MediaAnswer::parseObject(text)), read);
 }
 
 void TestMediaProtocol::entryFields()
