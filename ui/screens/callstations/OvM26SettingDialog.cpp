@@ -1,6 +1,7 @@
 #include "screens/callstations/OvM26SettingDialog.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "screens/callstations/DialogParts.h"
 #include "managers/callstations/ButtonCallRecords.h"
 #include "screens/callstations/ButtonCallRow.h"
 #include "screens/callstations/StationBasics.h"
@@ -34,7 +35,7 @@ OvM26SettingDialog::OvM26SettingDialog(const OvMic &station, const CalleeChoices
       m_callBox(new QGroupBox(QStringLiteral("呼叫配置："), content())),
       m_backupOn(new QRadioButton(QStringLiteral("开启"), content())),
       m_backupOff(new QRadioButton(QStringLiteral("关闭"), content())),
-      m_fetchNote(new QLabel(content()))
+      m_fetchNote(dialogparts::fetchNote(content()))
 {
     setObjectName(QStringLiteral("OvM26SettingDialog"));
     setWindowTitle(tr("Mic Setting"));
@@ -72,26 +73,14 @@ OvM26SettingDialog::OvM26SettingDialog(const OvMic &station, const CalleeChoices
     alarmRow->addWidget(m_backupOff);
     alarmRow->addStretch(1);
 
-    m_fetchNote->setObjectName(QStringLiteral("fetchNote"));
-    m_fetchNote->setStyleSheet(QStringLiteral("color: red;"));
-    m_fetchNote->setWordWrap(true);
-    m_fetchNote->hide();
 
-    auto *ok = new QPushButton(QStringLiteral("确定"), content());
-    ok->setObjectName(QStringLiteral("okBtn"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), content());
-    cancel->setObjectName(QStringLiteral("cancelBtn"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
 
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(m_basics);
     layout->addWidget(m_callBox);
     layout->addWidget(alarmBox);
     layout->addWidget(m_fetchNote);
-    layout->addLayout(buttons);
+    layout->addLayout(dialogparts::okCancelRow(this, content(), &OvM26SettingDialog::slot_ok_clicked));
 
     presetBindings();
     if (!m_bindings) {
@@ -99,11 +88,9 @@ OvM26SettingDialog::OvM26SettingDialog(const OvMic &station, const CalleeChoices
         // bindings the operator never saw.
         m_callBox->setEnabled(false);
         alarmBox->setEnabled(false);
-        m_fetchNote->setText(QStringLiteral("按键呼叫配置读取失败：呼叫配置和报警配置本次不能修改。"));
-        m_fetchNote->show();
+        dialogparts::showFetchNote(m_fetchNote,
+                                   QStringLiteral("按键呼叫配置读取失败：呼叫配置和报警配置本次不能修改。"));
     }
-    connect(ok, &QPushButton::clicked, this, &OvM26SettingDialog::slot_ok_clicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 OvM26SettingDialog::~OvM26SettingDialog() = default;

@@ -1,21 +1,17 @@
 #include "screens/callstations/OvM48InfoForm.h"
 
-#include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
 #include "framework/TableHelpers.h"
 #include "managers/callstations/OvM48ListMgr.h"
 #include "screens/callstations/CallStationCells.h"
 #include "screens/callstations/OvM48SettingDialog.h"
 #include "screens/callstations/OwnButtonCalls.h"
-#include "screens/callstations/StationTable.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 OvM48InfoForm::OvM48InfoForm(OvM48ListMgr &list, ChoiceSource choices, QWidget *parent)
     : OvM48InfoForm(list, std::move(choices), VolumeRepeat::Timing(), parent)
@@ -24,27 +20,18 @@ OvM48InfoForm::OvM48InfoForm(OvM48ListMgr &list, ChoiceSource choices, QWidget *
 
 OvM48InfoForm::OvM48InfoForm(OvM48ListMgr &list, ChoiceSource choices, VolumeRepeat::Timing timing,
                              QWidget *parent)
-    : QWidget(parent), m_list(list), m_choices(std::move(choices))
+    : CallStationPage(tr("Emergency Phone"),
+                      {tr("Name"), tr("Code"), tr("Status"), QStringLiteral("广播音量"), tr("IP"), tr("Move Mode"),
+                       tr("Color"), tr("Text Content")},
+                      std::move(choices), parent),
+      m_list(list)
 {
     setObjectName(QStringLiteral("OvM48InfoForm"));
-    auto *title = new QLabel(tr("Emergency Phone"), this);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    auto *table = new QTableWidget(this);
-    table->setObjectName(QStringLiteral("fM48TableWidget"));
-    m_table = std::make_unique<StationTable>(table, [this](int row, const OvMic &m) { writeRow(row, m); });
-    tablehelp::setupTable(table);
-    table->setColumnCount(ColumnCount);
-    table->setHorizontalHeaderLabels({tr("Name"), tr("Code"), tr("Status"), QStringLiteral("广播音量"), tr("IP"),
-                                      tr("Move Mode"), tr("Color"), tr("Text Content")});
-    table->verticalHeader()->hide();
-    table->setColumnWidth(NameColumn, 160);
-    table->setColumnWidth(StatusColumn, 180);
-    table->setColumnWidth(IpColumn, 130);
+    table()->setObjectName(QStringLiteral("fM48TableWidget"));
+    table()->setColumnWidth(NameColumn, 160);
+    table()->setColumnWidth(StatusColumn, 180);
+    table()->setColumnWidth(IpColumn, 130);
 
-    m_edit = new QPushButton(tr("Attribute"), this);
-    m_edit->setObjectName(QStringLiteral("fAttributeBtn"));
-    auto *remove = new QPushButton(QStringLiteral("删除"), this);
-    remove->setObjectName(QStringLiteral("fDeleteBtn"));
     auto *dec = new QPushButton(QStringLiteral("-"), this);
     dec->setObjectName(QStringLiteral("fDecVolumnBtn"));
     auto *inc = new QPushButton(QStringLiteral("+"), this);
@@ -57,29 +44,20 @@ OvM48InfoForm::OvM48InfoForm(OvM48ListMgr &list, ChoiceSource choices, VolumeRep
     m_value = new QLabel(QString::number(m_slider->value()), this);
     m_value->setObjectName(QStringLiteral("fVolumeValue"));
     m_value->setMinimumWidth(24);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_edit);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    buttons->addWidget(new QLabel(QStringLiteral("外接喇叭音量："), this));
-    buttons->addWidget(dec);
-    buttons->addWidget(m_slider);
-    buttons->addWidget(inc);
-    buttons->addWidget(m_value);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(title);
-    layout->addLayout(buttons);
-    layout->addWidget(table, 1);
+    buttonRow()->addWidget(new QLabel(QStringLiteral("外接喇叭音量："), this));
+    buttonRow()->addWidget(dec);
+    buttonRow()->addWidget(m_slider);
+    buttonRow()->addWidget(inc);
+    buttonRow()->addWidget(m_value);
 
     m_volume = new VolumeRepeat(m_slider, timing, this);
     connect(&m_list, &OvM48ListMgr::gotM48List, this, &OvM48InfoForm::slot_showM48List);
     connect(&m_list, &OvM48ListMgr::m48Changed, this, &OvM48InfoForm::slot_updateM48Row);
     connect(&m_list, &OvM48ListMgr::m48Deleted, this, &OvM48InfoForm::slot_delM48Row);
-    connect(m_edit, &QPushButton::clicked, this, &OvM48InfoForm::slot_edit_clicked);
-    connect(table, &QTableWidget::itemDoubleClicked, this, &OvM48InfoForm::widget_item_double_clicked);
-    connect(table, &QTableWidget::itemClicked, this, &OvM48InfoForm::widget_item_clicked);
-    connect(remove, &QPushButton::clicked, this, &OvM48InfoForm::slot_delete_clicked);
+    connect(editButton(), &QPushButton::clicked, this, &OvM48InfoForm::slot_edit_clicked);
+    connect(table(), &QTableWidget::itemDoubleClicked, this, &OvM48InfoForm::widget_item_double_clicked);
+    connect(table(), &QTableWidget::itemClicked, this, &OvM48InfoForm::widget_item_clicked);
+    connect(removeButton(), &QPushButton::clicked, this, &OvM48InfoForm::slot_delete_clicked);
     connect(inc, &QPushButton::pressed, this, &OvM48InfoForm::addVolumnPressed);
     connect(inc, &QPushButton::released, this, &OvM48InfoForm::addVolumnReleased);
     connect(dec, &QPushButton::pressed, this, &OvM48InfoForm::decVolumnPressed);
@@ -90,21 +68,6 @@ OvM48InfoForm::OvM48InfoForm(OvM48ListMgr &list, ChoiceSource choices, VolumeRep
 }
 
 OvM48InfoForm::~OvM48InfoForm() = default;
-
-QTableWidget *OvM48InfoForm::table() const
-{
-    return m_table->table();
-}
-
-int OvM48InfoForm::rowOf(int id) const
-{
-    return m_table->rowOf(id);
-}
-
-void OvM48InfoForm::tip(const QString &text)
-{
-    showMessageDialog(tr("Tips"), text, BaseMessageDialog::ConfirmOnly, this);
-}
 
 void OvM48InfoForm::writeRow(int row, const OvMic &station)
 {
@@ -123,24 +86,18 @@ void OvM48InfoForm::writeRow(int row, const OvMic &station)
 
 void OvM48InfoForm::slot_showM48List()
 {
-    std::vector<OvMic> stations;
-    {
-        auto locked = m_list.lockList();
-        if (locked.exists())
-            stations = locked.records();
-    }
-    m_table->fill(std::move(stations));
+    fillFrom(m_list);
 }
 
 void OvM48InfoForm::slot_updateM48Row(int id)
 {
     if (const std::optional<OvMic> station = m_list.findCopy(id))
-        m_table->update(*station);
+        stations().update(*station);
 }
 
 void OvM48InfoForm::slot_delM48Row(int id)
 {
-    m_table->removeId(id);
+    stations().removeId(id);
 }
 
 void OvM48InfoForm::widget_item_double_clicked(QTableWidgetItem *)
@@ -150,7 +107,7 @@ void OvM48InfoForm::widget_item_double_clicked(QTableWidgetItem *)
 
 void OvM48InfoForm::widget_item_clicked(QTableWidgetItem *item)
 {
-    m_edit->setEnabled(m_table->ctrl().rows().currentId() >= 0);
+    editButton()->setEnabled(stations().ctrl().rows().currentId() >= 0);
     if (!item)
         return;
     if (const QTableWidgetItem *volume = table()->item(item->row(), VolumeColumn))
@@ -159,13 +116,11 @@ void OvM48InfoForm::widget_item_clicked(QTableWidgetItem *item)
 
 void OvM48InfoForm::slot_edit_clicked()
 {
-    const int id = m_table->ctrl().rows().currentId();
-    if (id < 0 || !m_table->ctrl().checkPermission())
-        return;
-    const std::optional<OvMic> station = m_list.findCopy(id);
+    const int id = editableCurrentId();
+    const std::optional<OvMic> station = id < 0 ? std::nullopt : m_list.findCopy(id);
     if (!station)
         return;
-    OvM48SettingDialog dialog(*station, m_choices(), fetchOwnButtonCalls(m_list, id), this);
+    OvM48SettingDialog dialog(*station, choices(), fetchOwnButtonCalls(m_list, id), this);
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     // Each step only when the one before was taken; the row follows
@@ -186,7 +141,7 @@ void OvM48InfoForm::slot_delete_clicked()
 {
     // The list manager leaves its cache to the server's DELETE message; the
     // row goes at once on the server's yes.
-    m_table->removeSelected(
+    stations().removeSelected(
         this, [this](int id) { return m_list.findCopy(id); },
         [this](const OvMic &m) { return m_list.removeStation(m); });
 }
@@ -224,8 +179,8 @@ void OvM48InfoForm::slot_sliderChanged(int volumn)
 
 void OvM48InfoForm::applyVolume(int volume)
 {
-    const QVector<int> ids = m_table->selectedIds();
-    if (ids.isEmpty() || !m_table->ctrl().checkPermission())
+    const QVector<int> ids = stations().selectedIds();
+    if (ids.isEmpty() || !stations().ctrl().checkPermission())
         return;
     for (const int id : ids) {
         std::optional<OvMic> station = m_list.findCopy(id);

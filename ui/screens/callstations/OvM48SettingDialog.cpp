@@ -1,6 +1,7 @@
 #include "screens/callstations/OvM48SettingDialog.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "screens/callstations/DialogParts.h"
 #include "managers/callstations/ButtonCallRecords.h"
 #include "screens/callstations/ButtonCallRow.h"
 #include "screens/callstations/CallStationCells.h"
@@ -34,7 +35,7 @@ OvM48SettingDialog::OvM48SettingDialog(const OvMic &station, const CalleeChoices
       m_haveBindings(bindings.has_value()),
       m_basics(new StationBasics(content())),
       m_callBox(new QGroupBox(QStringLiteral("呼叫配置："), content())),
-      m_fetchNote(new QLabel(content()))
+      m_fetchNote(dialogparts::fetchNote(content()))
 {
     setObjectName(QStringLiteral("OvM48SettingDialog"));
     setWindowTitle(tr("Mic Setting"));
@@ -56,35 +57,20 @@ OvM48SettingDialog::OvM48SettingDialog(const OvMic &station, const CalleeChoices
         }
     }
 
-    m_fetchNote->setObjectName(QStringLiteral("fetchNote"));
-    m_fetchNote->setStyleSheet(QStringLiteral("color: red;"));
-    m_fetchNote->setWordWrap(true);
-    m_fetchNote->hide();
     if (!m_haveBindings) {
         // Without the station's own binding a choice here would replace one
         // the operator never saw.
         m_callBox->setEnabled(false);
-        m_fetchNote->setText(QStringLiteral("按键呼叫配置读取失败：呼叫配置本次不能修改。"));
-        m_fetchNote->show();
+        dialogparts::showFetchNote(m_fetchNote, QStringLiteral("按键呼叫配置读取失败：呼叫配置本次不能修改。"));
     }
 
-    auto *ok = new QPushButton(QStringLiteral("确定"), content());
-    ok->setObjectName(QStringLiteral("okBtn"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), content());
-    cancel->setObjectName(QStringLiteral("cancelBtn"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
 
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(m_basics);
     layout->addWidget(led);
     layout->addWidget(m_callBox);
     layout->addWidget(m_fetchNote);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &OvM48SettingDialog::slot_ok_clicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(dialogparts::okCancelRow(this, content(), &OvM48SettingDialog::slot_ok_clicked));
 }
 
 OvM48SettingDialog::~OvM48SettingDialog() = default;
