@@ -29,6 +29,7 @@ private slots:
     void tableShowsTheStations();
     void changeAndServerDeletionReachThePage();
     void removalOfflineOnlyAndRefusal();
+    void tableRebuiltWhileARemovalWaits();
     void dialogPresetsTheStationsBindings();
     void settingsAcceptedOrRefused_data();
     void settingsAcceptedOrRefused();
@@ -181,6 +182,34 @@ void TestM26Screen::removalOfflineOnlyAndRefusal()
     QCOMPARE(m_list->fetchList(), 0);
     QTRY_VERIFY(!lists.isEmpty());
     QCOMPARE(table->rowCount(), 3);
+}
+
+void TestM26Screen::tableRebuiltWhileARemovalWaits()
+{
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QCOMPARE(m_site.sim->command("status 205 0"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->item(form->rowOf(205), 4)->text(), QStringLiteral("Login Out"));
+    // The answers come late; meanwhile the whole table is built again, so
+    // every row the removal had selected is a new item.
+    QVERIFY(m_site.sim->command("fault delay 300").startsWith("ok"));
+    QVERIFY(selectIds(*form, {203, 205}));
+    int rebuilds = 0;
+    QTimer rebuild;
+    connect(&rebuild, &QTimer::timeout, form.get(), [&] {
+        ++rebuilds;
+        form->slot_showM26List();
+    });
+    rebuild.start(50);
+    Answers answers;
+    form->slot_delete_clicked();
+    rebuild.stop();
+    QVERIFY(rebuilds >= 2);
+    QCOMPARE(answers.messages, QStringList({"Delete current record?"}));
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(form->rowOf(203), -1);
+    QCOMPARE(form->rowOf(205), -1);
+    QVERIFY(m_list->findCopy(203) == std::nullopt);
 }
 
 void TestM26Screen::dialogPresetsTheStationsBindings()
