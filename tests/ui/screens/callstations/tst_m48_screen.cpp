@@ -35,6 +35,7 @@ private slots:
     void unknownColourKept();
     void bindingPresetAndFailedFetch();
     void volumeOfTheSelectedStations();
+    void pageAndDialogFitTheScreen();
     void deniedWithoutTerminalLevel();
 
 private:
@@ -324,6 +325,26 @@ void TestM48Screen::volumeOfTheSelectedStations()
     QCOMPARE(answers.messages, QStringList({"Setting Error!"}));
     QCOMPARE(table->item(form->rowOf(302), 3)->text(), QStringLiteral("80"));
     QCOMPARE(m_list->findCopy(302)->broVol, 80);
+}
+
+void TestM48Screen::pageAndDialogFitTheScreen()
+{
+    // The page shares the screen with the side list (180) and the header (114).
+    auto form = makeForm();
+    const QSize page = form->minimumSizeHint();
+    QVERIFY2(page.width() <= 1366 - 180 && page.height() <= 768 - 114,
+             qPrintable(QStringLiteral("%1x%2").arg(page.width()).arg(page.height())));
+    QVERIFY(selectIds(*form, {301}));
+    Answers answers;
+    QSize dialog;
+    answers.edit = [&dialog](OvM48SettingDialog &d) {
+        d.show();
+        dialog = d.sizeHint().expandedTo(d.minimumSizeHint());
+        return int(QDialog::Rejected);
+    };
+    form->slot_edit_clicked();
+    QVERIFY2(dialog.width() <= 1366 && dialog.height() <= 768,
+             qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
 }
 
 void TestM48Screen::deniedWithoutTerminalLevel()
