@@ -397,8 +397,9 @@ void TestM26Screen::bindingsOfAnotherFetchAreNeverOffered()
     QCOMPARE(serverBindings(201).size(), size_t(4));
     auto form = makeForm();
     QVERIFY(selectIds(*form, {204}));
-    QVERIFY(m_site.sim->command("fault " + fault).startsWith("ok"));
     m_site.sim->clearReceivedLog();
+    // Set just before the fetch, so that "malformed-next" meets its answer.
+    QVERIFY(m_site.sim->command("fault " + fault).startsWith("ok"));
     Answers answers;
     answers.edit = [](OvM26SettingDialog &d) {
         if (d.callBox()->isEnabled() || d.backupOn()->isEnabled() || d.fetchNote()->isHidden())
