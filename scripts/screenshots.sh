@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes current pictures of the login dialog, the main window, the player
-# page, the rename and amplifier-limits dialogs, a message dialog and the microphone, TTS and
-# mobile-device pages to docs/screenshots/, running the console
+# page, the rename and amplifier-limits dialogs, a message dialog, the microphone, TTS,
+# mobile-device and call-station pages and the M26 settings dialog to
+# docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
 set -euo pipefail
@@ -93,4 +94,25 @@ click 90 406
 grab tts-page 2
 click 90 494
 grab m37-page 2
+stop_console
+
+# The call-station pages of the same category; a double-click on the M26
+# page's bottom row (station 201, which has bindings) opens its settings dialog.
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 191 62
+sleep 1
+click 90 274
+grab m26-page 2
+click 400 361 2
+grab m26-setting-dialog 2
+stop_console
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 191 62
+sleep 1
+click 90 318
+grab m48-page 2
+click 400 237 2
+grab m48-setting-dialog 2
 stop_console

@@ -35,8 +35,17 @@ std::optional<ButtonCall> buttonCall(SimDatabase &db, const QJsonObject &o, cons
     c.stop = o.value("StopCall").toString().toUtf8();
     const auto mic = CommandBody::parseInteger(o.value("Mic35").toString("0").toUtf8());
     const auto group = CommandBody::parseInteger(o.value("CallServiceGroup").toString("0").toUtf8());
-    if (!mic || !group || *group < 0 || !validCallee(db, *mic)) {
+    if (!mic || !group || *mic < 0 || *group < 0) {
         *reason = "bad Mic35 or CallServiceGroup";
+        return std::nullopt;
+    }
+    // A binding to a callee or group the server does not know would ring nobody.
+    if (!validCallee(db, *mic)) {
+        *reason = "no microphone or mobile device " + QByteArray::number(*mic);
+        return std::nullopt;
+    }
+    if (*group != 0 && !exists(db, "callservergroup", *group)) {
+        *reason = "no call-service group " + QByteArray::number(*group);
         return std::nullopt;
     }
     for (const QByteArray &a : {c.start, c.stop}) {

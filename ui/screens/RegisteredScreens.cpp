@@ -21,6 +21,10 @@
 #include "screens/mic/OvMicInfoForm.h"
 #include "screens/terminals/OvPlayerInfoForm.h"
 #include "screens/tts/OvTtsInfoForm.h"
+#include "managers/callstations/OvM26ListMgr.h"
+#include "managers/callstations/OvM48ListMgr.h"
+#include "screens/callstations/OvM26InfoForm.h"
+#include "screens/callstations/OvM48InfoForm.h"
 
 // One line per screen.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -54,4 +58,10 @@ void registerBuiltScreens(ScreenRegistry &registry)
                             [](const ScreenContext &) { return new OvM37InfoForm(OvM37ListMgr::instance()); });
     registry.registerScreen(ScreenId::Tts,
                             [](const ScreenContext &) { return new OvTtsInfoForm(OvTtsListMgr::instance()); });
+    registry.registerScreen(ScreenId::M26, [](const ScreenContext &) {
+        return new OvM26InfoForm(OvM26ListMgr::instance(), cachedCalleeChoices);
+    });
+    registry.registerScreen(ScreenId::M48, [](const ScreenContext &) {
+        return new OvM48InfoForm(OvM48ListMgr::instance(), cachedCalleeChoices);
+    });
 }

@@ -1,0 +1,373 @@
+#include "StationPageFixture.h"
+#include "managers/callstations/OvM48ListMgr.h"
+#include "screens/callstations/ButtonCallRow.h"
+#include "screens/callstations/OvM48InfoForm.h"
+#include "screens/callstations/OvM48SettingDialog.h"
+#include "screens/callstations/StationBasics.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+
+using Answers = DialogAnswers<OvM48SettingDialog>;
+
+// The M48 page against the simulator's sample installation (stations
+// 301-304; 301 calls microphone 101, 302 calls group 1).
+class TestM48Screen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void tableShowsTheStations_data();
+    void tableShowsTheStations();
+    void changeAndServerDeletionReachThePage();
+    void removalLeavesTheTableOnTheServersYes();
+    void settingsSentInOrder_data();
+    void settingsSentInOrder();
+    void unchangedDialogNormalisesTheMoveMode();
+    void unknownColourKept();
+    void bindingPresetAndFailedFetch();
+    void volumeOfTheSelectedStations();
+    void pageAndDialogFitTheScreen();
+    void deniedWithoutTerminalLevel();
+
+private:
+    std::unique_ptr<OvM48InfoForm> makeForm();
+    bool selectIds(OvM48InfoForm &form, const QList<int> &ids);
+    // Positions of the Packet-Types in the log, -1 for one not sent.
+    QList<int> sentOrder(const QList<QByteArray> &types);
+
+    StationPageFixture m_site;
+    std::unique_ptr<OvM48ListMgr> m_list;
+};
+
+void TestM48Screen::init()
+{
+    QVERIFY(m_site.start());
+    m_list = std::make_unique<OvM48ListMgr>(m_site.centre.get());
+    QTRY_COMPARE(m_list->lockList()->size(), size_t(4));
+    m_site.sim->clearReceivedLog();
+}
+
+void TestM48Screen::cleanup()
+{
+    m_site.stop();
+    m_list.reset();
+    m_site.finish();
+}
+
+std::unique_ptr<OvM48InfoForm> TestM48Screen::makeForm()
+{
+    VolumeRepeat::Timing quick;
+    quick.repeatMs = 5;
+    quick.applyMs = 20;
+    auto form = std::make_unique<OvM48InfoForm>(*m_list, [this] { return m_site.choices(); }, quick);
+    form->resize(1300, 700);
+    form->show();
+    return form;
+}
+
+bool TestM48Screen::selectIds(OvM48InfoForm &form, const QList<int> &ids)
+{
+    return StationPageFixture::select(form.table(), [&form](int id) { return form.rowOf(id); }, ids);
+}
+
+QList<int> TestM48Screen::sentOrder(const QList<QByteArray> &types)
+{
+    const QByteArray log = m_site.sim->receivedLog();
+    QList<int> at;
+    for (const QByteArray &t : types)
+        at << log.indexOf("Packet-Type:" + t + "\r\n");
+    return at;
+}
+
+void TestM48Screen::tableShowsTheStations_data()
+{
+    QTest::addColumn<QString>("simCommand");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("red");
+    const auto row = [](const char *name, const char *command, int id, QStringList texts, bool red) {
+        QTest::newRow(name) << QString::fromLatin1(command) << id << texts << red;
+    };
+    row("mode 1 reads as left, red", "", 301,
+        {"大厅LED对讲", "301", "Idle", "80", "192.168.31.11", "Left Move", "Red", "欢迎光临"}, false);
+    row("emergency broadcast in red, green", "", 302,
+        {"Reception LED", "302", "EmergencyBroadcast", "80", "192.168.31.12", "Left Move", "Green", "Welcome"}, true);
+    row("empty name without exten", "", 303, {"M48_303", "303", "Login Out", "80", "192.168.31.13", "Right Move",
+                                              "Red", ""}, false);
+    row("yellow, down", "set 304 ledColor 252", 304,
+        {"实验楼LED", "304", "Idle", "80", "192.168.31.14", "Left Move", "Yellow", "注意安全"}, false);
+    row("unknown colour reads as red", "set 304 ledColor 3", 304,
+        {"实验楼LED", "304", "Idle", "80", "192.168.31.14", "Left Move", "Red", "注意安全"}, false);
+    row("up", "set 304 switchMode 4", 304,
+        {"实验楼LED", "304", "Idle", "80", "192.168.31.14", "Up Move", "Green", "注意安全"}, false);
+    row("a mode the station does not offer shows its number", "set 304 switchMode 9", 304,
+        {"实验楼LED", "304", "Idle", "80", "192.168.31.14", "9", "Green", "注意安全"}, false);
+}
+
+void TestM48Screen::tableShowsTheStations()
+{
+    QFETCH(QString, simCommand);
+    QFETCH(int, id);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, red);
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(table->columnCount(), 8);
+    QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("广播音量"));
+    QCOMPARE(form->rowOf(304), 0);
+    if (!simCommand.isEmpty()) {
+        QSignalSpy changed(m_list.get(), &OvM48ListMgr::m48Changed);
+        QCOMPARE(m_site.sim->command(simCommand), QStringLiteral("ok"));
+        QTRY_VERIFY(!changed.isEmpty());
+    }
+    const int row = form->rowOf(id);
+    QVERIFY(row >= 0);
+    for (int column = 0; column < texts.size(); ++column)
+        QCOMPARE(table->item(row, column)->text(), texts[column]);
+    QCOMPARE(table->item(row, 3)->data(Qt::UserRole).toInt(), 80);
+    QCOMPARE(table->item(row, 2)->foreground().color() == QColor(255, 0, 0), red);
+}
+
+void TestM48Screen::changeAndServerDeletionReachThePage()
+{
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QCOMPARE(m_site.sim->command("set 304 ledTxt 小心地滑"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->item(form->rowOf(304), 7)->text(), QStringLiteral("小心地滑"));
+    QCOMPARE(m_site.sim->command("delete Mic48 303"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->rowCount(), 3);
+    QCOMPARE(form->rowOf(303), -1);
+}
+
+void TestM48Screen::removalLeavesTheTableOnTheServersYes()
+{
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QVERIFY(m_site.sim->command("fault refuse RemoveDevice").startsWith("ok"));
+    {
+        Answers answers;
+        QVERIFY(selectIds(*form, {303}));
+        form->slot_delete_clicked();
+        QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(table->rowCount(), 4);
+    }
+    QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));
+    QVERIFY(m_site.sim->command("fault no-delete-push").contains("no-delete-push=1"));
+    Answers answers;
+    QVERIFY(selectIds(*form, {301, 303}));
+    form->slot_delete_clicked();
+    QCOMPARE(answers.messages,
+             QStringList({"Delete current record?", "Terminal can not be removed without offline!"}));
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(form->rowOf(303), -1);
+    QVERIFY(form->rowOf(301) >= 0);
+}
+
+void TestM48Screen::settingsSentInOrder_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QList<bool>>("sent");  // ModTalkTerminal, M48ButtonCall, ModM48Led
+    QTest::addColumn<QString>("cachedName");
+    QTest::addColumn<QByteArray>("cachedLedText");
+    QTest::newRow("accepted") << QString() << QStringList() << QList<bool>{true, true, true} << "前台"
+                              << QByteArray("你好");
+    QTest::newRow("settings refused: nothing more")
+        << "refuse ModTalkTerminal" << QStringList({"Setting Error!"}) << QList<bool>{true, false, false}
+        << "Reception LED" << QByteArray("Welcome");
+    QTest::newRow("binding refused: no LED")
+        << "refuse M48ButtonCall" << QStringList({"Button Call Config Setting Error!"})
+        << QList<bool>{true, true, false} << "前台" << QByteArray("Welcome");
+    QTest::newRow("LED refused: the cache keeps the old text")
+        << "refuse ModM48Led" << QStringList({"Led Config Setting Error!"}) << QList<bool>{true, true, true}
+        << "前台" << QByteArray("Welcome");
+}
+
+void TestM48Screen::settingsSentInOrder()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, messages);
+    QFETCH(QList<bool>, sent);
+    QFETCH(QString, cachedName);
+    QFETCH(QByteArray, cachedLedText);
+    auto form = makeForm();
+    if (!fault.isEmpty())
+        QVERIFY(m_site.sim->command("fault " + fault).startsWith("ok"));
+    QVERIFY(selectIds(*form, {302}));
+    Answers answers;
+    answers.edit = [](OvM48SettingDialog &d) {
+        d.basics()->nameEdit()->setText(QStringLiteral("前台"));
+        d.ledText()->setText(QStringLiteral("你好"));
+        d.colourRadio(252)->setChecked(true);
+        d.callBox()->setChecked(true);
+        ButtonCallRow *row = d.buttonRow();
+        row->micBox()->setChecked(true);
+        row->micCombo()->setCurrentIndex(row->micCombo()->findData(402));
+        d.slot_ok_clicked();
+        return d.result();
+    };
+    form->slot_edit_clicked();
+    QCOMPARE(answers.messages, messages);
+    const QList<int> at = sentOrder({"ModTalkTerminal", "M48ButtonCall", "ModM48Led"});
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(at[i] >= 0, sent[i]);
+    for (int i = 1; i < 3; ++i) {
+        if (sent[i])
+            QVERIFY(at[i - 1] < at[i]);
+    }
+    QTRY_COMPARE(m_list->findCopy(302)->name, cachedName.toUtf8());
+    QCOMPARE(m_list->findCopy(302)->ledTxt, cachedLedText);
+    QCOMPARE(form->table()->item(form->rowOf(302), 7)->text(), QString::fromUtf8(cachedLedText));
+}
+
+void TestM48Screen::unchangedDialogNormalisesTheMoveMode()
+{
+    auto form = makeForm();
+    QVERIFY(selectIds(*form, {301}));  // switchMode 1
+    Answers answers;
+    answers.edit = [](OvM48SettingDialog &d) {
+        d.slot_ok_clicked();
+        return d.result();
+    };
+    form->slot_edit_clicked();
+    QCOMPARE(answers.messages, QStringList());
+    QVERIFY(m_site.sim->receivedLog().contains("\"SwitchMode\":\"2\""));
+    QTRY_COMPARE(m_list->findCopy(301)->switchMode, 2);
+    QCOMPARE(m_site.sent("M48ButtonCall"), 0);
+}
+
+void TestM48Screen::unknownColourKept()
+{
+    QCOMPARE(m_site.sim->command("set 304 ledColor 3"), QStringLiteral("ok"));
+    QTRY_COMPARE(m_list->findCopy(304)->ledColor, 3);
+    auto form = makeForm();
+    QVERIFY(selectIds(*form, {304}));
+    Answers answers;
+    bool noneChecked = false;
+    answers.edit = [&noneChecked](OvM48SettingDialog &d) {
+        noneChecked = !d.colourRadio(224)->isChecked() && !d.colourRadio(28)->isChecked()
+                      && !d.colourRadio(252)->isChecked();
+        d.ledText()->setText(QStringLiteral("Exit"));
+        d.slot_ok_clicked();
+        return d.result();
+    };
+    form->slot_edit_clicked();
+    QVERIFY(noneChecked);
+    QVERIFY(m_site.sim->receivedLog().contains("\"LedColor\":\"3\""));
+    QTRY_COMPARE(m_list->findCopy(304)->ledTxt, QByteArray("Exit"));
+    QCOMPARE(m_list->findCopy(304)->ledColor, 3);
+}
+
+void TestM48Screen::bindingPresetAndFailedFetch()
+{
+    auto form = makeForm();
+    QVERIFY(selectIds(*form, {302}));
+    {
+        Answers answers;
+        int presetGroup = 0;
+        answers.edit = [&presetGroup](OvM48SettingDialog &d) {
+            if (d.buttonRow()->groupBox()->isChecked())
+                presetGroup = d.buttonRow()->groupCombo()->currentData().toInt();
+            return int(QDialog::Rejected);
+        };
+        form->slot_edit_clicked();
+        QCOMPARE(presetGroup, 1);
+        QCOMPARE(m_site.sent("ModTalkTerminal"), 0);  // cancelled: nothing sent
+    }
+    // The fetch for 304 fails: 302's binding must not be offered or sent.
+    QVERIFY(m_site.sim->command("fault refuse SqlConfig/M48ButtonCall").startsWith("ok"));
+    QVERIFY(selectIds(*form, {304}));
+    Answers answers;
+    answers.edit = [](OvM48SettingDialog &d) {
+        if (d.callBox()->isEnabled() || d.fetchNote()->isHidden() || d.buttonRow()->groupBox()->isChecked())
+            return int(QDialog::Rejected);
+        d.callBox()->setChecked(true);
+        d.slot_ok_clicked();
+        return d.result();
+    };
+    form->slot_edit_clicked();
+    QCOMPARE(answers.dialogsSeen, 1);
+    QCOMPARE(m_site.sent("ModTalkTerminal"), 1);
+    QCOMPARE(m_site.sent("M48ButtonCall"), 0);
+}
+
+void TestM48Screen::volumeOfTheSelectedStations()
+{
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QVERIFY(selectIds(*form, {301, 304}));
+    form->volumeSlider()->setValue(60);
+    form->addVolumnPressed();
+    form->addVolumnReleased();
+    QCOMPARE(form->volumeSlider()->value(), 61);
+    // Applied once, a pause after the release.
+    QTRY_COMPARE(m_site.sent("IpAmpSet"), 2);
+    QCOMPARE(table->item(form->rowOf(301), 3)->text(), QStringLiteral("61"));
+    QCOMPARE(table->item(form->rowOf(304), 3)->text(), QStringLiteral("61"));
+    QTRY_COMPARE(m_list->findCopy(304)->broVol, 61);
+
+    // Refused: the cells keep their volume and the refusal is told.
+    QVERIFY(m_site.sim->command("fault refuse IpAmpSet").startsWith("ok"));
+    Answers answers;
+    QVERIFY(selectIds(*form, {302}));
+    form->volumeSlider()->setValue(20);
+    form->doChangeVol();
+    QCOMPARE(answers.messages, QStringList({"Setting Error!"}));
+    QCOMPARE(table->item(form->rowOf(302), 3)->text(), QStringLiteral("80"));
+    QCOMPARE(m_list->findCopy(302)->broVol, 80);
+}
+
+void TestM48Screen::pageAndDialogFitTheScreen()
+{
+    // The page shares the screen with the side list (180) and the header (114).
+    auto form = makeForm();
+    const QSize page = form->minimumSizeHint();
+    QVERIFY2(page.width() <= 1366 - 180 && page.height() <= 768 - 114,
+             qPrintable(QStringLiteral("%1x%2").arg(page.width()).arg(page.height())));
+    QVERIFY(selectIds(*form, {301}));
+    Answers answers;
+    QSize dialog;
+    answers.edit = [&dialog](OvM48SettingDialog &d) {
+        d.show();
+        dialog = d.sizeHint().expandedTo(d.minimumSizeHint());
+        return int(QDialog::Rejected);
+    };
+    form->slot_edit_clicked();
+    QVERIFY2(dialog.width() <= 1366 && dialog.height() <= 768,
+             qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
+}
+
+void TestM48Screen::deniedWithoutTerminalLevel()
+{
+    auto form = makeForm();
+    QVERIFY(m_site.sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
+    OvTermTbCtrl probe;
+    QTRY_VERIFY(!probe.permitted());
+    Answers answers;
+    QVERIFY(selectIds(*form, {303}));
+    m_site.sim->clearReceivedLog();
+    form->slot_edit_clicked();
+    form->slot_delete_clicked();
+    form->doChangeVol();
+    QCOMPARE(answers.dialogsSeen, 0);
+    QCOMPARE(form->table()->rowCount(), 4);
+    const QByteArray log = m_site.sim->receivedLog();
+    QVERIFY(!log.contains("RemoveDevice"));
+    QVERIFY(!log.contains("IpAmpSet"));
+    QVERIFY(!log.contains("M48ButtonCall"));
+    const QString denied = QStringLiteral("Current user does not have permission to edit!");
+    QCOMPARE(answers.messages, QStringList({denied, denied, denied}));
+}
+
+QTEST_MAIN(TestM48Screen)
+#include "tst_m48_screen.moc"

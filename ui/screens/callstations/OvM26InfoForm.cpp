@@ -1,0 +1,98 @@
+#include "screens/callstations/OvM26InfoForm.h"
+
+#include "framework/ModalRunner.h"
+#include "framework/TableHelpers.h"
+#include "managers/callstations/OvM26ListMgr.h"
+#include "screens/callstations/CallStationCells.h"
+#include "screens/callstations/OvM26SettingDialog.h"
+#include "screens/callstations/OwnButtonCalls.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+OvM26InfoForm::OvM26InfoForm(OvM26ListMgr &list, ChoiceSource choices, QWidget *parent)
+    : CallStationPage(tr("Call Mic"), {tr("Name"), tr("Code"), tr("Is AEC"), tr("Is PPT"), tr("Status"), tr("IP")},
+                      std::move(choices), parent),
+      m_list(list)
+{
+    setObjectName(QStringLiteral("OvM26InfoForm"));
+    table()->setObjectName(QStringLiteral("fM26TableWidget"));
+    // Wide enough for "Sound Source Broadcast" and "EmergencyBroadcast".
+    table()->setColumnWidth(NameColumn, 200);
+    table()->setColumnWidth(StatusColumn, 200);
+
+    connect(&m_list, &OvM26ListMgr::gotM26List, this, &OvM26InfoForm::slot_showM26List);
+    connect(&m_list, &OvM26ListMgr::m26Changed, this, &OvM26InfoForm::slot_updateM26Row);
+    connect(&m_list, &OvM26ListMgr::m26Deleted, this, &OvM26InfoForm::slot_delM26Row);
+    connect(editButton(), &QPushButton::clicked, this, &OvM26InfoForm::slot_edit_clicked);
+    connect(table(), &QTableWidget::itemDoubleClicked, this, &OvM26InfoForm::widget_item_double_clicked);
+    connect(table(), &QTableWidget::itemClicked, this, &OvM26InfoForm::widget_item_clicked);
+    connect(removeButton(), &QPushButton::clicked, this, &OvM26InfoForm::slot_delete_clicked);
+    slot_showM26List();
+}
+
+OvM26InfoForm::~OvM26InfoForm() = default;
+
+void OvM26InfoForm::writeRow(int row, const OvMic &station)
+{
+    QTableWidget *t = table();
+    tablehelp::setCell(t, station.name, row, NameColumn, station.id);
+    tablehelp::setCell(t, QString::number(station.id), row, CodeColumn, 0);
+    tablehelp::setCell(t, callstationcells::yesNo(station.aec), row, AecColumn, 0);
+    tablehelp::setCell(t, callstationcells::yesNo(station.ppt), row, PptColumn, 0);
+    tablehelp::setCell(t, callstationcells::statusText(station.status), row, StatusColumn, 0);
+    if (callstationcells::statusIsAlarm(station.status))
+        t->item(row, StatusColumn)->setForeground(callstationcells::kRed);
+    tablehelp::setCell(t, station.ip, row, IpColumn, 0);
+}
+
+void OvM26InfoForm::slot_showM26List()
+{
+    fillFrom(m_list);
+}
+
+void OvM26InfoForm::slot_updateM26Row(int id)
+{
+    if (const std::optional<OvMic> station = m_list.findCopy(id))
+        stations().update(*station);
+}
+
+void OvM26InfoForm::slot_delM26Row(int id)
+{
+    stations().removeId(id);
+}
+
+void OvM26InfoForm::widget_item_double_clicked(QTableWidgetItem *)
+{
+    slot_edit_clicked();
+}
+
+void OvM26InfoForm::widget_item_clicked(QTableWidgetItem *)
+{
+    editButton()->setEnabled(stations().ctrl().rows().currentId() >= 0);
+}
+
+void OvM26InfoForm::slot_edit_clicked()
+{
+    const int id = editableCurrentId();
+    const std::optional<OvMic> station = id < 0 ? std::nullopt : m_list.findCopy(id);
+    if (!station)
+        return;
+    OvM26SettingDialog dialog(*station, choices(), fetchOwnButtonCalls(m_list, id), this);
+    if (modal::run(dialog) != QDialog::Accepted)
+        return;
+    // The row follows m26Changed, which comes only when the server agreed.
+    if (m_list.saveSettings(dialog.station()) != 0) {
+        tip(tr("Setting Error!"));
+        return;
+    }
+    if (dialog.buttonCalls() && m_list.commitButtonCalls(id, *dialog.buttonCalls()) != 0)
+        tip(tr("Button Call Config Setting Error!"));
+}
+
+void OvM26InfoForm::slot_delete_clicked()
+{
+    stations().removeSelected(
+        this, [this](int id) { return m_list.findCopy(id); },
+        [this](const OvMic &m) { return m_list.removeStation(m); });
+}
