@@ -20,8 +20,9 @@ using TokenParser = std::function<std::optional<Row>(const QByteArray &, QByteAr
 
 struct TokenKind {
     const char *name;
-    const char *table;  // where the named terminal must exist; nullptr: not checked
+    const char *table;  // where the named terminal or group must exist
     int code;           // the type stored with the entry
+    const char *what = "terminal";  // what an unknown id is called in the refusal
 };
 
 // "<Name>_<id>" → (id, type code).
@@ -38,7 +39,7 @@ TokenParser typedToken(SimDatabase &db, QVector<TokenKind> kinds)
             if (id <= 0 || token.left(sep) != k.name)
                 continue;
             if (k.table && !exists(db, k.table, id)) {
-                *reason = "unknown terminal in " + token;
+                *reason = QByteArray("unknown ") + k.what + " in " + token;
                 return std::nullopt;
             }
             return Row{id, k.code};
@@ -48,14 +49,21 @@ TokenParser typedToken(SimDatabase &db, QVector<TokenKind> kinds)
     };
 }
 
-std::optional<Row> plainId(const QByteArray &token, QByteArray *reason)
+// A plain id of a record that must exist in `table` (a plan, a region).
+TokenParser knownId(SimDatabase &db, const char *table, const char *what)
 {
-    const auto id = CommandBody::parseInteger(token);
-    if (!id || *id <= 0) {
-        *reason = "bad entry " + token;
-        return std::nullopt;
-    }
-    return Row{*id};
+    return [&db, table, what](const QByteArray &token, QByteArray *reason) -> std::optional<Row> {
+        const auto id = CommandBody::parseInteger(token);
+        if (!id || *id <= 0) {
+            *reason = "bad entry " + token;
+            return std::nullopt;
+        }
+        if (!exists(db, table, *id)) {
+            *reason = QByteArray("unknown ") + what + ' ' + token;
+            return std::nullopt;
+        }
+        return Row{*id};
+    };
 }
 
 // Every book row is (terminalId, orderId, entry values...); insertSql binds them in that order.
@@ -112,7 +120,7 @@ CommandOutcome m35CallTransfer(SimDatabase &db, const CommandSettings &, const D
 {
     return replaceBook(db, m, "CallTransfer", "m35transfercall",
                        "insert into m35transfercall(terminalId, orderId, transferId, transferType) values(?, ?, ?, ?)",
-                       typedToken(db, {{"Mic35", "mic35", 3}, {"CallSerGroup", nullptr, 10}}));
+                       typedToken(db, {{"Mic35", "mic35", 3}, {"CallSerGroup", "callservergroup", 10, "call-service group"}}));
 }
 
 CommandOutcome m35MonitorBook(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
@@ -126,13 +134,15 @@ CommandOutcome m35MonitorBook(SimDatabase &db, const CommandSettings &, const Db
 CommandOutcome m35SoundSource(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
     return replaceBook(db, m, "SoundSource", "m35soundsource",
-                       "insert into m35soundsource(terminalId, orderId, sourceId) values(?, ?, ?)", plainId);
+                       "insert into m35soundsource(terminalId, orderId, sourceId) values(?, ?, ?)",
+                       knownId(db, "soundsource", "plan"));
 }
 
 CommandOutcome m35BroadBook(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
     return replaceBook(db, m, "RegionId", "m35broadcast",
-                       "insert into m35broadcast(terminalId, orderId, regionId) values(?, ?, ?)", plainId);
+                       "insert into m35broadcast(terminalId, orderId, regionId) values(?, ?, ?)",
+                       knownId(db, "region", "region"));
 }
 
 } // namespace CommandHandlers
