@@ -1,0 +1,158 @@
+// The microphone page and its settings dialog end to end: the simulator
+// serves a generated installation with 5,000 microphones, 5,000 amplifiers and
+// 5,000 tasks, the first microphone holding books of 5,000 entries (and as many
+// groups and regions to choose from). Timed on the GUI thread:
+//   - the page's list request to the table painted (5,000 rows);
+//   - "属性" to the dialog painted: the five book fetches, the choices and
+//     every table filled (call book, transfer, monitor, plans, regions);
+//   - OK with one call-book row changed: the 5,000-entry list text built and
+//     committed (the commit's own pause included).
+// Printed with the loopback throughput of the same run. Runs offscreen.
+//
+//   bench_mic_screen [--microphones 5000] [--entries 5000]
+
+#include "BenchSupport.h"
+#include "framework/ModalRunner.h"
+#include "framework/OvSelectTableCtrl.h"
+#include "managers/callstations/OvM26ListMgr.h"
+#include "managers/callstations/OvM48ListMgr.h"
+#include "managers/groups/OvMicGroupListMgr.h"
+#include "managers/m37/OvM37ListMgr.h"
+#include "managers/mic/OvMicListMgr.h"
+#include "managers/regions/OvRegionListMgr.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
+#include "managers/terminals/OvPlayTermListMgr.h"
+#include "protocol/OvManageCenter.h"
+#include "screens/mic/MicPickList.h"
+#include "screens/mic/MicPlanTab.h"
+#include "screens/mic/OvM35SettingDialog.h"
+#include "screens/mic/OvMicInfoForm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cstdio>
+
+namespace {
+
+using namespace bench;
+
+void report(const char *what, double figure, double limit)
+{
+    std::printf("%-58s %8.1f ms  (goal %.0f ms) %s\n", what, figure, limit, figure <= limit ? "ok" : "OVER");
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_LOGGING_RULES", "talkback.dbp.debug=false");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int microphones = 5000;
+    int entries = 5000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--microphones"))
+            microphones = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--entries"))
+            entries = args[i + 1].toInt();
+    }
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
+                loopbackMBps(256LL << 20));
+
+    Simulator sim(entries,
+                  {"--microphones", QString::number(microphones), "--tasks", QString::number(entries),
+                   "--mic-books", QString::number(entries)});
+    if (!sim.port()) {
+        std::fprintf(stderr, "simulator did not start\n");
+        return 1;
+    }
+    OvManageCenter centre;
+    if (!logIn(centre, sim.port())) {
+        std::fprintf(stderr, "login failed\n");
+        return 1;
+    }
+    // The lists the dialog offers, fetched before anything is timed, as a
+    // console that has shown those pages has them.
+    OvMicListMgr list(&centre);
+    OvM26ListMgr m26(&centre);
+    OvM48ListMgr m48(&centre);
+    OvM37ListMgr m37(&centre);
+    OvPlayTermListMgr players(&centre);
+    OvMicGroupListMgr groups(&centre);
+    OvSsTaskDataMgr tasks(&centre);
+    OvRegionListMgr regions(&centre);
+    const MicBookSources sources{m26, m48, m37, players, groups, tasks, regions};
+    micBookChoicesFrom(sources);
+
+    QElapsedTimer t;
+    t.start();
+    OvMicInfoForm form(list, [&sources] { return micBookChoicesFrom(sources); });
+    form.resize(1280, 720);
+    form.show();
+    QTableWidget *table = form.table();
+    pumpUntil([&] { return table->rowCount() == microphones; }, 60000);
+    form.grab();
+    const double listMs = ms(t.nsecsElapsed());
+    if (table->rowCount() != microphones) {
+        std::fprintf(stderr, "table has %d rows\n", table->rowCount());
+        return 1;
+    }
+
+    // The first microphone holds the large books; it is the first row.
+    // Selecting it fetches its details (a waiting request).
+    table->setCurrentCell(0, 0);
+    double openMs = 0;
+    double buildMs = 0;
+    double okMs = 0;
+    int callRows = 0;
+    int planRows = 0;
+    int monitorRows = 0;
+    QElapsedTimer open;
+    modal::setHook([&](QDialog &d) {
+        auto *dialog = qobject_cast<OvM35SettingDialog *>(&d);
+        if (!dialog)
+            return int(QDialog::Accepted);
+        dialog->show();
+        dialog->grab();
+        openMs = ms(open.nsecsElapsed());
+        callRows = dialog->callList()->table()->rowCount();
+        monitorRows = dialog->monitorList()->table()->rowCount();
+        planRows = dialog->planTab()->chosenTable()->rowCount();
+        // One contact checked that was not: the whole call book is committed.
+        MicPickList *call = dialog->callList();
+        for (int row = 0; row < call->table()->rowCount(); ++row) {
+            if (!call->ctrl().isRowSelected(row)) {
+                call->ctrl().slot_tableItemClicked(call->table()->item(row, 0));
+                break;
+            }
+        }
+        QElapsedTimer b;
+        b.start();
+        const QByteArray text = dialog->listText(MicBookEntry::CallBook);
+        buildMs = ms(b.nsecsElapsed());
+        QElapsedTimer ok;
+        ok.start();
+        dialog->slot_ok_clicked();
+        okMs = ms(ok.nsecsElapsed());
+        return dialog->result();
+    });
+    open.start();
+    form.settingsButton()->click();
+    modal::setHook({});
+
+    std::printf("microphones %d, books of %d entries: call-book table %d rows, monitor table %d rows, "
+                "chosen plans %d\n",
+                microphones, entries, callRows, monitorRows, planRows);
+    report("list request to table painted", listMs, 100);
+    report("settings dialog: books fetched, tables filled, painted", openMs, 300);
+    report("OK with a changed call book (text, commit, its pause)", okMs, 200);
+    std::printf("  of which the call book's list text: %.1f ms; peak RSS %ld MB\n", buildMs, peakRssMb());
+    centre.stopReceiveThread();
+    return callRows >= entries && planRows == entries ? 0 : 1;
+}
