@@ -14,6 +14,7 @@
 #include "BenchSupport.h"
 #include "framework/ModalRunner.h"
 #include "framework/OvSelectTableCtrl.h"
+#include "framework/OvTermTbCtrl.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "managers/callstations/OvM48ListMgr.h"
 #include "managers/groups/OvMicGroupListMgr.h"
@@ -27,6 +28,7 @@
 #include "screens/mic/MicPlanTab.h"
 #include "screens/mic/OvM35SettingDialog.h"
 #include "screens/mic/OvMicInfoForm.h"
+#include "view/ViewRegistry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +41,11 @@
 namespace {
 
 using namespace bench;
+
+int tablehelpId(const QTableWidget *table)
+{
+    return table->item(0, 0)->data(Qt::UserRole).toInt();
+}
 
 void report(const char *what, double figure, double limit)
 {
@@ -73,10 +80,14 @@ int main(int argc, char **argv)
         return 1;
     }
     OvManageCenter centre;
+    // The permission levels the settings button asks for arrive through the view registry.
+    ViewRegistry::create(&centre);
     if (!logIn(centre, sim.port())) {
         std::fprintf(stderr, "login failed\n");
         return 1;
     }
+    OvTermTbCtrl probe;
+    pumpUntil([&probe] { return probe.permitted(); }, 15000);
     // The lists the dialog offers, fetched before anything is timed, as a
     // console that has shown those pages has them.
     OvMicListMgr list(&centre);
@@ -97,8 +108,15 @@ int main(int argc, char **argv)
     form.show();
     QTableWidget *table = form.table();
     pumpUntil([&] { return table->rowCount() == microphones; }, 60000);
+    const double filledMs = ms(t.nsecsElapsed());
     form.grab();
     const double listMs = ms(t.nsecsElapsed());
+    // The table's own share: the same cache shown again.
+    QElapsedTimer refill;
+    refill.start();
+    form.slot_showM35List();
+    form.grab();
+    const double refillMs = ms(refill.nsecsElapsed());
     if (table->rowCount() != microphones) {
         std::fprintf(stderr, "table has %d rows\n", table->rowCount());
         return 1;
@@ -146,13 +164,40 @@ int main(int argc, char **argv)
     form.settingsButton()->click();
     modal::setHook({});
 
+    // The same opening in its steps.
+    {
+        const int id = tablehelpId(table);
+        QElapsedTimer step;
+        step.start();
+        const MicFetchedBooks books = MicFetchedBooks::fetch(list, id);
+        const double fetchMs = ms(step.nsecsElapsed());
+        step.restart();
+        MicBookChoices choices = micBookChoicesFrom(sources);
+        {
+            OvMicListMgr::LockedList locked = list.lockList();
+            choices.m35.assign(locked.records().rbegin(), locked.records().rend());
+        }
+        const double choicesMs = ms(step.nsecsElapsed());
+        step.restart();
+        OvM35SettingDialog dialog(*list.findCopy(id), books, choices, list);
+        const double buildMs2 = ms(step.nsecsElapsed());
+        step.restart();
+        dialog.show();
+        dialog.grab();
+        const double paintMs = ms(step.nsecsElapsed());
+        std::printf("  opening in steps: five books fetched %.1f ms, choices copied %.1f ms, dialog built %.1f ms,"
+                    " shown and painted %.1f ms\n",
+                    fetchMs, choicesMs, buildMs2, paintMs);
+    }
     std::printf("microphones %d, books of %d entries: call-book table %d rows, monitor table %d rows, "
                 "chosen plans %d\n",
                 microphones, entries, callRows, monitorRows, planRows);
     report("list request to table painted", listMs, 100);
+    std::printf("  table filled after %.1f ms; refill and paint from the cache %.1f ms\n", filledMs, refillMs);
     report("settings dialog: books fetched, tables filled, painted", openMs, 300);
     report("OK with a changed call book (text, commit, its pause)", okMs, 200);
     std::printf("  of which the call book's list text: %.1f ms; peak RSS %ld MB\n", buildMs, peakRssMb());
     centre.stopReceiveThread();
+    ViewRegistry::create(nullptr);
     return callRows >= entries && planRows == entries ? 0 : 1;
 }

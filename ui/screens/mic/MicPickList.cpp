@@ -30,13 +30,16 @@ MicPickList::MicPickList(int mode, const QString &caption, bool withSelectAll, Q
 void MicPickList::setRows(const std::vector<Row> &rows, const std::vector<QByteArray> &names,
                           const std::vector<bool> &checked)
 {
-    m_table->setUpdatesEnabled(false);
+    std::vector<OvSelectTableCtrl::Row> shown;
+    shown.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        m_ctrl->addRow(QString::fromLocal8Bit(names[i]), rows[i].id, QString::fromLocal8Bit(rows[i].type),
-                       checked[i]);
+        shown.push_back(
+            {QString::fromLocal8Bit(names[i]), rows[i].id, QString::fromLocal8Bit(rows[i].type), checked[i]});
         m_rows.push_back(rows[i]);
         m_codes.emplace(rows[i].id, rows[i].code);
     }
+    m_table->setUpdatesEnabled(false);
+    m_ctrl->addRows(shown);
     m_table->setUpdatesEnabled(true);
 }
 
