@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes current pictures of the login dialog, the main window, the player
-# page, the rename and amplifier-limits dialogs, a message dialog and the microphone, TTS and
+# page, the rename and amplifier-limits dialogs, a message dialog, the microphone page with its
+# settings dialog, and the TTS and
 # mobile-device pages to docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
@@ -93,4 +94,22 @@ click 90 406
 grab tts-page 2
 click 90 494
 grab m37-page 2
+stop_console
+
+# The microphone settings dialog: a double-click on microphone 101 opens it
+# on its attributes; then its call-book, transfer and plan pages.
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 191 62
+sleep 1
+click 90 230
+sleep 2
+click 300 237 2
+grab mic-settings-dialog 3
+click 394 130
+grab mic-settings-callbook 1
+click 475 130
+grab mic-settings-transfer 1
+click 637 130
+grab mic-settings-plans 1
 stop_console
