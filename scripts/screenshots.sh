@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Writes current pictures of the login dialog, the main window, the player
-# page, the rename and amplifier-limits dialogs, a message dialog, the microphone page with its
-# settings dialog, and the TTS and
+# page, the rename and amplifier-limits dialogs, a message dialog and the microphone, TTS and
 # mobile-device pages to docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
