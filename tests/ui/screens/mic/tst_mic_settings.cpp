@@ -281,8 +281,7 @@ void TestMicSettings::onlyChangedBooksCommittedInOrder()
             click(*d.callList(), 201);  // off
             click(*d.callList(), 401);  // on
             click(*d.regionList(), 3);  // on
-            click(*d.monitorList(), 3);  // off and on again: unchanged
-            click(*d.monitorList(), 3);
+            click(*d.monitorList(), 8);  // a player terminal on
             // The tokens of the checked rows in table order, then the contact the table cannot list.
             QByteArrayList tokens;
             for (const MicPickList::Row &r : d.callList()->checkedRows())
@@ -297,9 +296,11 @@ void TestMicSettings::onlyChangedBooksCommittedInOrder()
     openSettings(*form, 101);
     QCOMPARE(answers.messages, QStringList());
     const QByteArray log = m_sim->receivedLog();
-    QCOMPARE(micCommands(log), QByteArrayList({"M35CallBook", "M35BroadBook"}));
+    QCOMPARE(micCommands(log), QByteArrayList({"M35CallBook", "M35MonitorBook", "M35BroadBook"}));
     QCOMPARE(member(log, "Contacts"), expectedContacts);
     QVERIFY(!expectedContacts.contains("_201"));
+    // Stations by their type text, amplifiers and player terminals as "IpAmp".
+    QCOMPARE(member(log, "Monitor"), QByteArray("Mic26_201 IpAmp_3 IpAmp_8"));
     QCOMPARE(member(log, "RegionId"), QByteArray("1 2 3"));
     QCOMPARE(bookTokens(*m_list, MicBookEntry::CallBook, 101),
              QSet<QByteArray>({"3:102", "4:301", "8:401", "6:1"}));
