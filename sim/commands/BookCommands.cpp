@@ -2,18 +2,23 @@
 #include "commands/CommandHandlers.h"
 #include "commands/CommandSupport.h"
 #include "commands/TablePush.h"
+#include "db/SqlStatement.h"
+#include "db/TableRegistry.h"
 #include "wire/DbpMessage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <functional>
+#include <map>
+#include <memory>
+
+#include <sqlite3.h>
 
 namespace CommandHandlers {
 
 namespace {
 
-using CommandSupport::exists;
 using CommandSupport::replaceRows;
 using CommandSupport::Row;
 using TokenParser = std::function<std::optional<Row>(const QByteArray &, QByteArray *)>;
@@ -25,10 +30,40 @@ struct TokenKind {
     const char *what = "terminal";  // what an unknown id is called in the refusal
 };
 
+// Whether ids exist, with one prepared statement per table for all the
+// tokens of a command (a book may hold thousands).
+class KnownIds
+{
+public:
+    explicit KnownIds(SimDatabase &db) : m_db(db) {}
+
+    bool has(const char *table, qint64 id)
+    {
+        std::unique_ptr<SqlStatement> &st = m_statements[table];
+        if (!st) {
+            const TableRegistry::Table &t = TableRegistry::named(table);
+            st = std::make_unique<SqlStatement>(m_db.handle(), "select 1 from \"" + t.name + "\" where \""
+                                                                   + t.keyColumn + "\" = ?");
+        }
+        if (!st->isValid())
+            return false;
+        st->bind({id});
+        const bool found = st->step() == SQLITE_ROW;
+        // Not left open while the book is replaced.
+        sqlite3_reset(st->handle());
+        return found;
+    }
+
+private:
+    SimDatabase &m_db;
+    std::map<QByteArray, std::unique_ptr<SqlStatement>> m_statements;
+};
+
 // "<Name>_<id>" → (id, type code).
 TokenParser typedToken(SimDatabase &db, QVector<TokenKind> kinds)
 {
-    return [&db, kinds](const QByteArray &token, QByteArray *reason) -> std::optional<Row> {
+    auto known = std::make_shared<KnownIds>(db);
+    return [known, kinds](const QByteArray &token, QByteArray *reason) -> std::optional<Row> {
         const qsizetype sep = token.lastIndexOf('_');
         qint64 id = 0;
         if (sep > 0) {
@@ -38,7 +73,7 @@ TokenParser typedToken(SimDatabase &db, QVector<TokenKind> kinds)
         for (const TokenKind &k : kinds) {
             if (id <= 0 || token.left(sep) != k.name)
                 continue;
-            if (k.table && !exists(db, k.table, id)) {
+            if (k.table && !known->has(k.table, id)) {
                 *reason = QByteArray("unknown ") + k.what + " in " + token;
                 return std::nullopt;
             }
@@ -52,13 +87,14 @@ TokenParser typedToken(SimDatabase &db, QVector<TokenKind> kinds)
 // A plain id of a record that must exist in `table` (a plan, a region).
 TokenParser knownId(SimDatabase &db, const char *table, const char *what)
 {
-    return [&db, table, what](const QByteArray &token, QByteArray *reason) -> std::optional<Row> {
+    auto known = std::make_shared<KnownIds>(db);
+    return [known, table, what](const QByteArray &token, QByteArray *reason) -> std::optional<Row> {
         const auto id = CommandBody::parseInteger(token);
         if (!id || *id <= 0) {
             *reason = "bad entry " + token;
             return std::nullopt;
         }
-        if (!exists(db, table, *id)) {
+        if (!known->has(table, *id)) {
             *reason = QByteArray("unknown ") + what + ' ' + token;
             return std::nullopt;
         }
