@@ -152,7 +152,8 @@ private slots:
 
 private:
     std::unique_ptr<OvMicInfoForm> makeForm();
-    void openSettings(OvMicInfoForm &form, int id);
+    // By "属性", or by a double-click on the row.
+    void openSettings(OvMicInfoForm &form, int id, bool doubleClick = false);
     MicBookChoices choices();
 
     std::unique_ptr<SimProcess> m_sim;
@@ -219,7 +220,7 @@ std::unique_ptr<OvMicInfoForm> TestMicSettings::makeForm()
     return form;
 }
 
-void TestMicSettings::openSettings(OvMicInfoForm &form, int id)
+void TestMicSettings::openSettings(OvMicInfoForm &form, int id, bool doubleClick)
 {
     QTRY_VERIFY(form.rowOf(id) >= 0);
     form.table()->clearSelection();
@@ -227,7 +228,10 @@ void TestMicSettings::openSettings(OvMicInfoForm &form, int id)
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QVERIFY(form.settingsButton()->isEnabled());
     m_sim->clearReceivedLog();
-    form.settingsButton()->click();
+    if (doubleClick)
+        emit form.table()->cellDoubleClicked(form.rowOf(id), 2);
+    else
+        form.settingsButton()->click();
 }
 
 void TestMicSettings::booksOfTheMicrophoneAndNothingSentUnchanged()
@@ -409,7 +413,7 @@ void TestMicSettings::failedSaveSentAgainOnTheNextOk()
         }();
         return d.result();
     };
-    openSettings(*form, 103);
+    openSettings(*form, 103, true);
     QCOMPARE(answers.messages, QStringList({"Setting Error!"}));
     const QByteArray log = m_sim->receivedLog();
     QCOMPARE(micCommands(log), QByteArrayList({"ModTalkTerminal", "ModTalkTerminal"}));
