@@ -116,3 +116,21 @@ grab m48-page 2
 click 400 237 2
 grab m48-setting-dialog 2
 stop_console
+
+# The microphone settings dialog: a double-click on microphone 101 opens it
+# on its attributes; then its call-book, transfer and plan pages.
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 191 62
+sleep 1
+click 90 230
+sleep 2
+click 300 237 2
+grab mic-settings-dialog 3
+click 394 130
+grab mic-settings-callbook 1
+click 475 130
+grab mic-settings-transfer 1
+click 637 130
+grab mic-settings-plans 1
+stop_console

@@ -35,7 +35,7 @@ void reply(const QString &line)
 bool populate(SimDatabase &db, const SimOptions &o, QString *error)
 {
     if (o.terminals > 0)
-        return InstallationGenerator::generate(db, o.terminals, error);
+        return InstallationGenerator::generate(db, o.terminals, error, o.microphones);
     // A database file that already holds an installation is used as it is.
     if (db.count("users") > 0 || db.count("ipamp") > 0)
         return true;
@@ -95,7 +95,8 @@ int main(int argc, char *argv[])
     if (!db.open(options.database, &error))
         return fail(QStringLiteral("cannot open the database: ") + error);
     if (!populate(db, options, &error)
-        || (options.tasks >= 0 && !InstallationGenerator::generateTasks(db, options.tasks, &error)))
+        || (options.tasks >= 0 && !InstallationGenerator::generateTasks(db, options.tasks, &error))
+        || (options.micBooks >= 0 && !InstallationGenerator::generateMicBooks(db, options.micBooks, &error)))
         return fail(QStringLiteral("cannot build the installation: ") + error);
     if (!options.levels.isEmpty() && !LevelList::replace(db, options.levels, &error))
         return fail(error);

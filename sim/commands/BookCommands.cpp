@@ -2,32 +2,68 @@
 #include "commands/CommandHandlers.h"
 #include "commands/CommandSupport.h"
 #include "commands/TablePush.h"
+#include "db/SqlStatement.h"
+#include "db/TableRegistry.h"
 #include "wire/DbpMessage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <functional>
+#include <map>
+#include <memory>
+
+#include <sqlite3.h>
 
 namespace CommandHandlers {
 
 namespace {
 
-using CommandSupport::exists;
 using CommandSupport::replaceRows;
 using CommandSupport::Row;
 using TokenParser = std::function<std::optional<Row>(const QByteArray &, QByteArray *)>;
 
 struct TokenKind {
     const char *name;
-    const char *table;  // where the named terminal must exist; nullptr: not checked
+    const char *table;  // where the named terminal or group must exist
     int code;           // the type stored with the entry
+    const char *what = "terminal";  // what an unknown id is called in the refusal
+};
+
+// Whether ids exist, with one prepared statement per table for all the
+// tokens of a command (a book may hold thousands).
+class KnownIds
+{
+public:
+    explicit KnownIds(SimDatabase &db) : m_db(db) {}
+
+    bool has(const char *table, qint64 id)
+    {
+        std::unique_ptr<SqlStatement> &st = m_statements[table];
+        if (!st) {
+            const TableRegistry::Table &t = TableRegistry::named(table);
+            st = std::make_unique<SqlStatement>(m_db.handle(), "select 1 from \"" + t.name + "\" where \""
+                                                                   + t.keyColumn + "\" = ?");
+        }
+        if (!st->isValid())
+            return false;
+        st->bind({id});
+        const bool found = st->step() == SQLITE_ROW;
+        // Not left open while the book is replaced.
+        sqlite3_reset(st->handle());
+        return found;
+    }
+
+private:
+    SimDatabase &m_db;
+    std::map<QByteArray, std::unique_ptr<SqlStatement>> m_statements;
 };
 
 // "<Name>_<id>" → (id, type code).
 TokenParser typedToken(SimDatabase &db, QVector<TokenKind> kinds)
 {
-    return [&db, kinds](const QByteArray &token, QByteArray *reason) -> std::optional<Row> {
+    auto known = std::make_shared<KnownIds>(db);
+    return [known, kinds](const QByteArray &token, QByteArray *reason) -> std::optional<Row> {
         const qsizetype sep = token.lastIndexOf('_');
         qint64 id = 0;
         if (sep > 0) {
@@ -37,8 +73,8 @@ TokenParser typedToken(SimDatabase &db, QVector<TokenKind> kinds)
         for (const TokenKind &k : kinds) {
             if (id <= 0 || token.left(sep) != k.name)
                 continue;
-            if (k.table && !exists(db, k.table, id)) {
-                *reason = "unknown terminal in " + token;
+            if (k.table && !known->has(k.table, id)) {
+                *reason = QByteArray("unknown ") + k.what + " in " + token;
                 return std::nullopt;
             }
             return Row{id, k.code};
@@ -48,14 +84,22 @@ TokenParser typedToken(SimDatabase &db, QVector<TokenKind> kinds)
     };
 }
 
-std::optional<Row> plainId(const QByteArray &token, QByteArray *reason)
+// A plain id of a record that must exist in `table` (a plan, a region).
+TokenParser knownId(SimDatabase &db, const char *table, const char *what)
 {
-    const auto id = CommandBody::parseInteger(token);
-    if (!id || *id <= 0) {
-        *reason = "bad entry " + token;
-        return std::nullopt;
-    }
-    return Row{*id};
+    auto known = std::make_shared<KnownIds>(db);
+    return [known, table, what](const QByteArray &token, QByteArray *reason) -> std::optional<Row> {
+        const auto id = CommandBody::parseInteger(token);
+        if (!id || *id <= 0) {
+            *reason = "bad entry " + token;
+            return std::nullopt;
+        }
+        if (!known->has(table, *id)) {
+            *reason = QByteArray("unknown ") + what + ' ' + token;
+            return std::nullopt;
+        }
+        return Row{*id};
+    };
 }
 
 // Every book row is (terminalId, orderId, entry values...); insertSql binds them in that order.
@@ -112,7 +156,7 @@ CommandOutcome m35CallTransfer(SimDatabase &db, const CommandSettings &, const D
 {
     return replaceBook(db, m, "CallTransfer", "m35transfercall",
                        "insert into m35transfercall(terminalId, orderId, transferId, transferType) values(?, ?, ?, ?)",
-                       typedToken(db, {{"Mic35", "mic35", 3}, {"CallSerGroup", nullptr, 10}}));
+                       typedToken(db, {{"Mic35", "mic35", 3}, {"CallSerGroup", "callservergroup", 10, "call-service group"}}));
 }
 
 CommandOutcome m35MonitorBook(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
@@ -126,13 +170,15 @@ CommandOutcome m35MonitorBook(SimDatabase &db, const CommandSettings &, const Db
 CommandOutcome m35SoundSource(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
     return replaceBook(db, m, "SoundSource", "m35soundsource",
-                       "insert into m35soundsource(terminalId, orderId, sourceId) values(?, ?, ?)", plainId);
+                       "insert into m35soundsource(terminalId, orderId, sourceId) values(?, ?, ?)",
+                       knownId(db, "soundsource", "plan"));
 }
 
 CommandOutcome m35BroadBook(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
     return replaceBook(db, m, "RegionId", "m35broadcast",
-                       "insert into m35broadcast(terminalId, orderId, regionId) values(?, ?, ?)", plainId);
+                       "insert into m35broadcast(terminalId, orderId, regionId) values(?, ?, ?)",
+                       knownId(db, "region", "region"));
 }
 
 } // namespace CommandHandlers

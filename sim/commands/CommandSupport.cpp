@@ -1,5 +1,9 @@
 #include "commands/CommandSupport.h"
 
+#include "db/SqlStatement.h"
+
+#include <sqlite3.h>
+
 #include <QStringList>
 
 namespace CommandSupport {
@@ -46,8 +50,20 @@ bool replaceRows(SimDatabase &db, const char *table, qint64 owner, const QByteAr
     const TableRegistry::Table &t = TableRegistry::named(table);
     db.execScript("BEGIN", nullptr);
     bool ok = db.exec("delete from \"" + t.name + "\" where \"" + t.keyColumn + "\" = ?", {owner}, error) >= 0;
-    for (const Row &row : rows)
-        ok = ok && db.exec(insertSql, row, error) >= 0;
+    // One statement for all rows: books run to thousands of entries.
+    SqlStatement insert(db.handle(), insertSql);
+    ok = ok && insert.isValid();
+    if (!insert.isValid() && error)
+        *error = insert.error();
+    for (const Row &row : rows) {
+        if (!ok)
+            break;
+        sqlite3_reset(insert.handle());
+        insert.bind(row);
+        ok = insert.step() == SQLITE_DONE;
+        if (!ok && error)
+            *error = insert.error();
+    }
     db.execScript(ok ? "COMMIT" : "ROLLBACK", nullptr);
     return ok;
 }

@@ -54,6 +54,10 @@ bool SimOptions::parse(const QStringList &arguments, int *exitCode)
     const QCommandLineOption noSeedOpt("no-seed", "Start with empty tables (plus admin/admin and the default levels).");
     const QCommandLineOption termOpt("terminals", "Generate an installation of N IP amplifiers plus max(2, N/100) "
                                                   "terminals of each other family, instead of the sample.", "N");
+    const QCommandLineOption micsOpt("microphones", "With --terminals: generate N paging microphones instead of "
+                                                    "max(2, N/100).", "N");
+    const QCommandLineOption micBooksOpt("mic-books", "Give the first microphone books of N entries each (and as "
+                                                      "many call-service groups and regions); after --tasks.", "N");
     const QCommandLineOption levelsOpt("levels", "Permission levels pushed after login, as id:name:lv:type,... "
                                                  "(default 1:高级设置:1:4,2:终端操作:1:5).", "LIST");
     const QCommandLineOption faultOpt("fault", "Inject a fault (see below); repeatable.", "WORDS");
@@ -72,7 +76,7 @@ bool SimOptions::parse(const QStringList &arguments, int *exitCode)
     const QCommandLineOption keepOpt("keep-running", "Keep running when standard input ends (default: exit).");
     p.addOptions({portOpt, listenOpt, mediaPortOpt, mediaRootOpt, dbOpt, seedOpt, noSeedOpt, termOpt, levelsOpt,
                   faultOpt, liveOpt, spkOpt, rowsOpt, bytesOpt, tasksOpt, taskSecondOpt, logOpt, logServerOpt,
-                  keepOpt});
+                  keepOpt, micsOpt, micBooksOpt});
     if (!p.parse(arguments)) {
         std::fprintf(stderr, "talkback-sim: %s\n", qPrintable(p.errorText()));
         *exitCode = 2;
@@ -110,6 +114,16 @@ bool SimOptions::parse(const QStringList &arguments, int *exitCode)
         if (!number(termOpt, 1, 10000000, &v))
             return false;
         terminals = int(v);
+    }
+    if (p.isSet(micsOpt)) {
+        if (!number(micsOpt, 1, 1000000, &v))
+            return false;
+        microphones = int(v);
+    }
+    if (p.isSet(micBooksOpt)) {
+        if (!number(micBooksOpt, 0, 1000000, &v))
+            return false;
+        micBooks = int(v);
     }
     if (p.isSet(liveOpt)) {
         if (!number(liveOpt, 1, 3600000, &v))

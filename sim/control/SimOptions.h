@@ -18,6 +18,8 @@ struct SimOptions {
     QStringList faults;
     int liveMs = 0;
     int speakerCheckMs = 1500;
+    int microphones = 0;     // > 0: that many microphones in a generated installation
+    int micBooks = -1;       // >= 0: books of that many entries for the first microphone
     int tasks = -1;          // >= 0: generated sound-source tasks
     int taskSecondMs = 1000;
     qint64 maxRows = 200000;

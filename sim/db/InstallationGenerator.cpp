@@ -38,7 +38,7 @@ bool fill(SimDatabase &db, const QByteArray &sql, qint64 first, qint64 count,
 
 } // namespace
 
-bool generate(SimDatabase &db, int terminals, QString *error)
+bool generate(SimDatabase &db, int terminals, QString *error, int microphones)
 {
     if (!db.execScript("BEGIN", error))
         return false;
@@ -77,10 +77,11 @@ bool generate(SimDatabase &db, int terminals, QString *error)
     for (const Small &f : families) {
         const QByteArray sql = "insert into \"" + QByteArray(f.table)
             + "\"(terminalId, type, status, name, ip, ver) values(?, ?, ?, ?, ?, ?)";
-        ok = ok && fill(db, sql, next, small, [&](qint64 id, qint64 i) {
+        const qint64 count = microphones > 0 && QByteArray(f.table) == "mic35" ? microphones : small;
+        ok = ok && fill(db, sql, next, count, [&](qint64 id, qint64 i) {
             return QVector<QVariant>{id, f.type, status(i), name(f.zh, f.en, id), ipOf(id), "V1.0.8"};
         }, error);
-        next += small;
+        next += count;
     }
     // Scheme 1, the default scheme, exists in every installation.
     ok = ok && db.exec("delete from soundsource", {}, error) >= 0 && db.exec("delete from timerplan", {}, error) >= 0;
@@ -125,6 +126,78 @@ bool generateTasks(SimDatabase &db, int tasks, QString *error)
                                                  targets};
                     },
                     error);
+    db.execScript(ok ? "COMMIT" : "ROLLBACK", nullptr);
+    return ok;
+}
+
+namespace {
+
+// The first `n` keys of a table in key order.
+QVector<qint64> firstKeys(SimDatabase &db, const QByteArray &table, const QByteArray &key, qint64 n, qint64 skip = -1)
+{
+    QVector<qint64> keys;
+    SqlStatement st(db.handle(), "select \"" + key + "\" from \"" + table + "\" order by \"" + key + "\"");
+    while (st.isValid() && keys.size() < n && st.step() == SQLITE_ROW) {
+        const qint64 k = sqlite3_column_int64(st.handle(), 0);
+        if (k != skip)
+            keys.append(k);
+    }
+    return keys;
+}
+
+bool fillKeys(SimDatabase &db, const QByteArray &sql, const QVector<qint64> &keys,
+              const std::function<QVector<QVariant>(qint64 key, qint64 i)> &row, QString *error)
+{
+    return fill(db, sql, 0, keys.size(), [&](qint64, qint64 i) { return row(keys[int(i)], i); }, error);
+}
+
+} // namespace
+
+bool generateMicBooks(SimDatabase &db, int entries, QString *error)
+{
+    const QVector<qint64> owner = firstKeys(db, "mic35", "terminalId", 1);
+    if (owner.isEmpty()) {
+        *error = QStringLiteral("no microphone to give books to");
+        return false;
+    }
+    const qint64 mic = owner.first();
+    if (!db.execScript("BEGIN", error))
+        return false;
+    bool ok = true;
+    for (const char *book : {"m35call", "m35transfercall", "m35monitor", "m35soundsource", "m35broadcast"})
+        ok = ok && db.exec("delete from \"" + QByteArray(book) + "\" where terminalId = ?", {mic}, error) >= 0;
+    const qint64 groups = db.count("callservergroup");
+    ok = ok && fill(db, "insert into callservergroup(groupId, name, callWaitRule, ringTime, terminalId)"
+                        " values(?, ?, 1, 60, '')",
+                    groups + 1, std::max<qint64>(0, entries - groups),
+                    [](qint64 id, qint64) { return QVector<QVariant>{id, QStringLiteral("呼叫组%1").arg(id)}; },
+                    error);
+    const qint64 regions = db.count("region");
+    ok = ok && fill(db, "insert into region(regionId, name, terminalId) values(?, ?, '')", regions + 1,
+                    std::max<qint64>(0, entries - regions),
+                    [](qint64 id, qint64) { return QVector<QVariant>{id, QStringLiteral("分区%1").arg(id)}; }, error);
+    const QVector<qint64> mics = firstKeys(db, "mic35", "terminalId", entries, mic);
+    const QVector<qint64> amps = firstKeys(db, "ipamp", "terminalId", entries);
+    const QVector<qint64> plans = firstKeys(db, "soundsource", "sourceId", entries);
+    const QVector<qint64> regionIds = firstKeys(db, "region", "regionId", entries);
+    const QVector<qint64> groupIds = firstKeys(db, "callservergroup", "groupId", entries / 2);
+    ok = ok && fillKeys(db, "insert into m35call(terminalId, contactId, contactType, orderId) values(?, ?, 3, ?)",
+                        mics, [mic](qint64 k, qint64 i) { return QVector<QVariant>{mic, k, i + 1}; }, error);
+    const QVector<qint64> transferMics = mics.mid(0, entries - groupIds.size());
+    ok = ok && fillKeys(db, "insert into m35transfercall(terminalId, orderId, transferId, transferType)"
+                            " values(?, ?, ?, 3)",
+                        transferMics, [mic](qint64 k, qint64 i) { return QVector<QVariant>{mic, i + 1, k}; }, error);
+    ok = ok && fillKeys(db, "insert into m35transfercall(terminalId, orderId, transferId, transferType)"
+                            " values(?, ?, ?, 10)",
+                        groupIds, [&](qint64 k, qint64 i) {
+                            return QVector<QVariant>{mic, transferMics.size() + i + 1, k};
+                        }, error);
+    ok = ok && fillKeys(db, "insert into m35monitor(terminalId, orderId, monitorId, monitorType) values(?, ?, ?, 6)",
+                        amps, [mic](qint64 k, qint64 i) { return QVector<QVariant>{mic, i + 1, k}; }, error);
+    ok = ok && fillKeys(db, "insert into m35soundsource(terminalId, orderId, sourceId) values(?, ?, ?)", plans,
+                        [mic](qint64 k, qint64 i) { return QVector<QVariant>{mic, i + 1, k}; }, error);
+    ok = ok && fillKeys(db, "insert into m35broadcast(terminalId, orderId, regionId) values(?, ?, ?)", regionIds,
+                        [mic](qint64 k, qint64 i) { return QVector<QVariant>{mic, i + 1, k}; }, error);
     db.execScript(ok ? "COMMIT" : "ROLLBACK", nullptr);
     return ok;
 }

@@ -35,6 +35,7 @@ private slots:
     void everyRegisteredTableHasItsKeyColumn();
     void generatedTerminalsCarryTheSampleTypeTexts_data();
     void generatedTerminalsCarryTheSampleTypeTexts();
+    void generatedMicrophoneBooksHoldTheirEntries();
 };
 
 void TestSimRules::hmacMatchesRfc2202_data()
@@ -279,6 +280,35 @@ void TestSimRules::generatedTerminalsCarryTheSampleTypeTexts()
     QVERIFY(!expected.isEmpty());
     QCOMPARE(generated.value(types, {}).value_or("?"), expected);
     QCOMPARE(generated.count(table), table == "ipamp" ? qint64(400) : qint64(4));
+}
+
+// The first microphone's five books, each of the size asked for, name
+// records that exist (the book commands would refuse anything else).
+void TestSimRules::generatedMicrophoneBooksHoldTheirEntries()
+{
+    SimDatabase db;
+    QString error;
+    QVERIFY(db.open(QString(), &error));
+    QVERIFY2(InstallationGenerator::generate(db, 50, &error, 30), qPrintable(error));
+    QVERIFY2(InstallationGenerator::generateTasks(db, 12, &error), qPrintable(error));
+    QVERIFY2(InstallationGenerator::generateMicBooks(db, 10, &error), qPrintable(error));
+    QCOMPARE(db.count("mic35"), qint64(30));
+    const QByteArray first = db.value("select min(terminalId) from mic35", {}).value_or("?");
+    const struct { const char *book; const char *known; } books[] = {
+        {"m35call", "select count(*) from m35call c join mic35 m on m.terminalId = c.contactId"},
+        {"m35transfercall", "select count(*) from m35transfercall t where (t.transferType = 3 and t.transferId in"
+                            " (select terminalId from mic35)) or (t.transferType = 10 and t.transferId in"
+                            " (select groupId from callservergroup))"},
+        {"m35monitor", "select count(*) from m35monitor b join ipamp a on a.terminalId = b.monitorId"},
+        {"m35soundsource", "select count(*) from m35soundsource b join soundsource s on s.sourceId = b.sourceId"},
+        {"m35broadcast", "select count(*) from m35broadcast b join region r on r.regionId = b.regionId"},
+    };
+    for (const auto &b : books) {
+        const QByteArray owned = "select count(*) from " + QByteArray(b.book) + " where terminalId = " + first;
+        QCOMPARE(db.value(owned, {}).value_or("?"), QByteArray("10"));
+        QCOMPARE(db.value(b.known, {}).value_or("?"), QByteArray("10"));
+    }
+    QCOMPARE(db.value("select count(*) from m35call where contactId = " + first, {}).value_or("?"), QByteArray("0"));
 }
 
 QTEST_GUILESS_MAIN(TestSimRules)

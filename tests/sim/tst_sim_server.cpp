@@ -238,8 +238,19 @@ void TestSimServer::commandsApplyAndPush_data()
                                     << QByteArray("Packet-Subtype:m35monitor\r\n")
                                     << QByteArray("\"monitorId\":\"4\",\"monitorType\":\"6\"");
     QTest::newRow("M35SoundSource") << QByteArray("M35SoundSource")
-                                    << QByteArray("{\"Action\":\"Mod\",\"Id\":\"102\",\"SoundSource\":\"5 6\"}\n")
-                                    << QByteArray("Packet-Subtype:m35soundsource\r\n") << QByteArray("\"orderId\":\"2\",\"sourceId\":\"6\"");
+                                    << QByteArray("{\"Action\":\"Mod\",\"Id\":\"102\",\"SoundSource\":\"12 1\"}\n")
+                                    << QByteArray("Packet-Subtype:m35soundsource\r\n") << QByteArray("\"orderId\":\"2\",\"sourceId\":\"1\"");
+    // Ids the server does not have are refused with the first of them named.
+    QTest::newRow("M35SoundSource unknown plan")
+        << QByteArray("M35SoundSource") << QByteArray("{\"Action\":\"Mod\",\"Id\":\"102\",\"SoundSource\":\"1 99\"}\n")
+        << QByteArray() << QByteArray("unknown plan 99");
+    QTest::newRow("M35BroadBook unknown region")
+        << QByteArray("M35BroadBook") << QByteArray("{\"Action\":\"Mod\",\"Id\":\"102\",\"RegionId\":\"4 9\"}\n")
+        << QByteArray() << QByteArray("unknown region 9");
+    QTest::newRow("M35CallTransfer unknown group")
+        << QByteArray("M35CallTransfer")
+        << QByteArray("{\"Action\":\"Mod\",\"CallTransfer\":\"Mic35_104 CallSerGroup_9\",\"Id\":\"101\"}\n")
+        << QByteArray() << QByteArray("unknown call-service group in CallSerGroup_9");
     QTest::newRow("M35BroadBook") << QByteArray("M35BroadBook") << QByteArray("{\"Action\":\"Mod\",\"Id\":\"102\",\"RegionId\":\"4\"}\n")
                                   << QByteArray("Packet-Subtype:m35broadcast\r\n") << QByteArray("\"regionId\":\"4\"");
     QTest::newRow("M35BroadBook wrong action") << QByteArray("M35BroadBook") << QByteArray("{\"Action\":\"Add\",\"Id\":\"102\",\"RegionId\":\"4\"}\n")

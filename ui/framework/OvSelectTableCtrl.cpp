@@ -64,22 +64,36 @@ void OvSelectTableCtrl::bind(QTableWidget *table, QCheckBox *selectAll)
 
 void OvSelectTableCtrl::addRow(const QString &name, int id, const QString &type, bool checked)
 {
-    if (!m_table)
+    addRows({Row{name, id, type, checked}});
+}
+
+void OvSelectTableCtrl::addRows(const std::vector<Row> &rows)
+{
+    if (!m_table || rows.empty())
         return;
-    const int row = m_table->rowCount();
-    m_table->insertRow(row);
-    tablehelp::setCell(m_table, name, row, 0, id);
-    // The helper toggles the box itself; a user-checkable item would toggle twice.
-    QTableWidgetItem *nameItem = m_table->item(row, 0);
-    nameItem->setFlags(nameItem->flags() & ~Qt::ItemIsUserCheckable);
-    if (m_mode == 1) {
-        tablehelp::setCell(m_table, type, row, 1, 0);
-    } else {
-        tablehelp::setCell(m_table, QString::number(id), row, 1, 0);
-        if (m_mode != 2 && m_mode != 4)
-            tablehelp::setCell(m_table, type, row, 2, id);
+    const int first = m_table->rowCount();
+    m_table->setRowCount(first + static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
+        const int row = first + static_cast<int>(i);
+        const QColor &colour = r.checked ? selectedColour() : unselectedColour();
+        const auto cell = [&colour](const QString &text, int value) {
+            auto *item = new QTableWidgetItem(text);
+            item->setData(tablehelp::kIdRole, value);
+            item->setBackground(colour);
+            return item;
+        };
+        QTableWidgetItem *name = cell(r.name, r.id);
+        // The helper toggles the box itself; a user-checkable item would toggle twice.
+        name->setFlags(name->flags() & ~Qt::ItemIsUserCheckable);
+        name->setCheckState(r.checked ? Qt::Checked : Qt::Unchecked);
+        // Column 1 keeps the selected flag as its id.
+        QTableWidgetItem *second = cell(m_mode == 1 ? r.type : QString::number(r.id), r.checked ? 1 : 0);
+        m_table->setItem(row, 0, name);
+        m_table->setItem(row, 1, second);
+        if (m_mode != 1 && m_mode != 2 && m_mode != 4)
+            m_table->setItem(row, 2, cell(r.type, r.id));
     }
-    markRow(row, checked);
 }
 
 void OvSelectTableCtrl::markRow(int row, bool selected)

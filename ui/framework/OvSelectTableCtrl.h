@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QVector>
+
+#include <vector>
 
 class QCheckBox;
 class QTableWidget;
@@ -24,6 +27,17 @@ public:
     // Sets the table up and connects the click slots; `selectAll` may be null.
     void bind(QTableWidget *table, QCheckBox *selectAll = nullptr);
     void addRow(const QString &name, int id, const QString &type, bool checked);
+
+    struct Row
+    {
+        QString name;
+        int id = 0;
+        QString type;
+        bool checked = false;
+    };
+    // The same for many rows at once: the row count is set once and every
+    // item is complete before it enters the table (thousands of rows).
+    void addRows(const std::vector<Row> &rows);
 
     bool isRowSelected(int row) const;
     QVector<int> selectedIds() const;

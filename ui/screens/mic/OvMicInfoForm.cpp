@@ -1,9 +1,12 @@
 #include "screens/mic/OvMicInfoForm.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/ModalRunner.h"
 #include "framework/TableHelpers.h"
 #include "managers/mic/OvMicListMgr.h"
 #include "screens/mic/MicCells.h"
+#include "screens/mic/MicFetchedBook.h"
+#include "screens/mic/OvM35SettingDialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,7 +17,8 @@
 
 #include <algorithm>
 
-OvMicInfoForm::OvMicInfoForm(OvMicListMgr &list, QWidget *parent) : QWidget(parent), m_list(list)
+OvMicInfoForm::OvMicInfoForm(OvMicListMgr &list, MicBookChoiceSource choices, QWidget *parent)
+    : QWidget(parent), m_list(list), m_choices(std::move(choices))
 {
     setObjectName(QStringLiteral("OvMicInfoForm"));
     auto *title = new QLabel(tr("Server Mic"), this);
@@ -27,9 +31,13 @@ OvMicInfoForm::OvMicInfoForm(OvMicListMgr &list, QWidget *parent) : QWidget(pare
     m_table->setHorizontalHeaderLabels({tr("Name"), tr("Code"), tr("Status"), tr("IP")});
     m_table->verticalHeader()->hide();
 
+    m_settings = new QPushButton(QStringLiteral("属性"), this);
+    m_settings->setObjectName(QStringLiteral("fSetMicBtn"));
+    m_settings->setEnabled(false);
     m_remove = new QPushButton(QStringLiteral("删除"), this);
     m_remove->setObjectName(QStringLiteral("fDelMicBtn"));
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_settings);
     buttons->addWidget(m_remove);
     buttons->addStretch(1);
 
@@ -43,6 +51,8 @@ OvMicInfoForm::OvMicInfoForm(OvMicListMgr &list, QWidget *parent) : QWidget(pare
     connect(&m_list, &OvMicListMgr::micChanged, this, &OvMicInfoForm::slot_updateM35Row);
     connect(&m_list, &OvMicListMgr::micDeleted, this, &OvMicInfoForm::slot_delM35Row);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &OvMicInfoForm::micTableSelected);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &OvMicInfoForm::slot_editClicked);
+    connect(m_settings, &QPushButton::clicked, this, &OvMicInfoForm::slot_editClicked);
     connect(m_remove, &QPushButton::clicked, this, &OvMicInfoForm::slot_delMicClicked);
     m_list.fetchList();
 }
@@ -111,6 +121,7 @@ void OvMicInfoForm::slot_updateM35Row(int id)
 void OvMicInfoForm::micTableSelected()
 {
     const int id = m_ctrl.rows().currentId();
+    m_settings->setEnabled(id >= 0);
     if (id < 0)
         return;
     // The details answer replaces the cached record (micChanged), so the
@@ -147,4 +158,30 @@ void OvMicInfoForm::slot_delMicClicked()
         else
             tip(tr("Delete Error!"));
     }
+}
+
+void OvMicInfoForm::slot_editClicked()
+{
+    setMicClicked();
+}
+
+void OvMicInfoForm::setMicClicked()
+{
+    const int id = m_ctrl.rows().currentId();
+    if (id < 0 || !m_ctrl.checkPermission())
+        return;
+    const std::optional<OvMic> mic = m_list.findCopy(id);
+    if (!mic)
+        return;
+    // The books are read for this microphone alone; the dialog disables any
+    // that could not be.
+    const MicFetchedBooks books = MicFetchedBooks::fetch(m_list, id);
+    MicBookChoices choices = m_choices ? m_choices() : MicBookChoices();
+    {
+        OvMicListMgr::LockedList locked = m_list.lockList();
+        if (locked.exists())
+            choices.m35.assign(locked.records().rbegin(), locked.records().rend());
+    }
+    OvM35SettingDialog dialog(*mic, books, choices, m_list, this);
+    modal::run(dialog);
 }

@@ -1,0 +1,471 @@
+#include "SimProcess.h"
+#include "framework/BaseMessageDialog.h"
+#include "framework/ModalRunner.h"
+#include "framework/OvMessageBox.h"
+#include "framework/OvSelectTableCtrl.h"
+#include "framework/OvTermTbCtrl.h"
+#include "managers/callstations/OvM26ListMgr.h"
+#include "managers/callstations/OvM48ListMgr.h"
+#include "managers/groups/OvMicGroupListMgr.h"
+#include "managers/m37/OvM37ListMgr.h"
+#include "managers/mic/OvMicListMgr.h"
+#include "managers/regions/OvRegionListMgr.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
+#include "managers/terminals/OvPlayTermListMgr.h"
+#include "protocol/OvManageCenter.h"
+#include "screens/mic/MicPickList.h"
+#include "screens/mic/MicPlanTab.h"
+#include "screens/mic/OvM35SettingDialog.h"
+#include "screens/mic/OvMicInfoForm.h"
+#include "view/ViewRegistry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Confirms every message and records its text; hands the settings dialog to the test.
+struct DialogAnswers
+{
+    QStringList messages;
+    std::function<int(OvM35SettingDialog &)> answer;
+    int dialogs = 0;
+    modal::Hook previous;
+
+    DialogAnswers()
+    {
+        previous = modal::setHook([this](QDialog &d) {
+            if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
+                messages << box->text();
+                return int(QDialog::Accepted);
+            }
+            if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
+                messages << box->text();
+                return int(QDialog::Accepted);
+            }
+            if (auto *dialog = qobject_cast<OvM35SettingDialog *>(&d)) {
+                ++dialogs;
+                return answer ? answer(*dialog) : int(QDialog::Rejected);
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+    ~DialogAnswers() { modal::setHook(previous); }
+};
+
+int rowOf(const MicPickList &list, int id)
+{
+    const auto &rows = list.rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QList<int> checkedIds(const MicPickList &list)
+{
+    QList<int> ids;
+    for (const MicPickList::Row &r : list.checkedRows())
+        ids << r.id;
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Clicks a row as the operator does: the helper toggles its check.
+void click(MicPickList &list, int id)
+{
+    const int row = rowOf(list, id);
+    QVERIFY2(row >= 0, qPrintable(QString::number(id)));
+    list.ctrl().slot_tableItemClicked(list.table()->item(row, 0));
+}
+
+QStringList columnTexts(const QTableWidget *table, int column)
+{
+    QStringList out;
+    for (int row = 0; row < table->rowCount(); ++row)
+        out << table->item(row, column)->text();
+    return out;
+}
+
+// The packet types of the microphone commands the simulator received, in order.
+QByteArrayList micCommands(const QByteArray &log)
+{
+    static const QRegularExpression type(QStringLiteral("Packet-Type:(M35\\w+|ModTalkTerminal)"));
+    QByteArrayList out;
+    auto it = type.globalMatch(QString::fromUtf8(log));
+    while (it.hasNext())
+        out << it.next().captured(1).toUtf8();
+    return out;
+}
+
+QByteArray member(const QByteArray &log, const QByteArray &name)
+{
+    const QByteArray key = "\"" + name + "\":\"";
+    const int at = log.indexOf(key);
+    if (at < 0)
+        return "<absent>";
+    const int start = at + key.size();
+    return log.mid(start, log.indexOf('"', start) - start);
+}
+
+QSet<QByteArray> bookTokens(OvMicListMgr &list, int code, int micId)
+{
+    QSet<QByteArray> out;
+    if (list.fetchBook(code, micId) != 0)
+        return {"<fetch failed>"};
+    for (const MicBookEntry &e : list.book(code))
+        out << QByteArray::number(e.targetType) + ":" + QByteArray::number(e.targetId);
+    return out;
+}
+
+}  // namespace
+
+// The microphone settings dialog against the simulator's sample installation:
+// microphone 101 has every book (with an "IP" contact the call book cannot
+// list), 102 some, 104 none.
+class TestMicSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void booksOfTheMicrophoneAndNothingSentUnchanged();
+    void onlyChangedBooksCommittedInOrder();
+    void refusedCommitToldAndTheNextStillSent();
+    void unreadBookDisabledAndNeverCommitted();
+    void foreignOrFailedAnswersAreNotRead_data();
+    void foreignOrFailedAnswersAreNotRead();
+    void failedSaveSentAgainOnTheNextOk();
+    void unknownPttModeSentOnlyWhenChosen();
+    void settingsNeedTheTerminalLevel();
+
+private:
+    std::unique_ptr<OvMicInfoForm> makeForm();
+    // By "属性", or by a double-click on the row.
+    void openSettings(OvMicInfoForm &form, int id, bool doubleClick = false);
+    MicBookChoices choices();
+
+    std::unique_ptr<SimProcess> m_sim;
+    std::unique_ptr<OvManageCenter> m_centre;
+    std::unique_ptr<OvMicListMgr> m_list;
+    std::unique_ptr<OvM26ListMgr> m_m26;
+    std::unique_ptr<OvM48ListMgr> m_m48;
+    std::unique_ptr<OvM37ListMgr> m_m37;
+    std::unique_ptr<OvPlayTermListMgr> m_players;
+    std::unique_ptr<OvMicGroupListMgr> m_groups;
+    std::unique_ptr<OvSsTaskDataMgr> m_tasks;
+    std::unique_ptr<OvRegionListMgr> m_regions;
+};
+
+void TestMicSettings::init()
+{
+    m_sim = std::make_unique<SimProcess>();
+    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->errorString()));
+    m_centre = std::make_unique<OvManageCenter>();
+    ViewRegistry::create(m_centre.get());
+    m_centre->setServerAddress(QStringLiteral("127.0.0.1"), m_sim->dbpPort());
+    m_centre->setCredentials("admin", "admin");
+    m_centre->startReceiveThread();
+    QTRY_VERIFY_WITH_TIMEOUT(m_centre->state() == ConnectionState::LoggedIn, 15000);
+    OvTermTbCtrl probe;
+    QTRY_VERIFY_WITH_TIMEOUT(probe.permitted(), 10000);
+    m_list = std::make_unique<OvMicListMgr>(m_centre.get());
+    m_m26 = std::make_unique<OvM26ListMgr>(m_centre.get());
+    m_m48 = std::make_unique<OvM48ListMgr>(m_centre.get());
+    m_m37 = std::make_unique<OvM37ListMgr>(m_centre.get());
+    m_players = std::make_unique<OvPlayTermListMgr>(m_centre.get());
+    m_groups = std::make_unique<OvMicGroupListMgr>(m_centre.get());
+    m_tasks = std::make_unique<OvSsTaskDataMgr>(m_centre.get());
+    m_regions = std::make_unique<OvRegionListMgr>(m_centre.get());
+}
+
+void TestMicSettings::cleanup()
+{
+    if (m_centre)
+        m_centre->stopReceiveThread();
+    m_regions.reset();
+    m_tasks.reset();
+    m_groups.reset();
+    m_players.reset();
+    m_m37.reset();
+    m_m48.reset();
+    m_m26.reset();
+    m_list.reset();
+    ViewRegistry::create(nullptr);
+    m_centre.reset();
+    m_sim.reset();
+}
+
+MicBookChoices TestMicSettings::choices()
+{
+    return micBookChoicesFrom({*m_m26, *m_m48, *m_m37, *m_players, *m_groups, *m_tasks, *m_regions});
+}
+
+std::unique_ptr<OvMicInfoForm> TestMicSettings::makeForm()
+{
+    auto form = std::make_unique<OvMicInfoForm>(*m_list, [this] { return choices(); });
+    form->resize(1200, 700);
+    form->show();
+    return form;
+}
+
+void TestMicSettings::openSettings(OvMicInfoForm &form, int id, bool doubleClick)
+{
+    QTRY_VERIFY(form.rowOf(id) >= 0);
+    form.table()->clearSelection();
+    form.table()->setCurrentCell(form.rowOf(id), 0,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(form.settingsButton()->isEnabled());
+    m_sim->clearReceivedLog();
+    if (doubleClick)
+        emit form.table()->cellDoubleClicked(form.rowOf(id), 2);
+    else
+        form.settingsButton()->click();
+}
+
+void TestMicSettings::booksOfTheMicrophoneAndNothingSentUnchanged()
+{
+    auto form = makeForm();
+    DialogAnswers answers;
+    answers.answer = [&](OvM35SettingDialog &d) {
+        [&] {
+            // It fits the smallest screen the console runs on.
+            QVERIFY(d.width() <= 1366 && d.height() <= 768);
+            QVERIFY(d.minimumSizeHint().width() <= 1366 && d.minimumSizeHint().height() <= 768);
+            // Never in its own books.
+            for (MicPickList *list : {d.callList(), d.transferMics(), d.monitorList()})
+                QCOMPARE(rowOf(*list, 101), -1);
+            QVERIFY(rowOf(*d.callList(), 102) >= 0);
+            QCOMPARE(checkedIds(*d.callList()), QList<int>({102, 201, 301}));
+            QCOMPARE(checkedIds(*d.transferMics()), QList<int>({102}));
+            QCOMPARE(checkedIds(*d.transferGroups()), QList<int>({1}));
+            QCOMPARE(checkedIds(*d.monitorList()), QList<int>({3, 201}));
+            QCOMPARE(checkedIds(*d.regionList()), QList<int>({1, 2}));
+            QCOMPARE(columnTexts(d.planTab()->chosenTable(), 0), QStringList({"消防疏散广播", "紧急通知"}));
+            // Plans on offer: running tasks that are not integration tasks.
+            QCOMPARE(columnTexts(d.planTab()->offeredTable(), 1), QStringList({"紧急通知"}));
+            QCOMPARE(d.nameEdit()->text(), QStringLiteral("校长室话筒"));
+            QCOMPARE(d.volumeBox(OvM35SettingDialog::CapVol)->value(), 70);
+            QCOMPARE(d.pttBox()->currentText(), QStringLiteral("是"));
+            for (const int code : MicFetchedBooks::kOrder)
+                QVERIFY(d.bookNote(code)->isHidden());
+            // The call book as the table would send it: the "IP" contact kept at the end.
+            QVERIFY(d.listText(MicBookEntry::CallBook).endsWith(" IP_1"));
+            // Checking and unchecking a contact leaves the book as read.
+            click(*d.callList(), 204);
+            click(*d.callList(), 204);
+            d.slot_ok_clicked();
+        }();
+        return d.result();
+    };
+    openSettings(*form, 101);
+    QCOMPARE(answers.dialogs, 1);
+    QCOMPARE(answers.messages, QStringList());
+    QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList());
+}
+
+void TestMicSettings::onlyChangedBooksCommittedInOrder()
+{
+    auto form = makeForm();
+    DialogAnswers answers;
+    QByteArray expectedContacts;
+    answers.answer = [&](OvM35SettingDialog &d) {
+        [&] {
+            click(*d.callList(), 201);  // off
+            click(*d.callList(), 401);  // on
+            click(*d.regionList(), 3);  // on
+            click(*d.monitorList(), 8);  // a player terminal on
+            // The tokens of the checked rows in table order, then the contact the table cannot list.
+            QByteArrayList tokens;
+            for (const MicPickList::Row &r : d.callList()->checkedRows())
+                tokens << d.callList()->table()->item(rowOf(*d.callList(), r.id), 2)->text().toUtf8() + "_"
+                        + QByteArray::number(r.id);
+            tokens << "IP_1";
+            expectedContacts = tokens.join(' ');
+            d.slot_ok_clicked();
+        }();
+        return d.result();
+    };
+    openSettings(*form, 101);
+    QCOMPARE(answers.messages, QStringList());
+    const QByteArray log = m_sim->receivedLog();
+    QCOMPARE(micCommands(log), QByteArrayList({"M35CallBook", "M35MonitorBook", "M35BroadBook"}));
+    QCOMPARE(member(log, "Contacts"), expectedContacts);
+    QVERIFY(!expectedContacts.contains("_201"));
+    // Stations by their type text, amplifiers and player terminals as "IpAmp".
+    QCOMPARE(member(log, "Monitor"), QByteArray("Mic26_201 IpAmp_3 IpAmp_8"));
+    QCOMPARE(member(log, "RegionId"), QByteArray("1 2 3"));
+    QCOMPARE(bookTokens(*m_list, MicBookEntry::CallBook, 101),
+             QSet<QByteArray>({"3:102", "4:301", "8:401", "6:1"}));
+}
+
+void TestMicSettings::refusedCommitToldAndTheNextStillSent()
+{
+    auto form = makeForm();
+    DialogAnswers answers;
+    answers.answer = [&](OvM35SettingDialog &d) {
+        [&] {
+            click(*d.transferGroups(), 3);
+            // The group goes while the dialog is open: the server refuses the transfer book.
+            [&] {
+                QVERIFY(m_sim->command("sql delete from callservergroup where groupId = 3").startsWith("ok"));
+            }();
+            QTableWidget *chosen = d.planTab()->chosenTable();
+            chosen->setCurrentCell(1, 0);
+            d.planTab()->moveup_broad_file();
+            d.slot_ok_clicked();
+        }();
+        return d.result();
+    };
+    openSettings(*form, 101);
+    QCOMPARE(answers.messages, QStringList({"Setting Transfer Book Error!"}));
+    const QByteArray log = m_sim->receivedLog();
+    QCOMPARE(micCommands(log), QByteArrayList({"M35CallTransfer", "M35SoundSource"}));
+    QCOMPARE(member(log, "SoundSource"), QByteArray("8 7"));
+    QCOMPARE(bookTokens(*m_list, MicBookEntry::TransferBook, 101), QSet<QByteArray>({"3:102", "10:1"}));
+    QVERIFY(m_list->fetchBook(MicBookEntry::PlanList, 101) == 0);
+    const std::vector<MicBookEntry> plans = m_list->book(MicBookEntry::PlanList);
+    QCOMPARE(int(plans.size()), 2);
+    QCOMPARE(plans[0].targetId, 8);
+}
+
+void TestMicSettings::unreadBookDisabledAndNeverCommitted()
+{
+    auto form = makeForm();
+    QTRY_VERIFY(form->rowOf(101) >= 0);
+    // The plan list of 102 fills the shared holder, then 101's plan fetch is refused.
+    QCOMPARE(m_list->fetchBook(MicBookEntry::PlanList, 102), 0);
+    QVERIFY(m_sim->command("fault refuse SqlConfig/FixSsTaskList").startsWith("ok"));
+    DialogAnswers answers;
+    answers.answer = [&](OvM35SettingDialog &d) {
+        [&] {
+            QWidget *page = d.bookPage(MicBookEntry::PlanList);
+            QVERIFY(!d.bookNote(MicBookEntry::PlanList)->isHidden());
+            QVERIFY(!d.bookNote(MicBookEntry::PlanList)->text().isEmpty());
+            QVERIFY(!d.planTab()->isEnabled());
+            QVERIFY(page->isEnabled());
+            QCOMPARE(d.planTab()->chosenTable()->rowCount(), 0);
+            QVERIFY(d.bookNote(MicBookEntry::Regions)->isHidden());
+            click(*d.regionList(), 2);
+            d.slot_ok_clicked();
+        }();
+        return d.result();
+    };
+    openSettings(*form, 101);
+    QCOMPARE(answers.messages, QStringList());
+    const QByteArray log = m_sim->receivedLog();
+    QCOMPARE(micCommands(log), QByteArrayList({"M35BroadBook"}));
+    QCOMPARE(member(log, "RegionId"), QByteArray("1"));
+    QVERIFY(m_sim->command("fault clear").startsWith("ok"));
+    QCOMPARE(bookTokens(*m_list, MicBookEntry::PlanList, 101), QSet<QByteArray>({"0:7", "0:8"}));
+}
+
+void TestMicSettings::foreignOrFailedAnswersAreNotRead_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QList<int>>("owners");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("own entries") << 0 << QList<int>({101, 101}) << true;
+    QTest::newRow("empty book") << 0 << QList<int>() << true;
+    QTest::newRow("another microphone's entries") << 0 << QList<int>({102}) << false;
+    QTest::newRow("one foreign entry") << 0 << QList<int>({101, 102}) << false;
+    QTest::newRow("refused") << 1 << QList<int>({101}) << false;
+    QTest::newRow("timed out") << 3 << QList<int>() << false;
+}
+
+void TestMicSettings::foreignOrFailedAnswersAreNotRead()
+{
+    QFETCH(int, result);
+    QFETCH(QList<int>, owners);
+    QFETCH(bool, read);
+    std::vector<MicBookEntry> entries;
+    for (const int owner : owners)
+        entries.push_back({owner, 1, 5, 3});
+    const MicFetchedBook b = MicFetchedBooks::judge(MicBookEntry::CallBook, 101, result, entries);
+    QCOMPARE(b.read, read);
+    QCOMPARE(b.entries.size(), read ? entries.size() : size_t(0));
+}
+
+void TestMicSettings::failedSaveSentAgainOnTheNextOk()
+{
+    auto form = makeForm();
+    QVERIFY(m_sim->command("fault refuse ModTalkTerminal").startsWith("ok"));
+    DialogAnswers answers;
+    answers.answer = [&](OvM35SettingDialog &d) {
+        [&] {
+            d.volumeBox(OvM35SettingDialog::CallVol)->setValue(55);
+            d.slot_ok_clicked();
+            QCOMPARE(answers.messages, QStringList({"Setting Error!"}));
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QVERIFY(m_sim->command("fault clear").startsWith("ok"));
+            d.slot_ok_clicked();
+        }();
+        return d.result();
+    };
+    openSettings(*form, 103, true);
+    QCOMPARE(answers.messages, QStringList({"Setting Error!"}));
+    const QByteArray log = m_sim->receivedLog();
+    QCOMPARE(micCommands(log), QByteArrayList({"ModTalkTerminal", "ModTalkTerminal"}));
+    // A fresh list shows what the server stored.
+    QCOMPARE(m_list->fetchList(), 0);
+    QCOMPARE(m_list->findCopy(103)->callVol, 55);
+}
+
+void TestMicSettings::unknownPttModeSentOnlyWhenChosen()
+{
+    QCOMPARE(m_list->fetchList(), 0);
+    std::optional<OvMic> mic = m_list->findCopy(106);
+    QVERIFY(mic);
+    mic->pttMode = -1;  // a row without the member
+    const MicFetchedBooks books = MicFetchedBooks::fetch(*m_list, 106);
+    m_sim->clearReceivedLog();
+    {
+        OvM35SettingDialog d(*mic, books, choices(), *m_list);
+        QCOMPARE(d.pttBox()->currentText(), QStringLiteral("是"));
+        d.slot_ok_clicked();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList());
+    {
+        OvM35SettingDialog d(*mic, books, choices(), *m_list);
+        d.volumeBox(OvM35SettingDialog::BroVol)->setValue(60);
+        d.slot_ok_clicked();
+    }
+    QCOMPARE(member(m_sim->receivedLog(), "PttMode"), QByteArray("<absent>"));
+    QCOMPARE(member(m_sim->receivedLog(), "BroVol"), QByteArray("60"));
+    m_sim->clearReceivedLog();
+    {
+        OvM35SettingDialog d(*mic, books, choices(), *m_list);
+        d.pttBox()->setCurrentIndex(1);
+        d.slot_ok_clicked();
+    }
+    QCOMPARE(member(m_sim->receivedLog(), "PttMode"), QByteArray("1"));
+}
+
+void TestMicSettings::settingsNeedTheTerminalLevel()
+{
+    auto form = makeForm();
+    QTRY_VERIFY(form->rowOf(102) >= 0);
+    QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
+    OvTermTbCtrl probe;
+    QTRY_VERIFY(!probe.permitted());
+    DialogAnswers answers;
+    openSettings(*form, 102);
+    QCOMPARE(answers.dialogs, 0);
+    QCOMPARE(answers.messages, QStringList({"Current user does not have permission to edit!"}));
+    QVERIFY(!m_sim->receivedLog().contains("FixTransferList"));
+}
+
+QTEST_MAIN(TestMicSettings)
+#include "tst_mic_settings.moc"

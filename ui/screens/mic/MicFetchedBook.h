@@ -1,0 +1,37 @@
+#pragma once
+
+#include "managers/mic/MicBookEntry.h"
+
+#include <array>
+#include <vector>
+
+class OvMicListMgr;
+
+// One book of a microphone as the settings dialog opened it. The list
+// manager's holders are shared by every microphone and keep their last
+// content when a fetch fails, so a book counts as read only when its request
+// returned 0 and every entry belongs to this microphone; a book that was not
+// read is shown disabled and never committed.
+struct MicFetchedBook
+{
+    int code = 0;  // MicBookEntry::Book
+    int result = -1;  // the fetch's RequestResult
+    bool read = false;
+    std::vector<MicBookEntry> entries;  // empty unless read
+};
+
+struct MicFetchedBooks
+{
+    // Call book, transfer book, monitor list, plans, regions: the order of loading and committing.
+    static constexpr std::array<int, 5> kOrder = {MicBookEntry::CallBook, MicBookEntry::TransferBook,
+                                                  MicBookEntry::MonitorList, MicBookEntry::PlanList,
+                                                  MicBookEntry::Regions};
+    std::array<MicFetchedBook, 5> books;
+
+    const MicFetchedBook &book(int code) const;
+
+    // Fetches the five books of microphone `micId` in loading order.
+    static MicFetchedBooks fetch(OvMicListMgr &list, int micId);
+    // Judges one answer: `entries` as the holder had them after the request.
+    static MicFetchedBook judge(int code, int micId, int result, std::vector<MicBookEntry> entries);
+};
