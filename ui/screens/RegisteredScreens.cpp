@@ -21,6 +21,11 @@
 #include "screens/mic/OvMicInfoForm.h"
 #include "screens/terminals/OvPlayerInfoForm.h"
 #include "screens/tts/OvTtsInfoForm.h"
+#include "managers/firealarm/OvFAlarmListMgr.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
+#include "screens/capture/OvCapInfoForm.h"
+#include "screens/firealarm/OvFAlarmInfoForm.h"
+#include "view/CaptureHolder.h"
 
 // One line per screen.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -54,4 +59,9 @@ void registerBuiltScreens(ScreenRegistry &registry)
                             [](const ScreenContext &) { return new OvM37InfoForm(OvM37ListMgr::instance()); });
     registry.registerScreen(ScreenId::Tts,
                             [](const ScreenContext &) { return new OvTtsInfoForm(OvTtsListMgr::instance()); });
+    registry.registerScreen(ScreenId::Capture,
+                            [](const ScreenContext &) { return new OvCapInfoForm(CaptureHolder::instance()); });
+    registry.registerScreen(ScreenId::FAlarm, [](const ScreenContext &) {
+        return new OvFAlarmInfoForm(OvFAlarmListMgr::instance(), OvSsTaskDataMgr::instance());
+    });
 }

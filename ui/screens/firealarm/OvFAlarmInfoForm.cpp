@@ -1,0 +1,138 @@
+#include "screens/firealarm/OvFAlarmInfoForm.h"
+
+#include "framework/BaseMessageDialog.h"
+#include "framework/OfflineRemoval.h"
+#include "framework/ModalRunner.h"
+#include "framework/TableHelpers.h"
+#include "managers/firealarm/OvFAlarmListMgr.h"
+#include "screens/firealarm/FAlarmCells.h"
+#include "screens/firealarm/OvFAlarmSettingDialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+OvFAlarmInfoForm::OvFAlarmInfoForm(OvFAlarmListMgr &list, const OvSsTaskDataMgr &tasks, QWidget *parent)
+    : QWidget(parent), m_list(list), m_tasks(tasks)
+{
+    setObjectName(QStringLiteral("OvFAlarmInfoForm"));
+    auto *title = new QLabel(QStringLiteral("消防联动"), this);
+    title->setObjectName(QStringLiteral("screenTitle"));
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
+    m_ctrl.setTableWidget(m_table);
+    tablehelp::setupTable(m_table);
+    m_table->setColumnCount(ColumnCount);
+    m_table->setHorizontalHeaderLabels({tr("Name"), tr("Code"), tr("Status"), tr("IP")});
+    m_table->verticalHeader()->hide();
+
+    auto *configure = new QPushButton(QStringLiteral("配置"), this);
+    configure->setObjectName(QStringLiteral("fEditBtn"));
+    auto *remove = new QPushButton(tr("Delete"), this);
+    remove->setObjectName(QStringLiteral("fDeleteBtn"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(configure);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(title);
+    layout->addLayout(buttons);
+    layout->addWidget(m_table, 1);
+
+    connect(&m_list, &OvFAlarmListMgr::gotFAlarmList, this, &OvFAlarmInfoForm::slot_showFAlarmList);
+    connect(&m_list, &OvFAlarmListMgr::fAlarmChanged, this, &OvFAlarmInfoForm::slot_updateFAlarmRow);
+    connect(&m_list, &OvFAlarmListMgr::m37Deleted, this, &OvFAlarmInfoForm::slot_delFAlarmRow);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &OvFAlarmInfoForm::slot_editClicked);
+    connect(configure, &QPushButton::clicked, this, &OvFAlarmInfoForm::slot_editClicked);
+    connect(remove, &QPushButton::clicked, this, &OvFAlarmInfoForm::slot_delMicClicked);
+    // The table is filled when the list arrives.
+    m_list.fetchList();
+}
+
+OvFAlarmInfoForm::~OvFAlarmInfoForm() = default;
+
+void OvFAlarmInfoForm::tip(const QString &text)
+{
+    showMessageDialog(tr("Tips"), text, BaseMessageDialog::ConfirmOnly, this);
+}
+
+int OvFAlarmInfoForm::rowOf(int id) const
+{
+    return m_ctrl.rows().findRow(id);
+}
+
+void OvFAlarmInfoForm::writeRow(int row, const OvFAlarm &alarm)
+{
+    tablehelp::setCell(m_table, alarm.name, row, NameColumn, alarm.id);
+    tablehelp::setCell(m_table, QString::number(alarm.id), row, CodeColumn, 0);
+    const falarmcells::State state = falarmcells::stateOf(alarm);
+    tablehelp::setCell(m_table, state.text, row, StatusColumn, 0);
+    m_table->item(row, StatusColumn)->setForeground(state.colour);
+    tablehelp::setCell(m_table, alarm.ip, row, IpColumn, 0);
+}
+
+void OvFAlarmInfoForm::slot_showFAlarmList()
+{
+    std::vector<OvFAlarm> alarms;
+    {
+        const OvFAlarmListMgr::Cache::LockedList locked = m_list.lockList();
+        if (locked.exists())
+            alarms = locked.records();
+    }
+    // Each interface goes in as the new top row, so the cache's descending
+    // order shows as ascending ids.
+    std::reverse(alarms.begin(), alarms.end());
+    tablehelp::clearTable(m_table);
+    m_table->setRowCount(static_cast<int>(alarms.size()));
+    for (int row = 0; row < static_cast<int>(alarms.size()); ++row)
+        writeRow(row, alarms[static_cast<size_t>(row)]);
+}
+
+void OvFAlarmInfoForm::slot_delFAlarmRow(int id)
+{
+    const int row = rowOf(id);
+    if (row >= 0)
+        m_table->removeRow(row);
+}
+
+void OvFAlarmInfoForm::slot_updateFAlarmRow(int id)
+{
+    const std::optional<OvFAlarm> alarm = m_list.findCopy(id);
+    if (!alarm)
+        return;
+    int row = rowOf(id);
+    if (row < 0) {
+        m_table->insertRow(0);
+        row = 0;
+    }
+    writeRow(row, *alarm);
+}
+
+void OvFAlarmInfoForm::slot_editClicked()
+{
+    const int id = m_ctrl.rows().currentId();
+    if (id < 0 || !m_ctrl.checkPermission())
+        return;
+    OvFAlarm copy;
+    if (!m_list.copyById(id, copy))
+        return;
+    OvFAlarmSettingDialog dialog(copy, m_list, m_tasks, this);
+    const int answer = modal::run(dialog);
+    // Channel bindings reach the cache only through the server's rows.
+    if (answer == QDialog::Accepted || dialog.changed())
+        m_list.fetchList();
+}
+
+void OvFAlarmInfoForm::slot_delMicClicked()
+{
+    removal::removeSelectedOffline<OvFAlarm>(
+        this, m_ctrl, [this](int id) { return m_list.findCopy(id); },
+        [this](const OvFAlarm &alarm) { return m_list.removeDevice(alarm); },
+        [this](int id) { slot_delFAlarmRow(id); });
+}
