@@ -101,6 +101,8 @@ void OvCapInfoForm::showCaps()
     m_table->setRowCount(static_cast<int>(boxes.size()));
     for (int row = 0; row < static_cast<int>(boxes.size()); ++row)
         writeRow(row, boxes[static_cast<size_t>(row)]);
+    // Names are up to 32 characters; the columns follow them.
+    m_table->resizeColumnsToContents();
     capTableSelected();
 }
 
@@ -122,6 +124,7 @@ void OvCapInfoForm::updateCap(int id)
         row = 0;
     }
     writeRow(row, *cap);
+    m_table->resizeColumnToContents(NameColumn);
 }
 
 void OvCapInfoForm::capTableSelected()

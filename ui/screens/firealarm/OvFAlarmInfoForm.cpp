@@ -92,6 +92,8 @@ void OvFAlarmInfoForm::slot_showFAlarmList()
     m_table->setRowCount(static_cast<int>(alarms.size()));
     for (int row = 0; row < static_cast<int>(alarms.size()); ++row)
         writeRow(row, alarms[static_cast<size_t>(row)]);
+    // Names are up to 32 characters; the columns follow them.
+    m_table->resizeColumnsToContents();
 }
 
 void OvFAlarmInfoForm::slot_delFAlarmRow(int id)
@@ -112,6 +114,7 @@ void OvFAlarmInfoForm::slot_updateFAlarmRow(int id)
         row = 0;
     }
     writeRow(row, *alarm);
+    m_table->resizeColumnToContents(NameColumn);
 }
 
 void OvFAlarmInfoForm::slot_editClicked()

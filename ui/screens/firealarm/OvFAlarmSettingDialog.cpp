@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFireAlarmCategory = 2;
@@ -90,9 +92,6 @@ OvFAlarmSettingDialog::OvFAlarmSettingDialog(OvFAlarm &record, OvFAlarmListMgr &
     m_table->setHorizontalHeaderLabels({QStringLiteral("通道序号"), QStringLiteral("通道名称"),
                                         QStringLiteral("当前状态"), QStringLiteral("任务名称")});
     m_table->verticalHeader()->hide();
-    m_table->setColumnWidth(ChannelColumn, 80);
-    m_table->setColumnWidth(NameColumn, 160);
-    m_table->setColumnWidth(StateColumn, 80);
     m_configure->setObjectName(QStringLiteral("configureChannelBtn"));
     m_clear->setObjectName(QStringLiteral("clearChannelBtn"));
     auto *channelButtons = new QHBoxLayout;
@@ -145,6 +144,8 @@ void OvFAlarmSettingDialog::fillChannels()
             m_table->item(row, StateColumn)->setForeground(falarmcells::alarmColour());
         writeChannel(row, channel.taskId, channel.name);
     }
+    m_table->resizeColumnsToContents();
+    m_table->setColumnWidth(NameColumn, std::max(m_table->columnWidth(NameColumn), 160));
 }
 
 void OvFAlarmSettingDialog::writeChannel(int row, int taskId, const QString &name)
@@ -157,6 +158,7 @@ void OvFAlarmSettingDialog::writeChannel(int row, int taskId, const QString &nam
         if (QTableWidgetItem *item = m_table->item(row, column))
             item->setBackground(background);
     }
+    m_table->resizeColumnToContents(NameColumn);
 }
 
 bool OvFAlarmSettingDialog::channelIdle(int row)
