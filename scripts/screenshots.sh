@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes current pictures of the login dialog, the main window, the player
-# page, the rename and amplifier-limits dialogs, a message dialog and the microphone, TTS and
-# mobile-device pages to docs/screenshots/, running the console
+# page, the rename and amplifier-limits dialogs, a message dialog, the microphone, TTS and
+# mobile-device pages, and the capture and fire-alarm pages with their settings
+# and channel dialogs to docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
 set -euo pipefail
@@ -93,4 +94,25 @@ click 90 406
 grab tts-page 2
 click 90 494
 grab m37-page 2
+stop_console
+
+# The capture and fire-alarm pages: a double-click on the first capture box
+# opens its settings; on the first interface its fire-alarm settings, and
+# there a double-click on the second channel (bound to a task) the channel
+# dialog.
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 191 62
+sleep 1
+click 90 362
+grab capture-page 2
+click 400 237 2
+grab capture-settings-dialog 1
+click 818 439
+click 90 450
+grab falarm-page 2
+click 400 237 2
+grab falarm-settings-dialog 1
+click 560 400 2
+grab falarm-channel-dialog 1
 stop_console
