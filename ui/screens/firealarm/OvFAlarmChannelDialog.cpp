@@ -30,8 +30,17 @@ OvFAlarmChannelDialog::OvFAlarmChannelDialog(const std::vector<SoundSourceTask> 
     m_table->setObjectName(QStringLiteral("channelTaskTable"));
     // Without a select-all box the picker lets at most one task be checked.
     m_picker->bind(m_table);
-    for (const SoundSourceTask &task : taskChoices)
+    bool listed = currentTaskId == 0;
+    for (const SoundSourceTask &task : taskChoices) {
         m_picker->addRow(QString::fromLocal8Bit(task.displayName()), task.id, QString(), task.id == currentTaskId);
+        listed = listed || task.id == currentTaskId;
+    }
+    // A bound task the console does not know stays visible and checked, so
+    // that renaming the channel does not unbind it unasked.
+    if (!listed)
+        m_picker->addRow(falarmcells::taskName(currentTaskId, taskChoices) + QLatin1Char(' ')
+                             + QString::number(currentTaskId),
+                         currentTaskId, QString(), true);
     auto *tasksLayout = new QVBoxLayout(tasks);
     tasksLayout->addWidget(m_table);
 

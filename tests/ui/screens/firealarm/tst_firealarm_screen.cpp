@@ -42,6 +42,7 @@ private slots:
     void channelTexts();
     void triggeredChannel32IsGuarded();
     void channelBindingSentAndShownOnAcceptance();
+    void unknownBoundTaskIsKept();
     void channelNameRules_data();
     void channelNameRules();
     void clearingAChannelMakesThePageFetchAgain();
@@ -378,6 +379,35 @@ void TestFAlarmScreen::channelBindingSentAndShownOnAcceptance()
     dialog.channelTable()->setCurrentCell(0, 0);
     dialog.slot_editChannelClicked();
     QCOMPARE(offered, QStringList({"消防疏散广播*", "紧急通知", "Pump room alarm", "一楼烟感"}));
+}
+
+void TestFAlarmScreen::unknownBoundTaskIsKept()
+{
+    // A fire-alarm task the console's task list has not heard of yet.
+    QVERIFY(m_session.sim->command("sql insert into soundsource(sourceId, name, status, sourceCategory, sourceType)"
+                                   " values(40, 'Gate bell', 2, 2, 1)")
+                .startsWith("ok"));
+    setColumn(701, "broadcast", "'门禁#$%40'");
+    OvFAlarm record = refreshed(701);
+    OvFAlarmSettingDialog dialog(record, *m_list, *m_tasks);
+    QCOMPARE(channelRows(dialog), QStringList({"1|门禁|空闲|[任务不存在]|bound"}));
+    DialogScript script;
+    QStringList offered;
+    script.on<OvFAlarmChannelDialog>([&](OvFAlarmChannelDialog &d) {
+        QTableWidget *tasks = d.taskTable();
+        for (int row = 0; row < tasks->rowCount(); ++row)
+            offered << tasks->item(row, 0)->text() + (tasks->item(row, 0)->checkState() == Qt::Checked ? "*" : "");
+        d.nameEdit()->setText(QStringLiteral("Gate"));
+        d.confirmButton()->click();
+        return d.result();
+    });
+    m_session.sim->clearReceivedLog();
+    dialog.channelTable()->setCurrentCell(0, 0);
+    dialog.slot_editChannelClicked();
+    QCOMPARE(offered, QStringList({"消防疏散广播", "紧急通知", "Pump room alarm", "[任务不存在] 40*"}));
+    QVERIFY(script.messages.isEmpty());
+    QVERIFY(m_session.sim->receivedLog().contains(R"("ChannelName":"Gate","Id":"701","SourceId":"40")"));
+    QTRY_COMPARE(m_list->findCopy(701)->broadcast, QByteArray("Gate#$%40"));
 }
 
 void TestFAlarmScreen::channelNameRules_data()
