@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <functional>
@@ -66,6 +67,20 @@ struct ScreenSession
         return done();
     }
 };
+
+// Selects the rows showing these ids (whole rows, the last one current).
+template <typename Page>
+bool selectIds(Page &page, const QList<int> &ids)
+{
+    page.table()->clearSelection();
+    for (const int id : ids) {
+        const int row = page.rowOf(id);
+        if (row < 0)
+            return false;
+        page.table()->setCurrentCell(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    return true;
+}
 
 // Answers every modal dialog while it lives: message dialogs are confirmed
 // and their texts recorded; a dialog with a handler goes to it (its result is

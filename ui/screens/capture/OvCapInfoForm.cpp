@@ -1,6 +1,7 @@
 #include "screens/capture/OvCapInfoForm.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/DevicePage.h"
 #include "framework/OfflineRemoval.h"
 #include "framework/ModalRunner.h"
 #include "framework/TableHelpers.h"
@@ -10,43 +11,22 @@
 #include "view/CaptureHolder.h"
 #include "view/ViewBinder.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 OvCapInfoForm::OvCapInfoForm(CaptureHolder &holder, QWidget *parent) : QWidget(parent), m_holder(holder)
 {
     setObjectName(QStringLiteral("OvCapInfoForm"));
-    auto *title = new QLabel(tr("CaptureList"), this);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    m_table = new QTableWidget(this);
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    m_ctrl.setTableWidget(m_table);
-    tablehelp::setupTable(m_table);
-    m_table->setColumnCount(ColumnCount);
-    m_table->setHorizontalHeaderLabels(
-        {tr("ID"), tr("Name"), tr("CapVol"), tr("Samplerate"), tr("Status"), tr("IP")});
-    m_table->verticalHeader()->hide();
-
     m_attributes = new QPushButton(tr("Attributes"), this);
     m_attributes->setObjectName(QStringLiteral("fEditBtn"));
     m_attributes->setEnabled(false);
     auto *remove = new QPushButton(tr("Delete"), this);
     remove->setObjectName(QStringLiteral("fDeleteBtn"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_attributes);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(title);
-    layout->addLayout(buttons);
-    layout->addWidget(m_table, 1);
+    m_table = devicepage::build(this, tr("CaptureList"),
+                                {tr("ID"), tr("Name"), tr("CapVol"), tr("Samplerate"), tr("Status"), tr("IP")},
+                                {m_attributes, remove}, m_ctrl);
 
     const ViewBinder binder(&m_holder);
     binder.bindView(ViewBinder::HaveTerminals, this, SLOT(showCaps()));
@@ -108,22 +88,13 @@ void OvCapInfoForm::showCaps()
 
 void OvCapInfoForm::delCap(int id)
 {
-    const int row = rowOf(id);
-    if (row >= 0)
-        m_table->removeRow(row);
+    devicepage::removeRowOf(m_ctrl, id);
 }
 
 void OvCapInfoForm::updateCap(int id)
 {
-    const std::optional<OvCap> cap = m_holder.findCopy(id);
-    if (!cap)
-        return;
-    int row = rowOf(id);
-    if (row < 0) {
-        m_table->insertRow(0);
-        row = 0;
-    }
-    writeRow(row, *cap);
+    devicepage::updateRow<OvCap>(m_ctrl, id, m_holder.findCopy(id),
+                                 [this](int row, const OvCap &cap) { writeRow(row, cap); });
     m_table->resizeColumnToContents(NameColumn);
 }
 

@@ -1,6 +1,6 @@
 #include "screens/firealarm/OvFAlarmInfoForm.h"
 
-#include "framework/BaseMessageDialog.h"
+#include "framework/DevicePage.h"
 #include "framework/OfflineRemoval.h"
 #include "framework/ModalRunner.h"
 #include "framework/TableHelpers.h"
@@ -8,12 +8,8 @@
 #include "screens/firealarm/FAlarmCells.h"
 #include "screens/firealarm/OvFAlarmSettingDialog.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -21,29 +17,12 @@ OvFAlarmInfoForm::OvFAlarmInfoForm(OvFAlarmListMgr &list, const OvSsTaskDataMgr 
     : QWidget(parent), m_list(list), m_tasks(tasks)
 {
     setObjectName(QStringLiteral("OvFAlarmInfoForm"));
-    auto *title = new QLabel(QStringLiteral("消防联动"), this);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    m_table = new QTableWidget(this);
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    m_ctrl.setTableWidget(m_table);
-    tablehelp::setupTable(m_table);
-    m_table->setColumnCount(ColumnCount);
-    m_table->setHorizontalHeaderLabels({tr("Name"), tr("Code"), tr("Status"), tr("IP")});
-    m_table->verticalHeader()->hide();
-
     auto *configure = new QPushButton(QStringLiteral("配置"), this);
     configure->setObjectName(QStringLiteral("fEditBtn"));
     auto *remove = new QPushButton(tr("Delete"), this);
     remove->setObjectName(QStringLiteral("fDeleteBtn"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(configure);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(title);
-    layout->addLayout(buttons);
-    layout->addWidget(m_table, 1);
+    m_table = devicepage::build(this, QStringLiteral("消防联动"), {tr("Name"), tr("Code"), tr("Status"), tr("IP")},
+                                {configure, remove}, m_ctrl);
 
     connect(&m_list, &OvFAlarmListMgr::gotFAlarmList, this, &OvFAlarmInfoForm::slot_showFAlarmList);
     connect(&m_list, &OvFAlarmListMgr::fAlarmChanged, this, &OvFAlarmInfoForm::slot_updateFAlarmRow);
@@ -56,11 +35,6 @@ OvFAlarmInfoForm::OvFAlarmInfoForm(OvFAlarmListMgr &list, const OvSsTaskDataMgr 
 }
 
 OvFAlarmInfoForm::~OvFAlarmInfoForm() = default;
-
-void OvFAlarmInfoForm::tip(const QString &text)
-{
-    showMessageDialog(tr("Tips"), text, BaseMessageDialog::ConfirmOnly, this);
-}
 
 int OvFAlarmInfoForm::rowOf(int id) const
 {
@@ -98,22 +72,13 @@ void OvFAlarmInfoForm::slot_showFAlarmList()
 
 void OvFAlarmInfoForm::slot_delFAlarmRow(int id)
 {
-    const int row = rowOf(id);
-    if (row >= 0)
-        m_table->removeRow(row);
+    devicepage::removeRowOf(m_ctrl, id);
 }
 
 void OvFAlarmInfoForm::slot_updateFAlarmRow(int id)
 {
-    const std::optional<OvFAlarm> alarm = m_list.findCopy(id);
-    if (!alarm)
-        return;
-    int row = rowOf(id);
-    if (row < 0) {
-        m_table->insertRow(0);
-        row = 0;
-    }
-    writeRow(row, *alarm);
+    devicepage::updateRow<OvFAlarm>(m_ctrl, id, m_list.findCopy(id),
+                                    [this](int row, const OvFAlarm &alarm) { writeRow(row, alarm); });
     m_table->resizeColumnToContents(NameColumn);
 }
 

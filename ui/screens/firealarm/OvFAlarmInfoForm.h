@@ -35,7 +35,6 @@ public slots:
 
 private:
     void writeRow(int row, const OvFAlarm &alarm);
-    void tip(const QString &text);
 
     OvFAlarmListMgr &m_list;
     const OvSsTaskDataMgr &m_tasks;

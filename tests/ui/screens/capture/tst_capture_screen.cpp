@@ -36,7 +36,6 @@ private slots:
 
 private:
     std::unique_ptr<OvCapInfoForm> makeForm();
-    void select(OvCapInfoForm &form, const QList<int> &ids);
     QStringList rowTexts(const OvCapInfoForm &form, int id) const;
 
     ScreenSession m_session;
@@ -64,17 +63,6 @@ std::unique_ptr<OvCapInfoForm> TestCaptureScreen::makeForm()
     form->resize(1100, 600);
     form->show();
     return form;
-}
-
-void TestCaptureScreen::select(OvCapInfoForm &form, const QList<int> &ids)
-{
-    QTableWidget *table = form.table();
-    table->clearSelection();
-    for (const int id : ids) {
-        const int row = form.rowOf(id);
-        QVERIFY2(row >= 0, qPrintable(QString::number(id)));
-        table->setCurrentCell(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
 }
 
 QStringList TestCaptureScreen::rowTexts(const OvCapInfoForm &form, int id) const
@@ -143,9 +131,9 @@ void TestCaptureScreen::attributesOnlyForMainUnits()
     QVERIFY(m_session.sim->command("push capm59 20003").startsWith("ok"));
     QTRY_COMPARE(form->rowOf(20003), 0);
 
-    select(*form, {20003});
+    QVERIFY(selectIds(*form, {20003}));
     QVERIFY(!form->attributesButton()->isEnabled());
-    select(*form, {501});
+    QVERIFY(selectIds(*form, {501}));
     QVERIFY(form->attributesButton()->isEnabled());
 
     // A double-click opens the settings of either.
@@ -156,7 +144,7 @@ void TestCaptureScreen::attributesOnlyForMainUnits()
         return int(QDialog::Rejected);
     });
     for (const int id : {20003, 501}) {
-        select(*form, {id});
+        QVERIFY(selectIds(*form, {id}));
         emit form->table()->cellDoubleClicked(form->rowOf(id), 1);
     }
     QCOMPARE(opened, QList<QByteArray>({"Sub unit", "礼堂采集"}));
@@ -181,7 +169,7 @@ void TestCaptureScreen::settingsChangeTheRowOnlyOnAcceptance()
 
     QVERIFY(m_session.sim->command("fault refuse CapM59Set").startsWith("ok"));
     m_session.sim->clearReceivedLog();
-    select(*form, {501});
+    QVERIFY(selectIds(*form, {501}));
     form->slot_setNameClicked();
     QCOMPARE(script.messages, QStringList({"Setting Error!"}));
     QVERIFY(m_session.sim->receivedLog().contains(R"({"CapSamplerate":"24000","CapVol":"66","Id":"501","Name":"Stage"})"));
@@ -191,7 +179,7 @@ void TestCaptureScreen::settingsChangeTheRowOnlyOnAcceptance()
 
     QVERIFY(m_session.sim->command("fault clear").startsWith("ok"));
     script.messages.clear();
-    select(*form, {501});
+    QVERIFY(selectIds(*form, {501}));
     form->slot_setNameClicked();
     QVERIFY(script.messages.isEmpty());
     // Rewritten on the page's own result, before the server's change arrives.
@@ -238,7 +226,7 @@ void TestCaptureScreen::qualityOfAnUnlistedRate()
         return d.result();
     });
     m_session.sim->clearReceivedLog();
-    select(*form, {id});
+    QVERIFY(selectIds(*form, {id}));
     form->slot_setNameClicked();
     QCOMPARE(enabled, qualityEnabled);
     QCOMPARE(checked, rate == 22050 ? 0 : 1);
@@ -263,7 +251,7 @@ void TestCaptureScreen::emptyNameKeepsTheDialogOpen()
         return int(QDialog::Rejected);
     });
     m_session.sim->clearReceivedLog();
-    select(*form, {503});
+    QVERIFY(selectIds(*form, {503}));
     form->slot_setNameClicked();
     QVERIFY(stayedOpen);
     QCOMPARE(script.messages, QStringList({"The name cannot be empty！"}));
@@ -301,7 +289,7 @@ void TestCaptureScreen::removalOfflineOnlyAndRefusal()
     QVERIFY(m_session.sim->command("fault refuse RemoveDevice").startsWith("ok"));
     {
         DialogScript script;
-        select(*form, {503});
+        QVERIFY(selectIds(*form, {503}));
         form->delClicked();
         QCOMPARE(script.messages, QStringList({"Delete current record?", "Delete Error!"}));
         QCoreApplication::processEvents();
@@ -313,7 +301,7 @@ void TestCaptureScreen::removalOfflineOnlyAndRefusal()
     QVERIFY(m_session.sim->command("fault clear").startsWith("ok"));
     QVERIFY(m_session.sim->command("fault no-delete-push").contains("no-delete-push=1"));
     DialogScript script;
-    select(*form, {501, 503});
+    QVERIFY(selectIds(*form, {501, 503}));
     form->delClicked();
     QCOMPARE(script.messages,
              QStringList({"Delete current record?", "Terminal can not be removed without offline!"}));
@@ -335,7 +323,7 @@ void TestCaptureScreen::deniedWithoutTerminalLevel()
         return int(QDialog::Rejected);
     });
     m_session.sim->clearReceivedLog();
-    select(*form, {503});
+    QVERIFY(selectIds(*form, {503}));
     form->slot_setNameClicked();
     form->delClicked();
     QVERIFY(!opened);

@@ -50,7 +50,6 @@ private slots:
 
 private:
     std::unique_ptr<OvFAlarmInfoForm> makeForm();
-    void select(OvFAlarmInfoForm &form, const QList<int> &ids);
     // The interface as the cache has it after the server's rows changed.
     OvFAlarm refreshed(int id);
     // Sets a column of 701 with SQL and pushes the row.
@@ -87,17 +86,6 @@ std::unique_ptr<OvFAlarmInfoForm> TestFAlarmScreen::makeForm()
     form->resize(1100, 600);
     form->show();
     return form;
-}
-
-void TestFAlarmScreen::select(OvFAlarmInfoForm &form, const QList<int> &ids)
-{
-    QTableWidget *table = form.table();
-    table->clearSelection();
-    for (const int id : ids) {
-        const int row = form.rowOf(id);
-        QVERIFY2(row >= 0, qPrintable(QString::number(id)));
-        table->setCurrentCell(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
 }
 
 OvFAlarm TestFAlarmScreen::refreshed(int id)
@@ -220,7 +208,7 @@ void TestFAlarmScreen::removalOfflineOnlyAndRefusal()
     QVERIFY(m_session.sim->command("fault refuse RemoveDevice").startsWith("ok"));
     {
         DialogScript script;
-        select(*form, {703});
+        QVERIFY(selectIds(*form, {703}));
         form->slot_delMicClicked();
         QCOMPARE(script.messages, QStringList({"Delete current record?", "Delete Error!"}));
         QCoreApplication::processEvents();
@@ -229,7 +217,7 @@ void TestFAlarmScreen::removalOfflineOnlyAndRefusal()
     QVERIFY(m_session.sim->command("fault clear").startsWith("ok"));
     QVERIFY(m_session.sim->command("fault no-delete-push").contains("no-delete-push=1"));
     DialogScript script;
-    select(*form, {701, 703});
+    QVERIFY(selectIds(*form, {701, 703}));
     form->slot_delMicClicked();
     QCOMPARE(script.messages,
              QStringList({"Delete current record?", "Terminal can not be removed without offline!"}));
@@ -251,7 +239,7 @@ void TestFAlarmScreen::deniedWithoutTerminalLevel()
         return int(QDialog::Rejected);
     });
     m_session.sim->clearReceivedLog();
-    select(*form, {703});
+    QVERIFY(selectIds(*form, {703}));
     form->slot_editClicked();
     form->slot_delMicClicked();
     QVERIFY(!opened);
@@ -466,7 +454,7 @@ void TestFAlarmScreen::clearingAChannelMakesThePageFetchAgain()
         changed = d.changed();
         return int(QDialog::Rejected);  // closed by the title bar
     });
-    select(*form, {701});
+    QVERIFY(selectIds(*form, {701}));
     m_session.sim->clearReceivedLog();
     form->slot_editClicked();
     QVERIFY(script.messages.isEmpty());
