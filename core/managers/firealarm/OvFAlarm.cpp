@@ -21,24 +21,9 @@ OvFAlarm OvFAlarm::fromRow(const Json::Value &row)
 
 quint32 OvFAlarm::maskOf(const QByteArray &text)
 {
-    const char *p = text.constData();
-    const char *const end = p + text.size();
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    constexpr qint64 kUnsignedMax = 0xffffffffLL;
-    qint64 value = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (value <= kUnsignedMax)
-            value = value * 10 + (*p - '0');
-    }
-    if (!negative)
-        return static_cast<quint32>(std::min(value, kUnsignedMax));
+    const long long value = rows::wideDecimalValue(text);
+    if (value >= 0)
+        return static_cast<quint32>(std::min(value, 0xffffffffLL));
     // A negative mask is the signed reading of the same 32 bits.
-    constexpr qint64 kSignedMin = 0x80000000LL;
-    return static_cast<quint32>(-std::min(value, kSignedMin));
+    return static_cast<quint32>(std::max(value, -0x80000000LL));
 }
