@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes current pictures of the login dialog, the main window, the player
 # page, the rename and amplifier-limits dialogs, a message dialog, the microphone, TTS,
-# mobile-device and call-station pages and the M26 settings dialog to
-# docs/screenshots/, running the console
+# mobile-device and call-station pages with the M26, M48 and microphone settings
+# dialogs, and the capture and fire-alarm pages with their settings and channel
+# dialogs to docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
 set -euo pipefail
@@ -133,4 +134,25 @@ click 475 130
 grab mic-settings-transfer 1
 click 637 130
 grab mic-settings-plans 1
+stop_console
+
+# The capture and fire-alarm pages: a double-click on the first capture box
+# opens its settings; on the first interface its fire-alarm settings, and
+# there a double-click on the second channel (bound to a task) the channel
+# dialog.
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 191 62
+sleep 1
+click 90 362
+grab capture-page 2
+click 400 237 2
+grab capture-settings-dialog 1
+click 818 439
+click 90 450
+grab falarm-page 2
+click 400 237 2
+grab falarm-settings-dialog 1
+click 560 400 2
+grab falarm-channel-dialog 1
 stop_console

@@ -76,6 +76,15 @@ CommandOutcome setFRTrigger(SimDatabase &db, const CommandSettings &, const DbpM
     REQUIRE(channel);
     if (channelName->contains("!!!") || channelName->contains("#$%"))
         return CommandOutcome::refuse("ChannelName must not contain !!! or #$%");
+    // A channel starts a fire-alarm / manual task (category 2); 0 unbinds it.
+    if (*source != 0) {
+        const auto category = db.value("select sourceCategory from soundsource where sourceId = ?", {*source});
+        if (!category)
+            return CommandOutcome::refuse("unknown task " + QByteArray::number(*source));
+        if (category->toInt() != 2)
+            return CommandOutcome::refuse("task " + QByteArray::number(*source)
+                                          + " is not a fire-alarm or manual task");
+    }
     pieces[int(*channel - 1)] = QString::fromUtf8(*channelName) + QStringLiteral("#$%") + QString::number(*source);
     QString error;
     const int changes = db.exec("update firealarm set broadcast = ? where terminalId = ?",

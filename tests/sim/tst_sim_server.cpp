@@ -199,6 +199,12 @@ void TestSimServer::commandsApplyAndPush_data()
     QTest::newRow("CapM59Set bad rate") << QByteArray("CapM59Set")
                                         << QByteArray("{\"CapSamplerate\":\"22050\",\"CapVol\":\"66\",\"Id\":\"501\",\"Name\":\"Stage\"}\n")
                                         << QByteArray() << QByteArray("CapSamplerate");
+    QTest::newRow("CapM59Set unknown id") << QByteArray("CapM59Set")
+                                          << QByteArray("{\"CapSamplerate\":\"24000\",\"CapVol\":\"66\",\"Id\":\"599\",\"Name\":\"Stage\"}\n")
+                                          << QByteArray() << QByteArray("unknown terminal 599");
+    QTest::newRow("CapM59Set on a TTS box") << QByteArray("CapM59Set")
+                                            << QByteArray("{\"CapSamplerate\":\"24000\",\"CapVol\":\"66\",\"Id\":\"601\",\"Name\":\"Stage\"}\n")
+                                            << QByteArray() << QByteArray("tts83");
     QTest::newRow("TTs83Name") << QByteArray("TTs83Name") << QByteArray("{\"Id\":\"602\",\"Name\":\"TTS 东\"}\n")
                                << QByteArray("Packet-Subtype:tts83\r\n") << QByteArray("\"name\":\"TTS 东\"");
     QTest::newRow("TTs83Name empty") << QByteArray("TTs83Name") << QByteArray("{\"Id\":\"602\",\"Name\":\"\"}\n")
@@ -206,9 +212,25 @@ void TestSimServer::commandsApplyAndPush_data()
     QTest::newRow("SetFRName") << QByteArray("SetFRName") << QByteArray("{\"Id\":\"702\",\"Name\":\"Hall\",\"TriggerType\":\"2\"}\n")
                                << QByteArray("Packet-Subtype:firealarm\r\n") << QByteArray("\"triggerType\":\"2\"");
     QTest::newRow("SetFRTrigger") << QByteArray("SetFRTrigger")
-                                  << QByteArray("{\"Channel\":\"2\",\"ChannelName\":\"Pump2\",\"Id\":\"702\",\"SourceId\":\"9\",\"StopPlay\":\"0\",\"TriggerSwitch\":\"1\"}\n")
+                                  << QByteArray("{\"Channel\":\"2\",\"ChannelName\":\"Pump2\",\"Id\":\"702\",\"SourceId\":\"12\",\"StopPlay\":\"0\",\"TriggerSwitch\":\"1\"}\n")
                                   << QByteArray("Packet-Subtype:firealarm\r\n")
-                                  << QByteArray("\"broadcast\":\"Pump#$%7!!!Pump2#$%9!!!12!!!\"");
+                                  << QByteArray("\"broadcast\":\"Pump#$%7!!!Pump2#$%12!!!12!!!\"");
+    QTest::newRow("SetFRTrigger unbind") << QByteArray("SetFRTrigger")
+                                         << QByteArray("{\"Channel\":\"1\",\"ChannelName\":\"通道1\",\"Id\":\"702\",\"SourceId\":\"0\",\"StopPlay\":\"0\",\"TriggerSwitch\":\"1\"}\n")
+                                         << QByteArray("Packet-Subtype:firealarm\r\n")
+                                         << QByteArray("\"broadcast\":\"通道1#$%0!!!!!!12!!!\"");
+    QTest::newRow("SetFRTrigger unknown task")
+        << QByteArray("SetFRTrigger")
+        << QByteArray("{\"Channel\":\"2\",\"ChannelName\":\"x\",\"Id\":\"702\",\"SourceId\":\"9\",\"StopPlay\":\"0\",\"TriggerSwitch\":\"1\"}\n")
+        << QByteArray() << QByteArray("unknown task 9");
+    QTest::newRow("SetFRTrigger timer task")
+        << QByteArray("SetFRTrigger")
+        << QByteArray("{\"Channel\":\"2\",\"ChannelName\":\"x\",\"Id\":\"702\",\"SourceId\":\"20\",\"StopPlay\":\"0\",\"TriggerSwitch\":\"1\"}\n")
+        << QByteArray() << QByteArray("task 20 is not a fire-alarm or manual task");
+    QTest::newRow("SetFRTrigger unknown interface")
+        << QByteArray("SetFRTrigger")
+        << QByteArray("{\"Channel\":\"1\",\"ChannelName\":\"x\",\"Id\":\"799\",\"SourceId\":\"7\",\"StopPlay\":\"0\",\"TriggerSwitch\":\"1\"}\n")
+        << QByteArray() << QByteArray("unknown terminal 799");
     QTest::newRow("SetFRTrigger no such channel")
         << QByteArray("SetFRTrigger")
         << QByteArray("{\"Channel\":\"9\",\"ChannelName\":\"x\",\"Id\":\"702\",\"SourceId\":\"9\",\"StopPlay\":\"0\",\"TriggerSwitch\":\"1\"}\n")

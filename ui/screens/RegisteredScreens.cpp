@@ -25,6 +25,11 @@
 #include "managers/callstations/OvM48ListMgr.h"
 #include "screens/callstations/OvM26InfoForm.h"
 #include "screens/callstations/OvM48InfoForm.h"
+#include "managers/firealarm/OvFAlarmListMgr.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
+#include "screens/capture/OvCapInfoForm.h"
+#include "screens/firealarm/OvFAlarmInfoForm.h"
+#include "view/CaptureHolder.h"
 
 // One line per screen.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -63,5 +68,10 @@ void registerBuiltScreens(ScreenRegistry &registry)
     });
     registry.registerScreen(ScreenId::M48, [](const ScreenContext &) {
         return new OvM48InfoForm(OvM48ListMgr::instance(), cachedCalleeChoices);
+    });
+    registry.registerScreen(ScreenId::Capture,
+                            [](const ScreenContext &) { return new OvCapInfoForm(CaptureHolder::instance()); });
+    registry.registerScreen(ScreenId::FAlarm, [](const ScreenContext &) {
+        return new OvFAlarmInfoForm(OvFAlarmListMgr::instance(), OvSsTaskDataMgr::instance());
     });
 }

@@ -2,6 +2,7 @@
 
 #include "util/BodyParsers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -14,7 +15,8 @@ QByteArray text(const Json::Value &row, const char *key)
 
 namespace {
 
-int decimalOf(const char *p, const char *end)
+// The number as atoi reads it; a magnitude beyond `limit` stays at `limit`.
+long long decimalOf(const char *p, const char *end, long long limit)
 {
     while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
@@ -23,18 +25,21 @@ int decimalOf(const char *p, const char *end)
         negative = *p == '-';
         ++p;
     }
-    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
     long long value = 0;
     for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        if (value < kLimit)
+        if (value < limit)
             value = value * 10 + (*p - '0');
     }
-    if (negative)
-        value = -value;
+    value = std::min(value, limit);
+    return negative ? -value : value;
+}
+
+int decimalOf(const char *p, const char *end)
+{
+    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    const long long value = decimalOf(p, end, kLimit);
     if (value > std::numeric_limits<int>::max())
         return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
 
@@ -43,6 +48,11 @@ int decimalOf(const char *p, const char *end)
 int decimalValue(const QByteArray &text)
 {
     return decimalOf(text.constData(), text.constData() + text.size());
+}
+
+long long wideDecimalValue(const QByteArray &text)
+{
+    return decimalOf(text.constData(), text.constData() + text.size(), kWideLimit);
 }
 
 int integer(const Json::Value &row, const char *key)

@@ -20,6 +20,10 @@ bool flag(const Json::Value &row, const char *key);
 bool has(const Json::Value &row, const char *key);
 
 int decimalValue(const QByteArray &text);
+// The same reading for values beyond 32 bits: magnitudes above kWideLimit
+// (2^40) stay at it.
+constexpr long long kWideLimit = 1LL << 40;
+long long wideDecimalValue(const QByteArray &text);
 
 // A JSON string holding exactly these bytes (embedded zero bytes included).
 Json::Value jsonText(const QByteArray &bytes);

@@ -2,6 +2,8 @@
 
 #include "managers/common/RowFields.h"
 
+#include <algorithm>
+
 OvFAlarm OvFAlarm::fromRow(const Json::Value &row)
 {
     OvFAlarm f;
@@ -10,9 +12,18 @@ OvFAlarm OvFAlarm::fromRow(const Json::Value &row)
         f.name = "FAlarm_" + rows::text(row, "terminalId");
     f.ver = rows::text(row, "ver");
     f.broadcast = rows::text(row, "broadcast");
-    f.shortCircuit = rows::integer(row, "shortCircuit");
+    f.shortCircuit = maskOf(rows::text(row, "shortCircuit"));
     f.broadcastTrigger = rows::integer(row, "broadcastTrigger");
     f.stopBroadcast = rows::integer(row, "stopBroadcast");
     f.triggerType = rows::integer(row, "triggerType");
     return f;
+}
+
+quint32 OvFAlarm::maskOf(const QByteArray &text)
+{
+    const long long value = rows::wideDecimalValue(text);
+    if (value >= 0)
+        return static_cast<quint32>(std::min(value, 0xffffffffLL));
+    // A negative mask is the signed reading of the same 32 bits.
+    return static_cast<quint32>(std::max(value, -0x80000000LL));
 }

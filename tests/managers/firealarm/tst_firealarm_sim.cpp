@@ -53,9 +53,9 @@ void TestFAlarmSim::changeNotifications()
     trigger.id = 702;
     trigger.channel = 2;
     trigger.channelName = "Stairs";
-    trigger.sourceId = 9;
+    trigger.sourceId = 12;
     QCOMPARE(m_list->setTrigger(trigger), 0);
-    QTRY_VERIFY(parseFAlarmChannels(m_list->findCopy(702)->broadcast).value(1).taskId == 9);
+    QTRY_VERIFY(parseFAlarmChannels(m_list->findCopy(702)->broadcast).value(1).taskId == 12);
     QTRY_VERIFY(changed.count() >= 1);
     QCOMPARE(changed.at(0).at(0).toInt(), 702);
 
@@ -64,7 +64,7 @@ void TestFAlarmSim::changeNotifications()
     QVERIFY(m_sim.sim->command("notify SqlConfig firealarm <?xml version=\"1.0\"?><BroadcastList/>").startsWith("ok"));
     QCOMPARE(m_sim.sim->command("set 701 shortCircuit 3"), QString("ok"));
     QTRY_COMPARE(changed.count(), 1);
-    QCOMPARE(m_list->findCopy(701)->shortCircuit, 3);
+    QCOMPARE(m_list->findCopy(701)->shortCircuit, 3u);
 }
 
 void TestFAlarmSim::refusedCommands()
@@ -77,6 +77,10 @@ void TestFAlarmSim::refusedCommands()
     trigger.id = 701;
     trigger.channel = 99;
     QCOMPARE(m_list->setTrigger(trigger), 1);
+    trigger.channel = 1;
+    trigger.sourceId = 9;  // no such task
+    QCOMPARE(m_list->setTrigger(trigger), 1);
+    QCOMPARE(parseFAlarmChannels(m_list->findCopy(701)->broadcast).value(0).taskId, 7);
     QCOMPARE(m_list->removeDevice(*m_list->findCopy(701)), 1);  // online
     QVERIFY(m_list->findCopy(701));
 

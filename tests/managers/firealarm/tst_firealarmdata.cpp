@@ -27,6 +27,8 @@ private slots:
     void channelTexts_data();
     void channelTexts();
     void rowNamedFromItsId();
+    void triggerMask_data();
+    void triggerMask();
     void setNameBody();
     void setTriggerIsRegisteredUnderACodeNoManagerActsOn();
     void cacheOrderAndChanges();
@@ -67,6 +69,42 @@ void TestFAlarmData::rowNamedFromItsId()
     QVERIFY(f.channelTriggered(1));
     QVERIFY(!f.channelTriggered(2));
     QVERIFY(f.channelTriggered(3));
+}
+
+void TestFAlarmData::triggerMask_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<quint32>("mask");
+    QTest::addColumn<QList<int>>("triggered");  // channels 1..33 that read as triggered
+
+    QTest::newRow("channels 1 and 3") << QByteArray("5") << quint32(5) << QList<int>({1, 3});
+    QTest::newRow("channel 32 unsigned") << QByteArray("2147483648") << quint32(0x80000000u) << QList<int>({32});
+    QTest::newRow("channel 32 signed") << QByteArray("-2147483648") << quint32(0x80000000u) << QList<int>({32});
+    QTest::newRow("channels 31 and 32") << QByteArray("3221225472") << quint32(0xc0000000u) << QList<int>({31, 32});
+    QTest::newRow("all, signed") << QByteArray("-1") << quint32(0xffffffffu)
+                                 << [] { QList<int> all; for (int c = 1; c <= 32; ++c) all << c; return all; }();
+    QTest::newRow("beyond 32 bits is clamped") << QByteArray("99999999999") << quint32(0xffffffffu)
+                                               << [] { QList<int> all; for (int c = 1; c <= 32; ++c) all << c; return all; }();
+    QTest::newRow("blanks and trailing text") << QByteArray("  12abc") << quint32(12) << QList<int>({3, 4});
+    QTest::newRow("not a number") << QByteArray("x1") << quint32(0) << QList<int>();
+    QTest::newRow("empty") << QByteArray() << quint32(0) << QList<int>();
+}
+
+void TestFAlarmData::triggerMask()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(quint32, mask);
+    QFETCH(QList<int>, triggered);
+    Json::Value row;
+    QVERIFY(body::parseJson(R"({"terminalId":"1","shortCircuit":")" + text + R"("})", row));
+    const OvFAlarm f = OvFAlarm::fromRow(row);
+    QCOMPARE(f.shortCircuit, mask);
+    QList<int> got;
+    for (int channel = 0; channel <= 33; ++channel) {
+        if (f.channelTriggered(channel))
+            got << channel;
+    }
+    QCOMPARE(got, triggered);
 }
 
 void TestFAlarmData::setNameBody()

@@ -1,0 +1,127 @@
+#pragma once
+
+// What the device-page tests share: a console centre logged in to the
+// simulator's sample installation with the view layer bound to it, and a
+// script that answers the modal dialogs a page opens.
+
+#include "SimProcess.h"
+#include "framework/BaseMessageDialog.h"
+#include "framework/ModalRunner.h"
+#include "framework/OvMessageBox.h"
+#include "framework/OvTermTbCtrl.h"
+#include "protocol/OvManageCenter.h"
+#include "view/ViewRegistry.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+struct ScreenSession
+{
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<OvManageCenter> centre;
+
+    // Logged in, with the server's levels received (the pages ask them).
+    bool start()
+    {
+        sim = std::make_unique<SimProcess>();
+        if (!sim->isRunning()) {
+            qWarning("%s", qPrintable(sim->errorString()));
+            return false;
+        }
+        centre = std::make_unique<OvManageCenter>();
+        ViewRegistry::create(centre.get());
+        centre->setServerAddress(QStringLiteral("127.0.0.1"), sim->dbpPort());
+        centre->setCredentials("admin", "admin");
+        centre->startReceiveThread();
+        return waitFor([this] { return centre->state() == ConnectionState::LoggedIn; })
+            && waitFor([] { return OvTermTbCtrl().permitted(); });
+    }
+
+    // The receive thread stops before the list managers go, the centre last.
+    void stopThread()
+    {
+        if (centre)
+            centre->stopReceiveThread();
+    }
+    void finish()
+    {
+        ViewRegistry::create(nullptr);
+        centre.reset();
+        sim.reset();
+    }
+
+    static bool waitFor(const std::function<bool()> &done, int ms = 15000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QTest::qWait(10);
+        return done();
+    }
+};
+
+// Selects the rows showing these ids (whole rows, the last one current).
+template <typename Page>
+bool selectIds(Page &page, const QList<int> &ids)
+{
+    page.table()->clearSelection();
+    for (const int id : ids) {
+        const int row = page.rowOf(id);
+        if (row < 0)
+            return false;
+        page.table()->setCurrentCell(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    return true;
+}
+
+// Answers every modal dialog while it lives: message dialogs are confirmed
+// and their texts recorded; a dialog with a handler goes to it (its result is
+// what the dialog returns); anything else is rejected.
+class DialogScript
+{
+public:
+    QStringList messages;
+
+    DialogScript()
+    {
+        m_previous = modal::setHook([this](QDialog &d) {
+            if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
+                messages << box->text();
+                return int(QDialog::Accepted);
+            }
+            if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
+                messages << box->text();
+                return int(QDialog::Accepted);
+            }
+            const auto handler = m_handlers.find(std::type_index(typeid(d)));
+            if (handler != m_handlers.end())
+                return handler->second(d);
+            return int(QDialog::Rejected);
+        });
+    }
+    ~DialogScript() { modal::setHook(m_previous); }
+    DialogScript(const DialogScript &) = delete;
+    DialogScript &operator=(const DialogScript &) = delete;
+
+    // `handle` gets the dialog, built and not shown; it presses its buttons
+    // and returns the dialog's result().
+    template <typename Dialog>
+    void on(std::function<int(Dialog &)> handle)
+    {
+        m_handlers[std::type_index(typeid(Dialog))] = [handle](QDialog &d) {
+            return handle(static_cast<Dialog &>(d));
+        };
+    }
+
+private:
+    modal::Hook m_previous;
+    std::unordered_map<std::type_index, std::function<int(QDialog &)>> m_handlers;
+};

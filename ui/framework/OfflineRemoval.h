@@ -1,0 +1,54 @@
+#pragma once
+
+#include "framework/BaseMessageDialog.h"
+#include "framework/OvTerBaseCtr.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace removal {
+
+// The ids of the selected rows, last row first; read before any request
+// waits, since a list arriving meanwhile rebuilds the rows.
+QVector<int> selectedIdsLastFirst(const OvTerBaseCtr &ctrl);
+
+// "Delete" of the device pages: with rows selected and the permission
+// granted, asks "Delete current record?", then for each id (last row first)
+// takes a copy of the record, tells "Terminal can not be removed without
+// offline!" for one whose status is not 0, sends the removal of the others
+// and tells "Delete Error!" for every result but 0; on 0 `removed` drops the row.
+template <typename Record>
+void removeSelectedOffline(QWidget *page, OvTerBaseCtr &ctrl, const std::function<std::optional<Record>(int)> &find,
+                           const std::function<int(const Record &)> &remove, const std::function<void(int)> &removed)
+{
+    const QVector<int> ids = selectedIdsLastFirst(ctrl);
+    if (ids.isEmpty() || !ctrl.checkPermission())
+        return;
+    // The texts belong to the page, as if it had asked them itself.
+    const char *context = page ? page->metaObject()->className() : "OvTerBaseCtr";
+    const auto tr = [context](const char *text) { return QCoreApplication::translate(context, text); };
+    if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmOnly, page)
+        != QDialog::Accepted)
+        return;
+    for (const int id : ids) {
+        const std::optional<Record> record = find(id);
+        if (!record)
+            continue;
+        if (record->status != 0) {
+            showMessageDialog(tr("Tips"), tr("Terminal can not be removed without offline!"),
+                              BaseMessageDialog::ConfirmOnly, page);
+            continue;
+        }
+        if (remove(*record) == 0)
+            removed(id);
+        else
+            showMessageDialog(tr("Tips"), tr("Delete Error!"), BaseMessageDialog::ConfirmOnly, page);
+    }
+}
+
+} // namespace removal
