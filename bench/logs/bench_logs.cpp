@@ -138,7 +138,10 @@ int main(int argc, char *argv[])
     OvTalkLogInfoForm form(logs, pageConn);
     form.resize(1180, 620);
     form.show();
-    std::printf("talk log page built (lookup, count, page 1): %.1f ms\n", paintMs(form, t));
+    std::printf("talk log page built (lookup, page 1 painted): %.1f ms\n", paintMs(form, t));
+    pumpUntil([&] { return !form.countPending(); });
+    std::printf("  its count on the page label %.1f ms after the start (%d pages)\n", ms(t.nsecsElapsed()),
+                form.pages());
     double worst = 0;
     for (int i = 0; i < 20; ++i) {
         t.restart();
@@ -154,16 +157,21 @@ int main(int argc, char *argv[])
     }
     std::printf("previous page x20 back to page %d: worst %.1f ms\n", form.page(), worst);
     std::vector<double> refreshes;
+    std::vector<double> labels;
     for (int i = 0; i < 5; ++i) {
         // The button pauses for a second after each click.
         form.set_query_btn_enable();
         t.restart();
         form.slot_refreshClicked();
         refreshes.push_back(paintMs(form, t));
+        pumpUntil([&] { return !form.countPending(); });
+        labels.push_back(ms(t.nsecsElapsed()));
     }
     std::sort(refreshes.begin(), refreshes.end());
-    std::printf("refresh (count again, page 1) x5: median %.1f ms, worst %.1f ms\n", refreshes[2], refreshes.back());
-
+    std::sort(labels.begin(), labels.end());
+    std::printf("refresh x5, click to page 1 painted: median %.1f ms, worst %.1f ms; "
+                "the new count on the label: median %.1f ms, worst %.1f ms\n",
+                refreshes[2], refreshes.back(), labels[2], labels.back());
     // A page of 100 rows through the simulator over DBP (its sample logs).
     SimProcess dbpSim;
     OvManageCenter dbpCentre;
