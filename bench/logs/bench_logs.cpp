@@ -178,8 +178,7 @@ int main(int argc, char *argv[])
     if (!dbpSim.isRunning() || !logIn(dbpCentre, dbpSim.dbpPort()))
         return 1;
     OvServiceLogMgr dbpLogs(&dbpCentre);
-    double best = 1e9;
-    worst = 0;
+    std::vector<double> dbpTimes;
     for (int i = 0; i < 20; ++i) {
         bool got = false;
         QMetaObject::Connection c =
@@ -188,13 +187,13 @@ int main(int argc, char *argv[])
         dbpLogs.query(OvLogManage::TalkPage, (i % 3) * 100);
         while (!got && t.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const double took = ms(t.nsecsElapsed());
+        dbpTimes.push_back(ms(t.nsecsElapsed()));
         QObject::disconnect(c);
-        best = qMin(best, took);
-        worst = qMax(worst, took);
     }
-    std::printf("DBP page of %zu rows through the simulator x20: best %.1f ms, worst %.1f ms\n",
-                dbpLogs.talkLogs().size(), best, worst);
+    std::sort(dbpTimes.begin(), dbpTimes.end());
+    std::printf("DBP page of %zu rows through the simulator x20 (the list request's 10 ms pause included): "
+                "best %.1f ms, median %.1f ms, worst %.1f ms\n",
+                dbpLogs.talkLogs().size(), dbpTimes.front(), dbpTimes[dbpTimes.size() / 2], dbpTimes.back());
     centre.stopReceiveThread();
     dbpCentre.stopReceiveThread();
     return 0;
