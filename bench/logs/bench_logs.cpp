@@ -9,6 +9,9 @@
 // Runs offscreen.
 //
 //   bench_logs [--rows N]     (default 1000000)
+//   bench_logs --db-port P    a log database already running on 127.0.0.1:P
+//                             (scripts/logdb.sh start DIR P --rows N), to
+//                             measure again without filling one each time
 
 #include "BenchSupport.h"
 #include "LogDbProcess.h"
@@ -30,7 +33,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,27 +53,39 @@ double paintMs(QWidget &w, QElapsedTimer &t)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The protocol log would print every answer of the DBP path.
+    qputenv("QT_LOGGING_RULES", "talkback.dbp.debug=false");
     qputenv("TALKBACK_SOURCE_DIR", TALKBACK_SOURCE_PATH);
     if (qEnvironmentVariableIsEmpty("TALKBACK_SIM"))
         qputenv("TALKBACK_SIM", TALKBACK_SIM_BINARY);
     QApplication app(argc, argv);
     int rows = 1000000;
+    quint16 runningPort = 0;
     const QStringList args = app.arguments();
-    const int at = args.indexOf("--rows");
-    if (at >= 0 && at + 1 < args.size())
-        rows = args.at(at + 1).toInt();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rows"))
+            rows = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--db-port"))
+            runningPort = quint16(args[i + 1].toUInt());
+    }
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n", loopbackMBps(256LL << 20));
 
     QElapsedTimer setup;
     setup.start();
-    LogDbProcess db({"--rows", QString::number(rows)});
-    if (!db.isRunning()) {
-        std::fprintf(stderr, "log database: %s\n", qPrintable(db.errorString()));
-        return 1;
-    }
-    std::printf("log database with %d rows per log ready in %.1f s\n", rows, setup.elapsed() / 1000.0);
+    std::unique_ptr<LogDbProcess> db;
     LogDbAccount account;
     account.host = QStringLiteral("127.0.0.1");
-    account.port = db.port();
+    if (runningPort) {
+        account.port = runningPort;
+    } else {
+        db = std::make_unique<LogDbProcess>(QStringList{"--rows", QString::number(rows)});
+        if (!db->isRunning()) {
+            std::fprintf(stderr, "log database: %s\n", qPrintable(db->errorString()));
+            return 1;
+        }
+        std::printf("log database with %d rows per log ready in %.1f s\n", rows, setup.elapsed() / 1000.0);
+        account.port = db->port();
+    }
 
     // Export of the whole talk log.
     QTemporaryDir dir;
@@ -82,12 +100,14 @@ int main(int argc, char *argv[])
     });
     QElapsedTimer t;
     t.start();
+    const qint64 cpuBefore = processCpuNs();
     thread.start();
     loop.exec();
     thread.wait();
-    std::printf("export of %ld talk rows: %.2f s, finish %d, file %.1f MB, peak RSS %ld MB -> %ld MB\n",
-                thread.rowsWritten(), ms(t.nsecsElapsed()) / 1000.0, finish,
-                QFileInfo(target).size() / 1048576.0, rssBefore, peakRssMb());
+    std::printf("export of %ld talk rows: %.2f s (console CPU %.2f s), finish %d, file %.1f MB, "
+                "peak RSS %ld MB -> %ld MB\n",
+                thread.rowsWritten(), ms(t.nsecsElapsed()) / 1000.0, ms(processCpuNs() - cpuBefore) / 1000.0,
+                finish, QFileInfo(target).size() / 1048576.0, rssBefore, peakRssMb());
 
     // What skipping rows on the server costs.
     OvMySqlConn conn;
@@ -104,7 +124,7 @@ int main(int argc, char *argv[])
     std::printf("count of %d rows: %.1f ms\n", count, ms(t.nsecsElapsed()));
 
     // The page on screen, direct path: the simulator names the database.
-    SimProcess sim({"--log-server", QStringLiteral("127.0.0.1:%1").arg(db.port())});
+    SimProcess sim({"--log-server", QStringLiteral("127.0.0.1:%1").arg(account.port)});
     OvManageCenter centre;
     if (!sim.isRunning() || !logIn(centre, sim.dbpPort())) {
         std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.errorString()));
@@ -118,7 +138,10 @@ int main(int argc, char *argv[])
     OvTalkLogInfoForm form(logs, pageConn);
     form.resize(1180, 620);
     form.show();
-    std::printf("talk log page built (lookup, count, page 1): %.1f ms\n", paintMs(form, t));
+    std::printf("talk log page built (lookup, page 1 painted): %.1f ms\n", paintMs(form, t));
+    pumpUntil([&] { return !form.countPending(); });
+    std::printf("  its count on the page label %.1f ms after the start (%d pages)\n", ms(t.nsecsElapsed()),
+                form.pages());
     double worst = 0;
     for (int i = 0; i < 20; ++i) {
         t.restart();
@@ -133,18 +156,29 @@ int main(int argc, char *argv[])
         worst = qMax(worst, paintMs(form, t));
     }
     std::printf("previous page x20 back to page %d: worst %.1f ms\n", form.page(), worst);
-    t.restart();
-    form.slot_refreshClicked();
-    std::printf("refresh (count again, page 1): %.1f ms\n", paintMs(form, t));
-
+    std::vector<double> refreshes;
+    std::vector<double> labels;
+    for (int i = 0; i < 5; ++i) {
+        // The button pauses for a second after each click.
+        form.set_query_btn_enable();
+        t.restart();
+        form.slot_refreshClicked();
+        refreshes.push_back(paintMs(form, t));
+        pumpUntil([&] { return !form.countPending(); });
+        labels.push_back(ms(t.nsecsElapsed()));
+    }
+    std::sort(refreshes.begin(), refreshes.end());
+    std::sort(labels.begin(), labels.end());
+    std::printf("refresh x5, click to page 1 painted: median %.1f ms, worst %.1f ms; "
+                "the new count on the label: median %.1f ms, worst %.1f ms\n",
+                refreshes[2], refreshes.back(), labels[2], labels.back());
     // A page of 100 rows through the simulator over DBP (its sample logs).
     SimProcess dbpSim;
     OvManageCenter dbpCentre;
     if (!dbpSim.isRunning() || !logIn(dbpCentre, dbpSim.dbpPort()))
         return 1;
     OvServiceLogMgr dbpLogs(&dbpCentre);
-    double best = 1e9;
-    worst = 0;
+    std::vector<double> dbpTimes;
     for (int i = 0; i < 20; ++i) {
         bool got = false;
         QMetaObject::Connection c =
@@ -153,13 +187,13 @@ int main(int argc, char *argv[])
         dbpLogs.query(OvLogManage::TalkPage, (i % 3) * 100);
         while (!got && t.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const double took = ms(t.nsecsElapsed());
+        dbpTimes.push_back(ms(t.nsecsElapsed()));
         QObject::disconnect(c);
-        best = qMin(best, took);
-        worst = qMax(worst, took);
     }
-    std::printf("DBP page of %zu rows through the simulator x20: best %.1f ms, worst %.1f ms\n",
-                dbpLogs.talkLogs().size(), best, worst);
+    std::sort(dbpTimes.begin(), dbpTimes.end());
+    std::printf("DBP page of %zu rows through the simulator x20 (the list request's 10 ms pause included): "
+                "best %.1f ms, median %.1f ms, worst %.1f ms\n",
+                dbpLogs.talkLogs().size(), dbpTimes.front(), dbpTimes[dbpTimes.size() / 2], dbpTimes.back());
     centre.stopReceiveThread();
     dbpCentre.stopReceiveThread();
     return 0;

@@ -17,6 +17,11 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+
+#ifdef TALKBACK_BENCH_OPENSSL
+#include <openssl/evp.h>
+#endif
 
 namespace {
 
@@ -29,6 +34,25 @@ QString readLine(QProcess &p, int timeoutMs)
     while (!p.canReadLine() && t.elapsed() < timeoutMs)
         p.waitForReadyRead(100);
     return QString::fromUtf8(p.readLine()).trimmed();
+}
+
+struct Rate
+{
+    double wallMBps;
+    double cpuMBps;
+};
+
+// One digest over `bytes` in memory, fed 1 MB at a time.
+Rate digestRate(qint64 bytes, const std::function<void(const char *, int)> &add)
+{
+    const QByteArray chunk(1024 * 1024, 'x');
+    QElapsedTimer wall;
+    wall.start();
+    const qint64 cpuStart = bench::threadCpuNs();
+    for (qint64 i = 0; i < bytes / chunk.size(); ++i)
+        add(chunk.constData(), chunk.size());
+    const double mb = double(bytes) / (1024.0 * 1024.0);
+    return {mb / (double(wall.nsecsElapsed()) / 1e9), mb / (double(bench::threadCpuNs() - cpuStart) / 1e9)};
 }
 
 } // namespace
@@ -90,11 +114,15 @@ int main(int argc, char *argv[])
     });
     QElapsedTimer total;
     total.start();
+    const qint64 processCpuStart = bench::processCpuNs();
+    const qint64 guiCpuStart = bench::threadCpuNs();
     gapClock.start();
     ticker.start(10);
     mgr.fetchBackup(QStringLiteral("/tmp/databackup/") + name, local.filePath(name));
     loop.exec();
     const qint64 elapsed = total.nsecsElapsed();
+    const double guiCpuMs = bench::ms(bench::threadCpuNs() - guiCpuStart);
+    const double processCpuMs = bench::ms(bench::processCpuNs() - processCpuStart);
     ticker.stop();
     if (!ok)
         return 1;
@@ -102,20 +130,33 @@ int main(int argc, char *argv[])
     const double mbps = double(kFileBytes) / (1024.0 * 1024.0) / (double(elapsed) / 1e9);
     const double loopback = bench::loopbackMBps(kFileBytes);
     // The digest alone over the same amount, in memory: the ceiling any
-    // download that checks its MD5 can reach on this machine.
-    QElapsedTimer md5Clock;
-    md5Clock.start();
-    QCryptographicHash alone(QCryptographicHash::Md5);
-    const QByteArray chunk(1024 * 1024, 'x');
-    for (qint64 i = 0; i < kFileBytes / chunk.size(); ++i)
-        alone.addData(chunk);
-    const double md5Mbps = double(kFileBytes) / (1024.0 * 1024.0) / (double(md5Clock.nsecsElapsed()) / 1e9);
-    std::printf("backup download + MD5: %lld MB in %.1f ms = %.1f MB/s (digest %s)\n",
-                kFileBytes / (1024 * 1024), bench::ms(elapsed), mbps, digestOk ? "matches" : "DIFFERS");
+    // download that checks its MD5 on one stream can reach on this machine.
+    QCryptographicHash qtMd5(QCryptographicHash::Md5);
+    const Rate qt = digestRate(kFileBytes, [&](const char *p, int n) { qtMd5.addData(p, n); });
+    std::printf("backup download + MD5: %lld MB in %.1f ms = %.1f MB/s (digest %s); console CPU %.1f ms\n",
+                kFileBytes / (1024 * 1024), bench::ms(elapsed), mbps, digestOk ? "matches" : "DIFFERS", processCpuMs);
     std::printf("loopback socket pair, same run: %.1f MB/s; ratio %.2f (at least 0.50 wanted)\n", loopback,
                 mbps / loopback);
-    std::printf("MD5 alone in memory: %.1f MB/s\n", md5Mbps);
-    std::printf("longest gap of the GUI thread's 10 ms timer: %lld ms (at most 50 wanted)\n", longestGapMs);
+    // Wall against wall compares like with like on a busy machine; the CPU
+    // time rate is what the digest can do with a core to itself.
+    std::printf("MD5 alone in memory (QCryptographicHash): %.1f MB/s wall (%.2f of loopback), "
+                "%.1f MB/s of CPU time (%.2f of loopback)\n",
+                qt.wallMBps, qt.wallMBps / loopback, qt.cpuMBps, qt.cpuMBps / loopback);
+#ifdef TALKBACK_BENCH_OPENSSL
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+    const Rate ossl = digestRate(kFileBytes, [&](const char *p, int n) { EVP_DigestUpdate(ctx, p, size_t(n)); });
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    EVP_DigestFinal_ex(ctx, digest, &digestLength);
+    EVP_MD_CTX_free(ctx);
+    std::printf("MD5 alone in memory (OpenSSL libcrypto, for comparison): %.1f MB/s wall (%.2f of loopback), "
+                "%.1f MB/s of CPU time (%.2f of loopback)\n",
+                ossl.wallMBps, ossl.wallMBps / loopback, ossl.cpuMBps, ossl.cpuMBps / loopback);
+#endif
+    std::printf("longest gap of the GUI thread's 10 ms timer: %lld ms (at most 50 wanted); "
+                "the GUI thread's own CPU time meanwhile %.1f ms\n",
+                longestGapMs, guiCpuMs);
     std::printf("peak resident memory: %ld MB\n", bench::peakRssMb());
     sim.closeWriteChannel();
     sim.waitForFinished(5000);

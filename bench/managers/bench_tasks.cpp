@@ -103,31 +103,46 @@ void benchTaskDocument(int tasks)
     }
     doc += "</TaskList>";
     OvPlayTaskManage m;
+    constexpr int kRuns = 9;
     std::vector<double> times;
-    for (int r = 0; r < 5; ++r) {
+    std::vector<double> cpu;
+    for (int r = 0; r < kRuns; ++r) {
         QElapsedTimer t;
         t.start();
+        const qint64 cpuStart = threadCpuNs();
         if (m.parseList(doc) != 0 || m.taskCount() != size_t(tasks)) {
             std::fprintf(stderr, "task document did not parse\n");
             return;
         }
+        cpu.push_back(ms(threadCpuNs() - cpuStart));
         times.push_back(ms(t.nsecsElapsed()));
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    // TinyXML-2's own share: the document parsed and nothing read from it.
+    // TinyXML-2's own share: the document parsed (and freed) and nothing read from it.
     std::vector<double> parseOnly;
-    for (int r = 0; r < 5; ++r) {
-        tinyxml2::XMLDocument xml;
+    std::vector<double> parseOnlyCpu;
+    for (int r = 0; r < kRuns; ++r) {
         QElapsedTimer t;
         t.start();
-        body::parseXml(doc, xml);
+        const qint64 cpuStart = threadCpuNs();
+        {
+            tinyxml2::XMLDocument xml;
+            body::parseXml(doc, xml);
+        }
+        parseOnlyCpu.push_back(ms(threadCpuNs() - cpuStart));
         parseOnly.push_back(ms(t.nsecsElapsed()));
     }
-    std::sort(parseOnly.begin(), parseOnly.end());
-    std::printf("task document: TinyXML-2 parse alone median %.1f ms\n", parseOnly[parseOnly.size() / 2]);
-    std::printf("task document of %d elements (%.1f MB): median %.1f ms, %.0f MB/s (goal 100 MB/s)\n", tasks,
-                double(doc.size()) / 1e6, median, double(doc.size()) / 1e6 / (median / 1e3));
+    const double mb = double(doc.size()) / 1e6;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto rate = [mb](double millis) { return mb / (millis / 1e3); };
+    std::printf("task document: TinyXML-2 parse and free alone  wall median %.1f ms (%.0f MB/s)  "
+                "CPU median %.1f ms (%.0f MB/s)\n",
+                median(parseOnly), rate(median(parseOnly)), median(parseOnlyCpu), rate(median(parseOnlyCpu)));
+    std::printf("task document of %d elements (%.1f MB), %d runs: wall median %.1f ms, %.0f MB/s; "
+                "CPU median %.1f ms, %.0f MB/s (goal 100 MB/s)\n",
+                tasks, mb, kRuns, median(times), rate(median(times)), median(cpu), rate(median(cpu)));
 }
 
 } // namespace

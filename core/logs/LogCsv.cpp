@@ -36,9 +36,41 @@ QByteArray LogCsv::encode(const QString &text)
 void LogCsv::appendField(QByteArray &line, const QString &value)
 {
     line += '"';
-    QString escaped = value;
-    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    line += encode(escaped);
+    // Most fields (numbers, times, plain names) are ASCII without a quote:
+    // they are the same bytes in GBK and need neither the codec nor a copy.
+    const QChar *chars = value.constData();
+    const int n = value.size();
+    int plain = 0;
+    while (plain < n && chars[plain].unicode() < 0x80 && chars[plain] != QLatin1Char('"'))
+        ++plain;
+    if (plain == n) {
+        const int at = line.size();
+        line.resize(at + n);
+        char *out = line.data() + at;
+        for (int i = 0; i < n; ++i)
+            out[i] = static_cast<char>(chars[i].unicode());
+    } else {
+        QString escaped = value;
+        escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        line += encode(escaped);
+    }
+    line += "\",";
+}
+
+void LogCsv::appendNumber(QByteArray &line, qint64 value)
+{
+    char digits[24];
+    int at = sizeof digits;
+    const bool negative = value < 0;
+    quint64 rest = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    do {
+        digits[--at] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative)
+        digits[--at] = '-';
+    line += '"';
+    line.append(digits + at, static_cast<int>(sizeof digits) - at);
     line += "\",";
 }
 
@@ -54,21 +86,26 @@ QByteArray LogCsv::headerLine(const QStringList &header)
 QByteArray LogCsv::rowLine(logdb::Table table, int serial, const OvLogRow &row)
 {
     QByteArray line;
-    line.reserve(160);
-    appendField(line, QString::number(serial));
+    appendRow(line, table, serial, row);
+    return line;
+}
+
+void LogCsv::appendRow(QByteArray &line, logdb::Table table, int serial, const OvLogRow &row)
+{
+    appendNumber(line, serial);
     appendField(line, logrow::formatTime(row.date));
     switch (table) {
     case logdb::Talk:
         appendField(line, logrow::formatTime(row.endTime));
-        appendField(line, QString::number(row.callerId));
+        appendNumber(line, row.callerId);
         appendField(line, row.callerName);
-        appendField(line, QString::number(row.calledId));
+        appendNumber(line, row.calledId);
         appendField(line, row.calledName);
         appendField(line, logrow::talkTypeExportText(row.type));
         appendField(line, row.content);
         break;
     case logdb::Term:
-        appendField(line, QString::number(row.terminalId));
+        appendNumber(line, row.terminalId);
         appendField(line, row.name);
         appendField(line, row.type);
         appendField(line, row.ip);
@@ -81,5 +118,4 @@ QByteArray LogCsv::rowLine(logdb::Table table, int serial, const OvLogRow &row)
         break;
     }
     line += "\r\n";
-    return line;
 }

@@ -21,6 +21,8 @@ public:
 
     QByteArray headerLine(const QStringList &header);
     QByteArray rowLine(logdb::Table table, int serial, const OvLogRow &row);
+    // The same line appended to `out` (an export writes a million of them).
+    void appendRow(QByteArray &out, logdb::Table table, int serial, const OvLogRow &row);
 
     // Characters written as "?" so far.
     long replaced() const { return m_replaced; }
@@ -30,6 +32,7 @@ public:
 
 private:
     QByteArray encode(const QString &text);
+    void appendNumber(QByteArray &line, qint64 value);
 
     QTextCodec *m_gbk;
     QTextCodec::ConverterState m_state;

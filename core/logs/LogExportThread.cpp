@@ -6,6 +6,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <climits>
 
 LogExportThread::LogExportThread(const QString &target, const QStringList &header, int kind,
@@ -55,22 +56,31 @@ int LogExportThread::exportAll()
     for (;;) {
         if (m_cancel.load())
             return Cancelled;
-        if (logdb::readRows(conn, m_table, logdb::olderSql(m_table, lastId), rows) != 0)
+        // Each statement has a round trip and a plan of its own: a read of
+        // many pages at once keeps the million-row export within seconds,
+        // and its rows (a few hundred kilobytes) bound the memory.
+        if (logdb::readRows(conn, m_table, logdb::olderSql(m_table, lastId, kReadRows), rows) != 0)
             return DatabaseFailed;
         if (rows.empty())
             break;
-        block.clear();
-        for (const OvLogRow &row : rows)
-            block += csv.rowLine(m_table, static_cast<int>(++written), row);
-        if (file.write(block) != block.size())
-            return FileFailed;
-        lastId = rows.back().id;
-        ++pagesDone;
-        const long now = pagesDone >= pages ? 100 : pagesDone * 100 / pages;
-        if (now != percent) {
-            percent = now;
-            emit update_signal(percent);
+        // Written, reported and cancellable page by page as before.
+        for (size_t at = 0; at < rows.size(); at += logdb::kPageRows) {
+            if (at > 0 && m_cancel.load())
+                return Cancelled;
+            const size_t end = std::min(rows.size(), at + logdb::kPageRows);
+            block.clear();
+            for (size_t i = at; i < end; ++i)
+                csv.appendRow(block, m_table, static_cast<int>(++written), rows[i]);
+            if (file.write(block) != block.size())
+                return FileFailed;
+            ++pagesDone;
+            const long now = pagesDone >= pages ? 100 : pagesDone * 100 / pages;
+            if (now != percent) {
+                percent = now;
+                emit update_signal(percent);
+            }
         }
+        lastId = rows.back().id;
     }
     if (percent != 100)
         emit update_signal(100);

@@ -10,7 +10,8 @@
 
 // Writes one whole log into a CSV file on its own thread, through its own
 // connection to the log database. The rows are read in one ordered pass
-// (pages of 100 older than the last id written) inside one consistent
+// (reads of kReadRows older than the last id written, written and reported
+// in pages of 100) inside one consistent
 // snapshot, so exactly the rows that existed when the export began are
 // written, once each, however the log grows meanwhile. The file is written
 // beside the target and replaces it only when complete: a failed or
@@ -20,11 +21,12 @@ class LogExportThread : public QThread
     Q_OBJECT
 public:
     enum Finish : int { Done = 1, Empty = 0, FileFailed = -1, DatabaseFailed = -2, Cancelled = -3 };
+    static constexpr int kReadRows = 2000;
 
     LogExportThread(const QString &target, const QStringList &header, int kind, const LogDbAccount &account,
                     QObject *parent = nullptr);
 
-    // Stops before the next page; the export then finishes Cancelled.
+    // Stops before the next page of 100; the export then finishes Cancelled.
     void cancel() { m_cancel.store(true); }
 
     // Valid after finish_signal.

@@ -42,10 +42,30 @@ QString formatTime(const QString &unixSeconds)
     std::tm local{};
     if (!localtime_r(&t, &local))
         return unixSeconds;
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return QString::fromLatin1(buffer);
+    // Written digit by digit: snprintf is a good part of an export's time.
+    const auto put = [](QChar *at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            at[i] = QLatin1Char(static_cast<char>('0' + value % 10));
+    };
+    const int year = local.tm_year + 1900;
+    if (year < 0 || year > 9999) {
+        char buffer[80];
+        std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d:%02d", year, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        return QString::fromLatin1(buffer);
+    }
+    QString text(19, QLatin1Char('/'));
+    QChar *out = text.data();
+    put(out, year, 4);
+    put(out + 5, local.tm_mon + 1, 2);
+    put(out + 8, local.tm_mday, 2);
+    out[10] = QLatin1Char(' ');
+    put(out + 11, local.tm_hour, 2);
+    out[13] = QLatin1Char(':');
+    put(out + 14, local.tm_min, 2);
+    out[16] = QLatin1Char(':');
+    put(out + 17, local.tm_sec, 2);
+    return text;
 }
 
 QString talkTypeText(const QString &type)

@@ -74,6 +74,7 @@ private slots:
     void resultCells();
     void exportOf250Rows();
     void exportOfAGrowingLog();
+    void exportAcrossSeveralReads();
     void exportFailuresLeaveTheTarget_data();
     void exportFailuresLeaveTheTarget();
     void cancelledExportLeavesTheTarget();
@@ -101,7 +102,9 @@ int TestLogDatabase::runExport(LogExportThread &thread)
 {
     QSignalSpy finished(&thread, &LogExportThread::finish_signal);
     thread.start();
-    if (!finished.wait(120000))
+    // A failure at the start may finish before the wait begins: the spy
+    // has it then, and wait() would only count signals after it.
+    if (finished.isEmpty() && !finished.wait(120000))
         return -100;
     thread.wait();
     return finished.at(0).at(0).toInt();
@@ -328,6 +331,42 @@ void TestLogDatabase::exportOfAGrowingLog()
     QCOMPARE(rows.at(300).toArray().at(0).toString(), QString("300"));
     QCOMPARE(rows.at(300).toArray().at(4).toString(), QString("Alice")); // id 1
     QCOMPARE(m_db->sql("select count(*) from talklog_bak").contains("450"), true);
+}
+
+// More rows than one read of the export takes: every row once, newest
+// first, across the reads' boundaries, and the progress of pages of 100.
+void TestLogDatabase::exportAcrossSeveralReads()
+{
+    const int rows = 2 * LogExportThread::kReadRows + 321;
+    QVERIFY(!m_db->sql(QStringLiteral("delete from userlog where id > 250; insert into userlog (id,name,ip,date,"
+                                      "content) select seq, 'op', '10.0.0.1', 1765440000 + seq, seq from "
+                                      "seq_251_to_%1")
+                           .arg(rows))
+                 .isNull());
+    const QString target = m_dir.filePath("ov_user_log_reads.csv");
+    LogExportThread thread(target, {"序号", "Date", "User Name", "IP", "Content"}, logdb::User, account());
+    QSignalSpy progress(&thread, &LogExportThread::update_signal);
+    QCOMPARE(runExport(thread), int(LogExportThread::Done));
+    QVERIFY(!m_db->sql("delete from userlog where id > 250").isNull());
+    QCOMPARE(thread.rowsWritten(), long(rows));
+    QList<long> steps;
+    for (const auto &args : progress)
+        steps << args.at(0).value<long>();
+    // One step per page of 100 (fewer than 100 pages: each a new percentage).
+    const long pages = (rows + 99) / 100;
+    QCOMPARE(steps.size(), int(pages));
+    for (int i = 0; i < steps.size(); ++i)
+        QCOMPARE(steps.at(i), i + 1 == steps.size() ? 100L : (i + 1) * 100 / pages);
+    QString error;
+    const QJsonArray lines = readCsv(target, &error);
+    QVERIFY2(!lines.isEmpty(), qPrintable(error));
+    QCOMPARE(lines.size(), rows + 1);
+    // Ids above 250 carry their id as content: serial n is id rows + 1 - n.
+    for (int serial = 1; serial <= rows - 250; ++serial) {
+        const QJsonArray line = lines.at(serial).toArray();
+        QCOMPARE(line.at(0).toString().toInt(), serial);
+        QCOMPARE(line.at(4).toString().toInt(), rows + 1 - serial);
+    }
 }
 
 void TestLogDatabase::exportFailuresLeaveTheTarget_data()

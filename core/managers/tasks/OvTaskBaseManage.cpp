@@ -103,10 +103,12 @@ int OvTaskBaseManage::parseList(const QByteArray &body)
         ++count;
     std::vector<OvPlayTask> read;
     read.reserve(count);
+    // Read in place: a task record has a destructor of its own and so no
+    // move, and a copy would copy each of its lists.
     for (const tinyxml2::XMLElement *e = list->FirstChildElement(item); e; e = e->NextSiblingElement(item)) {
-        OvPlayTask task;
-        if (TaskXmlReader::parseTask(e, task))
-            read.push_back(std::move(task));
+        read.emplace_back();
+        if (!TaskXmlReader::parseTask(e, read.back()))
+            read.pop_back();
     }
     {
         std::lock_guard<std::mutex> guard(m_lock);

@@ -28,18 +28,18 @@ bool isContinuation(unsigned char c)
 
 } // namespace
 
-QByteArray cutUtf8(const QByteArray &text, int maxBytes)
+int cutUtf8Length(const char *text, int size, int maxBytes)
 {
     if (maxBytes <= 0)
-        return QByteArray();
-    if (text.size() <= maxBytes)
-        return text;
+        return 0;
+    if (size <= maxBytes)
+        return size;
     int end = 0;
-    while (end < text.size()) {
-        int length = sequenceLength(static_cast<unsigned char>(text.at(end)));
+    while (end < size) {
+        int length = sequenceLength(static_cast<unsigned char>(text[end]));
         // A broken sequence counts byte by byte.
         for (int i = 1; i < length; ++i) {
-            if (end + i >= text.size() || !isContinuation(static_cast<unsigned char>(text.at(end + i)))) {
+            if (end + i >= size || !isContinuation(static_cast<unsigned char>(text[end + i]))) {
                 length = 1;
                 break;
             }
@@ -48,7 +48,13 @@ QByteArray cutUtf8(const QByteArray &text, int maxBytes)
             break;
         end += length;
     }
-    return text.left(end);
+    return end;
+}
+
+QByteArray cutUtf8(const QByteArray &text, int maxBytes)
+{
+    const int length = cutUtf8Length(text.constData(), text.size(), maxBytes);
+    return length == text.size() ? text : text.left(length);
 }
 
 qint64 leadingDecimal(const char *p)

@@ -10,6 +10,10 @@ namespace tasktext {
 // that are not valid UTF-8 are counted as single characters.
 QByteArray cutUtf8(const QByteArray &text, int maxBytes);
 
+// The length of that prefix for `size` bytes at `text`: the same cut without
+// a copy of the whole text first.
+int cutUtf8Length(const char *text, int size, int maxBytes);
+
 // The decimal value of the leading digits (blanks and a sign allowed), like
 // atoll; no digits give 0. Values beyond 64 bits are clamped.
 qint64 leadingDecimal(const char *text);

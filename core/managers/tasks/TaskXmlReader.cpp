@@ -12,36 +12,38 @@ namespace {
 
 constexpr int kNameBytes = 31;
 
-// A missing attribute leaves the default; a non-numeric one gives 0.
-template <typename Field>
-void read(const tinyxml2::XMLElement *e, const char *attribute, Field &field)
-{
-    if (const char *value = e->Attribute(attribute))
-        field = static_cast<Field>(tasktext::leadingDecimal(value));
-}
+// A list carries thousands of tasks with a dozen attributes and ten child
+// elements each, so every element is read in one pass over its attributes
+// (each matched once by name) and every value is read where the parser left
+// it, without a copy until a field keeps it. The parser refuses an element
+// that names an attribute twice, so the first match is the only one.
 
-QByteArray textOf(const tinyxml2::XMLElement *e, const char *attribute)
-{
-    const char *value = e->Attribute(attribute);
-    return value ? QByteArray(value) : QByteArray();
-}
-
+// A non-numeric value gives 0.
 template <typename Field>
 void assign(const char *value, Field &field)
 {
     field = static_cast<Field>(tasktext::leadingDecimal(value));
 }
 
-// One pass over the element's attributes (a task element has a dozen or so,
-// and a list has thousands of tasks): each is matched once by name.
-void readAttributes(const tinyxml2::XMLElement *e, OvPlayTask &t)
+QByteArray cutName(const char *value)
+{
+    const int size = static_cast<int>(std::strlen(value));
+    return QByteArray(value, tasktext::cutUtf8Length(value, size, kNameBytes));
+}
+
+bool named(const char *name, const char *wanted)
+{
+    return name[0] == wanted[0] && std::strcmp(name, wanted) == 0;
+}
+
+void readTaskAttributes(const tinyxml2::XMLElement *e, OvPlayTask &t)
 {
     using Setter = void (*)(const char *, OvPlayTask &);
     struct Entry { const char *name; Setter set; };
     static const Entry kEntries[] = {
         {"id", [](const char *v, OvPlayTask &x) { assign(v, x.id); }},
         {"type", [](const char *v, OvPlayTask &x) { assign(v, x.type); }},
-        {"name", [](const char *v, OvPlayTask &x) { x.name = tasktext::cutUtf8(QByteArray(v), kNameBytes); }},
+        {"name", [](const char *v, OvPlayTask &x) { x.name = cutName(v); }},
         {"mode", [](const char *v, OvPlayTask &x) { assign(v, x.mode); }},
         {"dur", [](const char *v, OvPlayTask &x) { assign(v, x.duration); }},
         {"power", [](const char *v, OvPlayTask &x) { assign(v, x.power); }},
@@ -71,7 +73,7 @@ void readAttributes(const tinyxml2::XMLElement *e, OvPlayTask &t)
     for (const tinyxml2::XMLAttribute *a = e->FirstAttribute(); a; a = a->Next()) {
         const char *name = a->Name();
         for (const Entry &entry : kEntries) {
-            if (entry.name[0] == name[0] && std::strcmp(entry.name, name) == 0) {
+            if (named(name, entry.name)) {
                 entry.set(a->Value(), t);
                 break;
             }
@@ -83,8 +85,90 @@ void readAttributes(const tinyxml2::XMLElement *e, OvPlayTask &t)
 template <typename Visit>
 void forEachChild(const tinyxml2::XMLElement *parent, const char *name, Visit visit)
 {
-    for (const tinyxml2::XMLElement *c = parent->FirstChildElement(name); c; c = c->NextSiblingElement(name))
-        visit(c);
+    for (const tinyxml2::XMLElement *c = parent->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        if (named(c->Name(), name))
+            visit(c);
+    }
+}
+
+void readExecTime(const tinyxml2::XMLElement *c, OvPlayTask &t)
+{
+    TaskExecTime time;
+    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next()) {
+        const char *name = a->Name();
+        if (named(name, "i"))
+            assign(a->Value(), time.time);
+        else if (named(name, "n"))
+            time.name = cutName(a->Value());
+        else if (named(name, "rule"))
+            assign(a->Value(), time.rule);
+    }
+    t.execTimes.push_back(std::move(time));
+}
+
+void readFile(const tinyxml2::XMLElement *c, OvPlayTask &t)
+{
+    TaskFile file;
+    const char *path = nullptr;
+    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next()) {
+        const char *name = a->Name();
+        if (named(name, "i"))
+            assign(a->Value(), file.id);
+        else if (named(name, "n"))
+            path = a->Value();
+        else if (named(name, "rule"))
+            assign(a->Value(), file.rule);
+        else if (named(name, "t"))
+            assign(a->Value(), file.type);
+    }
+    // A file without a name after its last "/" is no file.
+    if (!path)
+        return;
+    const char *slash = std::strrchr(path, '/');
+    const char *base = slash ? slash + 1 : path;
+    if (!*base)
+        return;
+    file.path = QByteArray(path);
+    file.name = slash ? QByteArray(base) : file.path;
+    t.files.push_back(std::move(file));
+}
+
+void readTts(const tinyxml2::XMLElement *c, OvPlayTask &t)
+{
+    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next()) {
+        const char *name = a->Name();
+        if (named(name, "tts_text"))
+            t.ttsText = QByteArray(a->Value());
+        else if (named(name, "role"))
+            assign(a->Value(), t.ttsRole);
+        else if (named(name, "speed"))
+            assign(a->Value(), t.ttsSpeed);
+        else if (named(name, "vol"))
+            assign(a->Value(), t.ttsVolume);
+        else if (named(name, "tone"))
+            assign(a->Value(), t.ttsTone);
+    }
+}
+
+void readTerminal(const tinyxml2::XMLElement *c, OvPlayTask &t)
+{
+    qint32 id = 0;
+    const char *volume = nullptr;
+    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next()) {
+        const char *name = a->Name();
+        if (named(name, "i"))
+            assign(a->Value(), id);
+        else if (named(name, "vol"))
+            volume = a->Value();
+    }
+    if (id != 0)
+        t.terminalIds.push_back(id);
+    // The volumes are a list of their own: a terminal without an id may carry one.
+    if (volume) {
+        qint32 v = 0;
+        assign(volume, v);
+        t.terminalVolumes.push_back(v);
+    }
 }
 
 } // namespace
@@ -94,57 +178,41 @@ bool parseTask(const tinyxml2::XMLElement *e, OvPlayTask &t)
     t = OvPlayTask();
     if (!e)
         return false;
-    readAttributes(e, t);
+    readTaskAttributes(e, t);
 
-    const tinyxml2::XMLElement *exec = e->FirstChildElement("exec");
-    if (!exec)
-        return false;
-    forEachChild(exec, "e", [&t](const tinyxml2::XMLElement *c) {
-        TaskExecTime time;
-        read(c, "i", time.time);
-        time.name = tasktext::cutUtf8(textOf(c, "n"), kNameBytes);
-        read(c, "rule", time.rule);
-        t.execTimes.push_back(std::move(time));
-    });
-
-    const tinyxml2::XMLElement *files = e->FirstChildElement("files");
-    if (!files)
-        return false;
-    forEachChild(files, "f", [&t](const tinyxml2::XMLElement *c) {
-        TaskFile file;
-        read(c, "i", file.id);
-        file.path = textOf(c, "n");
-        const int slash = file.path.lastIndexOf('/');
-        file.name = slash < 0 ? file.path : file.path.mid(slash + 1);
-        read(c, "rule", file.rule);
-        read(c, "t", file.type);
-        if (!file.name.isEmpty())
-            t.files.push_back(std::move(file));
-    });
-
-    if (const tinyxml2::XMLElement *tts = e->FirstChildElement("TtsInfo")) {
-        t.ttsText = textOf(tts, "tts_text");
-        read(tts, "role", t.ttsRole);
-        read(tts, "speed", t.ttsSpeed);
-        read(tts, "vol", t.ttsVolume);
-        read(tts, "tone", t.ttsTone);
+    // The first child of each name counts; one pass finds them all.
+    const tinyxml2::XMLElement *exec = nullptr;
+    const tinyxml2::XMLElement *files = nullptr;
+    const tinyxml2::XMLElement *tts = nullptr;
+    const tinyxml2::XMLElement *terminals = nullptr;
+    for (const tinyxml2::XMLElement *c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        const char *name = c->Name();
+        if (!exec && named(name, "exec"))
+            exec = c;
+        else if (!files && named(name, "files"))
+            files = c;
+        else if (!tts && named(name, "TtsInfo"))
+            tts = c;
+        else if (!terminals && named(name, "terminals"))
+            terminals = c;
     }
 
-    const tinyxml2::XMLElement *terminals = e->FirstChildElement("terminals");
+    if (!exec)
+        return false;
+    forEachChild(exec, "e", [&t](const tinyxml2::XMLElement *c) { readExecTime(c, t); });
+
+    if (!files)
+        return false;
+    forEachChild(files, "f", [&t](const tinyxml2::XMLElement *c) { readFile(c, t); });
+
+    if (tts)
+        readTts(tts, t);
+
     if (!terminals)
         return false;
-    read(terminals, "vol", t.terminalsVolume);
-    forEachChild(terminals, "t", [&t](const tinyxml2::XMLElement *c) {
-        qint32 id = 0;
-        read(c, "i", id);
-        if (id != 0)
-            t.terminalIds.push_back(id);
-        if (c->Attribute("vol")) {
-            qint32 volume = 0;
-            read(c, "vol", volume);
-            t.terminalVolumes.push_back(volume);
-        }
-    });
+    if (const char *volume = terminals->Attribute("vol"))
+        assign(volume, t.terminalsVolume);
+    forEachChild(terminals, "t", [&t](const tinyxml2::XMLElement *c) { readTerminal(c, t); });
     return true;
 }
 

@@ -110,6 +110,14 @@ void TestTaskDocuments::taskElement_data()
         << QByteArray("<Task name=\"" + kTeach.repeated(12) + "\"><exec/><files/><terminals/></Task>") << true
         << QString("id=0 type=1 name=" + QString::fromUtf8(kTeach.repeated(10)) + " dur=-1 rule=2 bdate=-1 "
                    "edate=-1 ev=100 echannel=1 en=1 scheme=0 tts=/3/5 tvol=-1 files=[] terms=[] vols=[] exec=[]");
+    QTest::newRow("entities decoded, exec name cut, a directory is no file")
+        << QByteArray("<Task name=\"a&amp;b&#x6559;\"><exec><e i=\"60\" n=\"" + kTeach.repeated(11)
+                      + "\"/></exec><files><f n=\"/media/dir/\"/><f n=\"/x/&lt;1&gt;.mp3\"/></files>"
+                      "<terminals/></Task>")
+        << true
+        << QString("id=0 type=1 name=a&b" + QString::fromUtf8(kTeach) + " dur=-1 rule=2 bdate=-1 edate=-1 ev=100 "
+                   "echannel=1 en=1 scheme=0 tts=/3/5 tvol=-1 files=[<1>.mp3|/x/<1>.mp3] terms=[] vols=[] exec=["
+                   + QString::fromUtf8(kTeach.repeated(10)) + "=60]");
     QTest::newRow("non-numeric gives 0") << QByteArray("<Task id=\"abc\" dur=\"7x\"><exec/><files/><terminals/></Task>")
                                          << true
                                          << QString("id=0 type=1 name= dur=7 rule=2 bdate=-1 edate=-1 ev=100 "

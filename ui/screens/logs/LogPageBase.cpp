@@ -1,6 +1,7 @@
 #include "screens/logs/LogPageBase.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "logs/LogCountReader.h"
 #include "logs/LogDbAccount.h"
 #include "logs/OvMySqlConn.h"
 #include "logs/OvServiceLogMgr.h"
@@ -107,8 +108,8 @@ void LogPageBase::start()
         if (m_kind.stopWithoutLogServer)
             return;
     }
-    if (readCountDirect())
-        readPageDirect(1);
+    requestCountDirect();
+    readPageDirect(1);
 }
 
 void LogPageBase::showFailed(bool failed)
@@ -149,20 +150,31 @@ void LogPageBase::showRows(std::vector<OvLogRow> rows)
     updatePageLabel();
 }
 
-bool LogPageBase::readCountDirect()
+void LogPageBase::requestCountDirect()
 {
-    const int count = logdb::readCount(m_conn, m_kind.table);
+    if (!m_counter) {
+        m_counter = new LogCountReader(this);
+        connect(m_counter, &LogCountReader::counted, this, &LogPageBase::onCounted);
+    }
+    m_countTicket = m_counter->request(m_conn.account(), m_kind.table);
+}
+
+void LogPageBase::onCounted(int ticket, int count)
+{
+    // Only the latest count counts.
+    if (ticket != m_countTicket)
+        return;
+    m_countTicket = 0;
     if (count < 0) {
         // The previous count and page stay, so no row becomes unreachable.
         showFailed(true);
-        return false;
+        return;
     }
     m_count = count;
     m_pages = pagesFor(count);
     if (m_page > m_pages)
         m_page = m_pages;
     updatePageLabel();
-    return true;
 }
 
 void LogPageBase::readPageDirect(int target)
@@ -248,8 +260,8 @@ void LogPageBase::doRefresh()
             return;
         }
         m_page = 1;
-        if (readCountDirect())
-            readPageDirect(1);
+        requestCountDirect();
+        readPageDirect(1);
         return;
     }
     const int rc = m_logs.query(m_kind.countKind, 0);

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class LogCountReader;
 class LogExportDialog;
 class OvMySqlConn;
 class OvServiceLogMgr;
@@ -33,7 +34,8 @@ struct LogPageKind
 // over DBP or, when the server names a talk-log server, directly from the
 // log database; previous, next, refresh, the host label and the export.
 // On the direct path the neighbouring page is read from the shown page's
-// first or last id, so a page of a huge log costs as little as the first.
+// first or last id, so a page of a huge log costs as little as the first,
+// and the count runs beside the page on a connection of its own.
 class LogPageBase : public QWidget
 {
     Q_OBJECT
@@ -56,6 +58,9 @@ public:
     int pages() const { return m_pages; }
     int count() const { return m_count; }
     bool isDirect() const { return m_direct >= 1; }
+    // Direct path: a count of the log is still under way (the page label
+    // shows the previous number of pages until it arrives).
+    bool countPending() const { return m_countTicket != 0; }
     QString logHost() const { return m_logHost; }
     const std::vector<OvLogRow> &shownRows() const { return m_rows; }
 
@@ -89,7 +94,8 @@ private:
     void showRows(std::vector<OvLogRow> rows);
     void showFailed(bool failed);
     void updatePageLabel();
-    bool readCountDirect();
+    void requestCountDirect();
+    void onCounted(int ticket, int count);
     void readPageDirect(int target);
     void queryPage(int target);
 
@@ -103,6 +109,8 @@ private:
     int m_pages = 1;
     int m_count = 1;
     std::vector<OvLogRow> m_rows;
+    LogCountReader *m_counter = nullptr;
+    int m_countTicket = 0;
 
     QTableWidget *m_table = nullptr;
     QLabel *m_pageLabel = nullptr;

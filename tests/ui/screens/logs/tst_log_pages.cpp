@@ -240,6 +240,9 @@ void TestLogPages::directPaging()
     OvTalkLogInfoForm form(*m_logs, conn);
     QVERIFY(form.isDirect());
     QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：127.0.0.1 ]"));
+    // The rows are shown at once; the count completes the label.
+    QCOMPARE(form.table()->rowCount(), 100);
+    QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
     QCOMPARE(form.table()->rowCount(), 100);
     QCOMPARE(rowId(form.table(), 0), 300);
@@ -271,12 +274,15 @@ void TestLogPages::directRefreshReadsTheCountAgain()
     useLogServer(true);
     OvMySqlConn conn;
     OvTermLogInfoForm form(*m_logs, conn);
+    QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
     QVERIFY(!m_db->sql("insert into terminallog(date,terminalId,name,type,ip,action) select date,terminalId,name,"
                        "type,ip,action from terminallog where id <= 1").isNull());
     form.slot_refreshClicked();
-    QCOMPARE(form.pageLabel()->text(), QString("1/4"));
+    // The new row is on the page before the new count is on the label.
     QCOMPARE(rowId(form.table(), 0), 301);
+    QTRY_VERIFY(!form.countPending());
+    QCOMPARE(form.pageLabel()->text(), QString("1/4"));
     QCOMPARE(form.table()->item(0, 3)->text(), QString("1"));
     QVERIFY(!m_db->sql("delete from terminallog where id > 300").isNull());
 }
@@ -302,6 +308,7 @@ void TestLogPages::directPageLabels()
     QVERIFY(!m_db->sql(QStringLiteral("delete from userlog where id > %1").arg(rows)).isNull());
     OvMySqlConn conn;
     OvUserLogInfoForm form(*m_logs, conn);
+    QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), label);
     QCOMPARE(form.table()->rowCount(), shown);
     QCOMPARE(form.count(), rows);

@@ -1,0 +1,30 @@
+#include "logs/LogCountReader.h"
+
+#include "logs/LogCountWorker.h"
+
+LogCountReader::LogCountReader(QObject *parent) : QObject(parent), m_worker(new LogCountWorker)
+{
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    // Queued: the answer is handed to the requesting thread.
+    connect(m_worker, &LogCountWorker::done, this, &LogCountReader::counted, Qt::QueuedConnection);
+    m_thread.setObjectName(QStringLiteral("LogCountReader"));
+    m_thread.start();
+}
+
+LogCountReader::~LogCountReader()
+{
+    // The worker, and with it the connection, is deleted on its own thread
+    // as that thread finishes.
+    m_thread.quit();
+    m_thread.wait();
+}
+
+int LogCountReader::request(const LogDbAccount &account, logdb::Table table)
+{
+    const int ticket = ++m_ticket;
+    LogCountWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker, ticket, account, table] { worker->count(ticket, account, table); }, Qt::QueuedConnection);
+    return ticket;
+}
