@@ -21,6 +21,10 @@
 #include "screens/mic/OvMicInfoForm.h"
 #include "screens/terminals/OvPlayerInfoForm.h"
 #include "screens/tts/OvTtsInfoForm.h"
+#include "managers/common/DeviceCentre.h"
+#include "media/TcpSocketClient.h"
+#include "protocol/OvManageCenter.h"
+#include "screens/media/OvMediaMgrForm.h"
 
 // One line per screen.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -54,4 +58,9 @@ void registerBuiltScreens(ScreenRegistry &registry)
                             [](const ScreenContext &) { return new OvM37InfoForm(OvM37ListMgr::instance()); });
     registry.registerScreen(ScreenId::Tts,
                             [](const ScreenContext &) { return new OvTtsInfoForm(OvTtsListMgr::instance()); });
+    registry.registerScreen(ScreenId::Media, [](const ScreenContext &) {
+        OvManageCenter *centre = deviceCentre();
+        return new OvMediaMgrForm(*OvFtpClientMgr::instance(), centre ? centre->serverIpText() : QString(),
+                                  TcpSocketClient::kDefaultPort);
+    });
 }
