@@ -291,7 +291,7 @@ void TestTransferTable::timerMovesEveryRow()
     QCOMPARE(table()->rowCount(), 1);
     QCOMPARE(cellText(table(), 0, 1), QStringLiteral("b.mp3"));
     // Shown on 11 ticks (about 2.2 s), gone on the 12th.
-    for (int i = 2; i <= OvDownAndUploadViewCtr::kFailedTicks + 1; ++i)
+    for (int i = 3; i <= OvDownAndUploadViewCtr::kFailedTicks + 1; ++i)
         t->tick();
     QCOMPARE(table()->rowCount(), 1);
     t->tick();
