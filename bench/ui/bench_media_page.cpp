@@ -184,6 +184,7 @@ int main(int argc, char **argv)
         const auto obj = MediaAnswer::parseObject(text);
         QList<OvMediaFile_t> parsed;
         MediaListing::fromAnswer(*obj, &parsed);
+        const double parseMs = msOf(t);
         {
             std::lock_guard<std::mutex> lock(OvCFtpClient::listMutex());
             *files.client()->mediaListCopy() = parsed;
@@ -193,6 +194,8 @@ int main(int argc, char **argv)
         const double answerToPaint = msOf(t);
         report("listing of 10,000 entries: answer to painted table", answerToPaint, "ms", "limit 300 ms",
                answerToPaint <= 300);
+        std::printf("  of which parsing and collating %.1f ms, filling and painting %.1f ms\n", parseMs,
+                    answerToPaint - parseMs);
         report("  the same, request to painted table over loopback", endToEnd, "ms", "for information", true);
         view->goRoot();
         runUntil(shows(QString(), 2), 20000);
@@ -219,7 +222,19 @@ int main(int argc, char **argv)
 
     // 3. Ten 5-minute WAV uploads queued at once.
     {
-        const QByteArray wav = SimMediaSeed::wav(44100, minutes * 60 * 1000, 440);
+        // Five minutes do not fit the seed's 32-bit sample count: a sine
+        // second repeated.
+        QByteArray wav = SimMediaSeed::wav(44100, 1000, 440);
+        const QByteArray second = wav.mid(44);
+        const qint64 dataBytes = qint64(second.size()) * 60 * minutes;
+        wav = wav.left(40);
+        for (int i = 0; i < 4; ++i)
+            wav += char((dataBytes >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            wav[4 + i] = char(((36 + dataBytes) >> (8 * i)) & 0xFF);
+        wav.reserve(int(44 + dataBytes));
+        for (int i = 0; i < 60 * minutes; ++i)
+            wav += second;
         QStringList sources;
         for (int i = 0; i < uploads; ++i) {
             const QString path = work.filePath(QStringLiteral("wav/节目%1.wav").arg(i));

@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr qint64 kBodyPiece = 64 * 1024;
+// Large pieces: each is written and flushed to the local file, and a 200 MB
+// download should not cost thousands of those.
+constexpr qint64 kBodyPiece = 1024 * 1024;
 constexpr qint64 kUploadPiece = 8192;
 
 int clampInt(qint64 v)

@@ -15,20 +15,30 @@
 
 namespace SimMediaSeed {
 
+namespace {
+
+// A mono 16-bit PCM header; the stream is left little-endian.
+void writeWavHeader(QDataStream &s, int sampleRate, qint32 dataBytes)
+{
+    s.setByteOrder(QDataStream::LittleEndian);
+    s.writeRawData("RIFF", 4);
+    s << qint32(36 + dataBytes);
+    s.writeRawData("WAVEfmt ", 8);
+    s << qint32(16) << qint16(1) << qint16(1) << qint32(sampleRate) << qint32(sampleRate * 2) << qint16(2)
+      << qint16(16);
+    s.writeRawData("data", 4);
+    s << dataBytes;
+}
+
+} // namespace
+
 QByteArray wav(int sampleRate, int milliseconds, int frequency)
 {
     const qint32 samples = sampleRate * milliseconds / 1000;
     const qint32 dataBytes = samples * 2;
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("RIFF", 4);
-    s << qint32(36 + dataBytes);
-    s.writeRawData("WAVEfmt ", 8);
-    s << qint32(16) << qint16(1) << qint16(1) << qint32(sampleRate) << qint32(sampleRate * 2)
-      << qint16(2) << qint16(16);
-    s.writeRawData("data", 4);
-    s << dataBytes;
+    writeWavHeader(s, sampleRate, dataBytes);
     for (qint32 i = 0; i < samples; ++i) {
         const double v = std::sin(2.0 * M_PI * frequency * i / sampleRate);
         s << qint16(std::lround(v * 8000.0));
@@ -57,14 +67,7 @@ QByteArray melody(int sampleRate, int noteMs, const QList<int> &notes)
     const qint32 dataBytes = perNote * notes.size() * 2;
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("RIFF", 4);
-    s << qint32(36 + dataBytes);
-    s.writeRawData("WAVEfmt ", 8);
-    s << qint32(16) << qint16(1) << qint16(1) << qint32(sampleRate) << qint32(sampleRate * 2)
-      << qint16(2) << qint16(16);
-    s.writeRawData("data", 4);
-    s << dataBytes;
+    writeWavHeader(s, sampleRate, dataBytes);
     for (int note : notes) {
         for (qint32 i = 0; i < perNote; ++i) {
             // A soft attack and decay per note, so the notes do not click.

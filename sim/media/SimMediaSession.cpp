@@ -14,8 +14,8 @@
 namespace {
 
 const QByteArray kTerminator("\r\n\r\n");
-constexpr qint64 kPiece = 64 * 1024;
-constexpr qint64 kBacklog = 256 * 1024;
+constexpr qint64 kPiece = 256 * 1024;
+constexpr qint64 kBacklog = 1024 * 1024;
 
 QString field(const QJsonObject &o, const char *key)
 {

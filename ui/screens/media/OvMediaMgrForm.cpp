@@ -189,18 +189,29 @@ void OvMediaMgrForm::slot_ItemEnter(QTableWidgetItem *item)
         QToolTip::showText(QCursor::pos(), item->text());
 }
 
-void OvMediaMgrForm::newDirClicked()
+bool OvMediaMgrForm::askName(const QString &title, const QString &current, QString *typed)
 {
     BaseSetNameDialog dialog(this);
-    dialog.setTitle(tr("New Dir"));
+    if (!title.isEmpty())
+        dialog.setTitle(title);
+    if (!current.isEmpty())
+        dialog.setName(current.toLocal8Bit());
     if (modal::run(dialog) != QDialog::Accepted)
-        return;
-    const QString typed = QString::fromLocal8Bit(dialog.name());
-    // Refused as a rename would refuse it: the name goes into a server path.
-    if (!medianames::isValidEntryName(typed)) {
+        return false;
+    *typed = QString::fromLocal8Bit(dialog.name());
+    if (!medianames::isValidEntryName(*typed)) {
         tips(tr("Tips"), tr("Name contains illegal characters!"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void OvMediaMgrForm::newDirClicked()
+{
+    QString typed;
+    // Refused as a rename would refuse it: the name goes into a server path.
+    if (!askName(tr("New Dir"), QString(), &typed))
+        return;
     const QString name = medianames::newDirName(typed);
     if (name.isEmpty()) {
         tips(tr("Tips"), tr("Setting Error!"));
@@ -239,15 +250,9 @@ void OvMediaMgrForm::renameClicked()
     if (old.isEmpty() || old == QLatin1String(".."))
         return;
     const bool isDir = m_view->isDirAt(row);
-    BaseSetNameDialog dialog(this);
-    dialog.setName(old.toLocal8Bit());
-    if (modal::run(dialog) != QDialog::Accepted)
+    QString typed;
+    if (!askName(QString(), old, &typed))
         return;
-    const QString typed = QString::fromLocal8Bit(dialog.name());
-    if (!medianames::isValidEntryName(typed)) {
-        tips(tr("Tips"), tr("Name contains illegal characters!"));
-        return;
-    }
     const QString name = medianames::renamedName(typed, isDir);
     if (name.isEmpty() || name == QLatin1String(".mp3")) {
         tips(tr("Tips"), tr("Setting Error!"));

@@ -66,6 +66,9 @@ private:
     QPushButton *button(const QString &text, const char *name);
     void tips(const QString &title, const QString &text);
     void updateMenuFor(int row);
+    // The name dialog (title: none keeps its own); false when cancelled or
+    // when the name holds a character names may not hold (told).
+    bool askName(const QString &title, const QString &current, QString *typed);
 
     OvFtpClientMgr &m_files;
     QTableWidget *m_mediaTable;
