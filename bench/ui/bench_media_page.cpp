@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -73,16 +74,28 @@ private:
     qint64 m_worst = 0;
 };
 
+// Runs the GUI thread's event loop (sleeping while there is nothing to do,
+// as the console does) until done() holds; false after timeoutMs.
 bool runUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QTimer limit;
+    bool ok = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done()) {
+            ok = true;
+            loop.quit();
+        }
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(5);
+    limit.setSingleShot(true);
+    limit.start(timeoutMs);
+    loop.exec();
+    return ok;
 }
 
 void report(const char *what, double figure, const char *unit, const QString &limit, bool ok)

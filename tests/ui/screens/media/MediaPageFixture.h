@@ -109,7 +109,7 @@ struct MediaPageFixture
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::qWait(10);
             if (!view()->moving() && view()->relPath() == rel
                 && (expectName.isEmpty() || shownNames().contains(expectName)))
                 return true;
