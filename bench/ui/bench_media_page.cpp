@@ -231,6 +231,20 @@ int main(int argc, char **argv)
         report("  longest GUI gap during it (10 ms timer)", gaps.worstMs(), "ms", "limit 50 ms", gaps.worstMs() <= 50);
         if (QFileInfo(target.filePath(QStringLiteral("big.mp3"))).size() != size)
             std::printf("  (the downloaded file has the wrong size)\n");
+        // What the disk allows: the same bytes written and flushed in the
+        // worker's pieces, without any network.
+        QFile plain(target.filePath(QStringLiteral("plain.bin")));
+        plain.open(QIODevice::WriteOnly);
+        const QByteArray piece(1024 * 1024, 'p');
+        QElapsedTimer w;
+        w.start();
+        for (int i = 0; i < downloadMb; ++i) {
+            plain.write(piece);
+            plain.flush();
+        }
+        plain.close();
+        std::printf("  (writing the same %d MB to the local disk alone: %.1f MB/s)\n", downloadMb,
+                    downloadMb / (msOf(w) / 1000.0));
     }
 
     // 3. Ten 5-minute WAV uploads queued at once.
@@ -257,6 +271,7 @@ int main(int argc, char **argv)
             f.write(wav);
             sources << path;
         }
+        wav = QByteArray();
         // One lame run alone, and the upload time at loopback speed.
         QDir().mkpath(QStringLiteral("./alone"));
         QElapsedTimer alone;
