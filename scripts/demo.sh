@@ -34,9 +34,21 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$LOG_PORT") 2>/dev/null; then
 else
   log_args=(--log-server "127.0.0.1:$LOG_PORT")
 fi
+# The console reaches the media store on port 8906 of the server it logged
+# in to (the port is fixed), so the file service must listen there.
+MEDIA_PORT=8906
+if (exec 3<>"/dev/tcp/127.0.0.1/$MEDIA_PORT") 2>/dev/null; then
+  echo "demo: port $MEDIA_PORT is taken by another program; the media page needs the simulator's file" >&2
+  echo "demo: service there. Stop that program (see: ss -ltnp 'sport = :$MEDIA_PORT') and start the demo again." >&2
+  echo "demo: going on without the media page's file service." >&2
+  SIM_MEDIA_PORT=0
+else
+  SIM_MEDIA_PORT=$MEDIA_PORT
+fi
+export SIM_MEDIA_PORT
 # Live mode: now and then a terminal changes state, as on a real site.
 start_sim "$BUILD" "$WORK" --live 3000 "${log_args[@]}"
-echo "demo: simulator on 127.0.0.1:$SIM_PORT, console working directory $WORK"
+echo "demo: simulator on 127.0.0.1:$SIM_PORT (media file service on $SIM_MEDIA), console working directory $WORK"
 if [ ${#log_args[@]} -gt 0 ]; then
   echo "media root" >&"${SIM_PROC[1]}"
   read -r -t 10 media_line <&"${SIM_PROC[0]}"

@@ -2,8 +2,9 @@
 # Writes current pictures of the login dialog, the main window, the player
 # page, the rename and amplifier-limits dialogs, a message dialog, the microphone, TTS,
 # mobile-device and call-station pages with the M26, M48 and microphone settings
-# dialogs, and the capture and fire-alarm pages with their settings and channel
-# dialogs to docs/screenshots/, running the console
+# dialogs, the capture and fire-alarm pages with their settings and channel
+# dialogs, and the media page with a download in its transfer table to
+# docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
 set -euo pipefail
@@ -156,3 +157,31 @@ grab falarm-settings-dialog 1
 click 560 400 2
 grab falarm-channel-dialog 1
 stop_console
+
+# The media page ("高级设置" opens it) with a download under way: the
+# console looks for the file service on port 8906, and the service feeds
+# the download slowly (2 KiB every half second) so that it stays in the
+# transfer table. The directory dialog starts at MediaLastFilePath and is
+# accepted as it opens.
+if (exec 3<>/dev/tcp/127.0.0.1/8906) 2>/dev/null; then
+  echo "screenshots: port 8906 is taken; no picture of the media page" >&2
+else
+  stop_sim
+  SIM_MEDIA_PORT=8906 start_sim "$BUILD" "$WORK"
+  mkdir -p "$WORK/downloads"
+  echo "MediaLastFilePath=$WORK/downloads" >> "$WORK/config.ini"
+  echo "media split 2048 500" >&"${SIM_PROC[1]}"
+  read -r -t 10 _ <&"${SIM_PROC[0]}"
+  start_console -serverip 127.0.0.1 -user admin -password admin
+  sleep 5
+  click 311 62
+  sleep 2
+  click 220 275 2   # into 背景音乐
+  sleep 2
+  click 220 337     # 晨曲.mp3
+  click 335 203     # 下载
+  sleep 2
+  xdotool key Return
+  grab media-page 3
+  stop_console
+fi

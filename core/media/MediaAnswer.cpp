@@ -18,6 +18,34 @@ Frame findHeader(const QByteArray &buf, int cap, int *headerSize)
     return buf.size() >= cap ? Frame::TooLarge : Frame::Incomplete;
 }
 
+namespace {
+
+// JSON forbids raw control characters inside strings; the strict reader
+// lets them through there, so they are looked for here.
+bool controlByteInString(const QByteArray &json)
+{
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : json) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!inString) {
+            inString = c == '"';
+            continue;
+        }
+        if (u < 0x20)
+            return true;
+        if (escaped)
+            escaped = false;
+        else if (c == '\\')
+            escaped = true;
+        else if (c == '"')
+            inString = false;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<QJsonObject> parseObject(const QByteArray &json)
 {
     // Qt 5.15's reader loses the containers it has begun when it meets an
@@ -26,7 +54,8 @@ std::optional<QJsonObject> parseObject(const QByteArray &json)
     // text that is strict JSON (no zero byte, which the strict reader takes
     // as the end of the text) reaches it.
     Json::Value checked;
-    if (json.contains('\0') || !body::parseStrictJson(json.constData(), json.size(), checked))
+    if (json.contains('\0') || controlByteInString(json)
+        || !body::parseStrictJson(json.constData(), json.size(), checked))
         return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);

@@ -89,6 +89,7 @@ int OvCFtpClient::listMedia(const QString &dirPath)
     {
         std::lock_guard<std::mutex> lock(listMutex());
         m_mediaCopy.clear();
+        m_mediaCopyDir.clear();
     }
     m_worker->setMediaListCompletion([this](QList<OvMediaFile_t> *l) { listFinished(l, false); });
     return queue(FtpWorkItem::GetFileList, 0, QString(), dirPath);
@@ -101,6 +102,7 @@ int OvCFtpClient::listTaskMedia(const QString &dirPath)
     {
         std::lock_guard<std::mutex> lock(listMutex());
         m_taskCopy.clear();
+        m_taskCopyDir.clear();
     }
     m_worker->setTaskListCompletion([this](QList<OvMediaFile_t> *l) { listFinished(l, true); });
     m_worker->listNow(dirPath, 1);
@@ -110,9 +112,11 @@ int OvCFtpClient::listTaskMedia(const QString &dirPath)
 void OvCFtpClient::listFinished(QList<OvMediaFile_t> *list, bool task)
 {
     QList<OvMediaFile_t> *copy = task ? &m_taskCopy : &m_mediaCopy;
+    const QString dir = m_worker ? m_worker->listedDir(task ? 1 : 0) : QString();
     {
         std::lock_guard<std::mutex> lock(listMutex());
         *copy = *list;
+        (task ? m_taskCopyDir : m_mediaCopyDir) = dir;
     }
     QPointer<QObject> view;
     {
@@ -133,7 +137,10 @@ int OvCFtpClient::connectServer(const QString &, int) { return -1; }
 int OvCFtpClient::login(const QString &, const QString &) { return -1; }
 int OvCFtpClient::listLocal(const QString &) { return -1; }
 int OvCFtpClient::pause(int) { return -1; }
-int OvCFtpClient::cancel(int) { return -1; }
+int OvCFtpClient::cancel(int id)
+{
+    return m_worker ? m_worker->cancel(id) : -1;
+}
 
 void OvCFtpClient::setMediaView(QObject *view)
 {

@@ -46,6 +46,10 @@ public:
     static std::mutex &listMutex();
     QList<OvMediaFile_t> *mediaListCopy() { return &m_mediaCopy; }
     QList<OvMediaFile_t> *taskMediaListCopy() { return &m_taskCopy; }
+    // The directory the media copy lists (read under listMutex): a view
+    // shows a listing only as the directory it is of.
+    QString mediaListDir() const { return m_mediaCopyDir; }
+    QString taskMediaListDir() const { return m_taskCopyDir; }
 
 signals:
     // The same results by value, for receivers that prefer not to lock.
@@ -59,6 +63,8 @@ private:
     TcpSocketClient *m_worker;
     QList<OvMediaFile_t> m_mediaCopy;
     QList<OvMediaFile_t> m_taskCopy;
+    QString m_mediaCopyDir;
+    QString m_taskCopyDir;
     // The views are set on the GUI thread and read by listing completions on
     // the worker's thread; this lock guards the three pointers only.
     std::mutex m_viewLock;

@@ -21,8 +21,9 @@ public:
     virtual int listTaskMedia(const QString &dirPath) = 0;
 
     // Transfer control and the session operations of a classic file client.
-    // The media channel has no sessions and cannot stop a transfer under
-    // way, so these refuse (non-zero) and the caller takes no action.
+    // The media channel has no sessions and cannot resume a transfer, so
+    // these refuse (non-zero); cancel ends a transfer (0: it was queued or
+    // running).
     virtual int connectServer(const QString &host, int port) = 0;
     virtual int login(const QString &user, const QString &password) = 0;
     virtual int listLocal(const QString &path) = 0;

@@ -1,5 +1,7 @@
 #include "media/OvTranscodeProcess.h"
 
+#include "media/AudioCheck.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -28,6 +30,14 @@ QString OvTranscodeProcess::targetFor(const QString &source)
     return QLatin1String("./temp_mp3/") + name;
 }
 
+QString OvTranscodeProcess::targetFor(const QString &source, int conversion, const QString &tempDir)
+{
+    QString dir = tempDir;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir + QString::number(conversion) + QLatin1Char('/') + QFileInfo(targetFor(source)).fileName();
+}
+
 QString OvTranscodeProcess::encoderProgram()
 {
     const QString overridden = qEnvironmentVariable("TALKBACK_LAME");
@@ -49,12 +59,31 @@ QString OvTranscodeProcess::commandLine(const QString &source, const QString &ta
     return QStringLiteral("lame -m m --cbr -b 96  --resample 44.1 \"%1\" \"%2\"").arg(source, target);
 }
 
+int OvTranscodeProcess::timeLimitFor(qint64 sourceBytes)
+{
+    // 10 s, plus 1 s per MiB: about thirty times what the encoder needs.
+    const qint64 ms = 10000 + sourceBytes / 1024;
+    return static_cast<int>(qMin<qint64>(ms, 60 * 60 * 1000));
+}
+
 bool OvTranscodeProcess::start(const QString &source, const QString &target)
 {
     if (m_process)
         return false;
     m_process = std::make_unique<QProcess>();
+    m_source = source;
     m_target = target;
+    m_limit = std::make_unique<QTimer>();
+    m_limit->setSingleShot(true);
+    connect(m_limit.get(), &QTimer::timeout, this, [this] {
+        if (m_reported)
+            return;
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(1000);
+        report(false);
+    });
+    m_limit->start(m_limitMs > 0 ? m_limitMs : timeLimitFor(QFileInfo(source).size()));
     connect(m_process.get(), QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &OvTranscodeProcess::process_finished);
     connect(m_process.get(), &QProcess::errorOccurred, this, &OvTranscodeProcess::process_error);
@@ -67,11 +96,18 @@ bool OvTranscodeProcess::start(const QString &source, const QString &target)
 
 void OvTranscodeProcess::process_finished(int exitCode, QProcess::ExitStatus exitStatus)
 {
-    Q_UNUSED(exitStatus)
     if (m_reported)
         return;
+    report(exitStatus == QProcess::NormalExit && exitCode == 0 && AudioCheck::isAudioSource(m_source)
+           && AudioCheck::hasAudioFrame(m_target));
+}
+
+void OvTranscodeProcess::report(bool ok)
+{
     m_reported = true;
-    emit transcode_finished(exitCode == 0, m_target);
+    if (m_limit)
+        m_limit->stop();
+    emit transcode_finished(ok, m_target);
 }
 
 void OvTranscodeProcess::process_error(QProcess::ProcessError error)
@@ -80,6 +116,5 @@ void OvTranscodeProcess::process_error(QProcess::ProcessError error)
     // the transfer would wait for it for ever.
     if (error != QProcess::FailedToStart || m_reported)
         return;
-    m_reported = true;
-    emit transcode_finished(false, m_target);
+    report(false);
 }

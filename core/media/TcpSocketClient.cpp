@@ -11,6 +11,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
+
 TcpSocketClient::TcpSocketClient(QObject *parent)
     : QObject(parent)
 {
@@ -93,6 +95,25 @@ int TcpSocketClient::pendingCount() const
 void TcpSocketClient::requestStop()
 {
     m_stop.store(true);
+    m_abort.store(true);
+}
+
+int TcpSocketClient::cancel(int id)
+{
+    if (id == 0)
+        return 1;
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    const auto isTransfer = [id](const FtpWorkItem &item) {
+        return item.id == id
+            && (item.kind == FtpWorkItem::GetFile || item.kind == FtpWorkItem::PostFile);
+    };
+    const auto before = m_queue.size();
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), isTransfer), m_queue.end());
+    if (m_runningId == id) {
+        m_abort.store(true);
+        return 0;
+    }
+    return m_queue.size() != before ? 0 : 1;
 }
 
 void TcpSocketClient::drainQueue()
@@ -105,8 +126,14 @@ void TcpSocketClient::drainQueue()
                 return;
             item = m_queue.front();
             m_queue.pop_front();
+            const bool transfer =
+                item.kind == FtpWorkItem::GetFile || item.kind == FtpWorkItem::PostFile;
+            m_runningId = transfer ? item.id : 0;
+            m_abort.store(m_stop.load());
         }
         run(item);
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_runningId = 0;
     }
 }
 
@@ -146,6 +173,12 @@ QList<OvMediaFile_t> TcpSocketClient::taskMediaList() const
 {
     std::lock_guard<std::mutex> lock(m_listLock);
     return m_taskMediaList;
+}
+
+QString TcpSocketClient::listedDir(int flag) const
+{
+    std::lock_guard<std::mutex> lock(m_listLock);
+    return flag == 1 ? m_taskListDir : m_mediaListDir;
 }
 
 void TcpSocketClient::slot_getPathListFinish() {}
@@ -244,8 +277,10 @@ void TcpSocketClient::getFileList(const QString &dirPath, int flag)
     {
         std::lock_guard<std::mutex> lock(m_listLock);
         QList<OvMediaFile_t> &target = flag == 1 ? m_taskMediaList : m_mediaList;
-        if (hasList)
+        if (hasList) {
             target = entries;
+            (flag == 1 ? m_taskListDir : m_mediaListDir) = dirPath;
+        }
         result = target;
         completion = flag == 1 ? m_onTaskList : m_onMediaList;
     }

@@ -50,11 +50,21 @@ public:
     void requestStop();
     bool stopRequested() const { return m_stop.load(); }
 
+    // Cancels the download or upload with this transfer id: a queued one is
+    // dropped, a running one gives up at its next wait or piece (a download
+    // leaves no partial file, an upload is never committed by the server).
+    // Returns 0 when it was queued or running, 1 when it was neither.
+    int cancel(int id);
+
     // The task-media listing: runs at once on the calling thread.
     void listNow(const QString &dirPath, int flag);
 
     QList<OvMediaFile_t> mediaList() const;
     QList<OvMediaFile_t> taskMediaList() const;
+    // The directory whose entries that list (flag 0: media, 1: task) holds:
+    // set with the list, so an answer without "FileList", which leaves the
+    // list as it was, leaves this as it was too. Read it in the completion.
+    QString listedDir(int flag) const;
 
 signals:
     void socketConnected(bool flag);
@@ -63,6 +73,10 @@ signals:
     void getPathListFinish(QList<OvMediaFile_t> *list);
     void updateProgressIndicator(int id, int size, int status);
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
+    // The length the transfer will move, once known: the FileLen the server
+    // announced for a download (it may differ from the listed size), the
+    // local file's size for an upload.
+    void transferLength(int id, qint64 length);
     void socketGetMediaPath(QString path);
     void ftpError(int code, QString path, int status);
     void startUploadFile();
@@ -101,6 +115,10 @@ private:
 
     std::atomic<int> m_fileSeq{1};
     std::atomic<bool> m_stop{false};
+    // Set to end the running command: by a stop, or by cancelling the
+    // transfer that runs. Reset for every item under the queue lock, so a
+    // late cancel never reaches the item after it.
+    std::atomic<bool> m_abort{false};
 
     mutable std::mutex m_settingsLock; // endpoints, media root, time-outs
     QString m_host;
@@ -113,9 +131,12 @@ private:
     mutable std::mutex m_listLock; // the two lists and their completions
     QList<OvMediaFile_t> m_mediaList;
     QList<OvMediaFile_t> m_taskMediaList;
+    QString m_mediaListDir;
+    QString m_taskListDir;
     ListCompletion m_onMediaList;
     ListCompletion m_onTaskList;
 
     mutable std::mutex m_queueLock;
     std::deque<FtpWorkItem> m_queue;
+    int m_runningId = 0; // transfer id of the running item, under m_queueLock
 };

@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr qint64 kBodyPiece = 64 * 1024;
+// Large pieces: each is written and flushed to the local file, and a 200 MB
+// download should not cost thousands of those.
+constexpr qint64 kBodyPiece = 1024 * 1024;
 constexpr qint64 kUploadPiece = 8192;
 
 int clampInt(qint64 v)
@@ -59,7 +61,7 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
     const Endpoint ep = downloadEndpoint(serverPath);
     const QByteArray request =
         MediaRequests::getFile(nextSeq(), MediaPaths::dirPart(serverPath), name);
-    MediaConnection conn(&m_stop);
+    MediaConnection conn(&m_abort);
     QByteArray header;
     QByteArray first;
     if (request.isEmpty() || !conn.open(ep.host, ep.port, t.connectGet)
@@ -79,6 +81,9 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
         report(0, 0, -1);
         return;
     }
+    // The listing's size may be stale; the table finishes the row on this.
+    if (!recording)
+        emit transferLength(item.id, fileLen);
     // The bytes go to a part file beside the target, which replaces the
     // target only once complete: a failed transfer never costs the operator
     // a copy already on this PC.
@@ -128,7 +133,7 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
             report(received, percent, 0);
         }
         QByteArray piece;
-        if (m_stop.load()
+        if (m_abort.load()
             || conn.readSome(qMin(fileLen - received, kBodyPiece), t.answerLong, &piece)
                 != MediaConnection::Read::Data) {
             fail(received);
@@ -152,12 +157,13 @@ void TcpSocketClient::postFile(const FtpWorkItem &item)
         return;
     }
     const qint64 fileLen = local.size();
+    emit transferLength(item.id, fileLen);
     const MediaTimeouts t = timeouts();
     const Endpoint ep = mediaEndpoint();
     const QByteArray request =
         MediaRequests::postFile(MediaPaths::dirPart(item.path2), nextSeq(),
                                 QFileInfo(item.path1).fileName(), fileLen);
-    MediaConnection conn(&m_stop);
+    MediaConnection conn(&m_abort);
     if (request.isEmpty() || !conn.open(ep.host, ep.port, t.connectShort)
         || !conn.write(request, t.answerShort)) {
         emit updateProgressIndicator(item.id, 0, -1);
@@ -166,7 +172,7 @@ void TcpSocketClient::postFile(const FtpWorkItem &item)
     qint64 sent = 0;
     while (sent < fileLen) {
         const QByteArray piece =
-            m_stop.load() ? QByteArray() : local.read(qMin(kUploadPiece, fileLen - sent));
+            m_abort.load() ? QByteArray() : local.read(qMin(kUploadPiece, fileLen - sent));
         if (piece.isEmpty() || !conn.write(piece, t.answerShort)) {
             conn.close();
             emit updateProgressIndicator(item.id, clampInt(sent), -1);

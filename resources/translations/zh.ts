@@ -237,4 +237,50 @@
         <translation>终端不在空闲状态，不能检测喇叭！</translation>
     </message>
 </context>
+<context>
+    <name>OvMediaViewCtrl</name>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Media File</source>
+        <translation>媒体文件</translation>
+    </message>
+</context>
+<context>
+    <name>OvMediaMgrForm</name>
+    <message>
+        <source>New Dir</source>
+        <translation>新建目录</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Name contains illegal characters!</source>
+        <translation>名称包含非法字符！</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置失败！</translation>
+    </message>
+    <message>
+        <source>Delete chosen media?</source>
+        <translation>确定删除所选媒体？</translation>
+    </message>
+    <message>
+        <source>Delete failed</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Audio Files (*.mp3)</source>
+        <translation>音频文件 (*.mp3)</translation>
+    </message>
+</context>
 </TS>

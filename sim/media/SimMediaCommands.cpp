@@ -51,7 +51,8 @@ void SimMediaSession::getFileList(const QJsonObject &req)
         answer(o, QStringLiteral("no such directory"));
         return;
     }
-    o.insert(QStringLiteral("FileList"), list);
+    if (!m_active.noList)
+        o.insert(QStringLiteral("FileList"), list);
     answer(o);
 }
 
@@ -65,7 +66,7 @@ void SimMediaSession::getFile(const QJsonObject &req)
         answer(o, QStringLiteral("no such file"));
         return;
     }
-    const qint64 size = QFileInfo(abs).size();
+    const qint64 size = qMax<qint64>(0, QFileInfo(abs).size() + m_active.lengthSkew);
     o.insert(QStringLiteral("FileLen"), QString::number(size));
     sendDownload(o, abs, size);
 }
@@ -98,13 +99,18 @@ void SimMediaSession::onUploadBytes()
     m_in.clear();
     bytes += m_socket->read(m_uploadLeft - bytes.size() > 0 ? m_uploadLeft - bytes.size() : 0);
     bytes.truncate(static_cast<int>(qMin<qint64>(bytes.size(), m_uploadLeft)));
+    if (m_active.uploadStallAt >= 0 && m_uploadReceived + bytes.size() >= m_active.uploadStallAt) {
+        bytes.truncate(static_cast<int>(qMax<qint64>(0, m_active.uploadStallAt - m_uploadReceived)));
+        m_uploadStalled = true; // reads nothing more and never answers
+    }
+    m_uploadReceived += bytes.size();
     if (!bytes.isEmpty() && m_upload->write(bytes) != bytes.size()) {
         m_upload.reset();
         m_socket->abort();
         return;
     }
     m_uploadLeft -= bytes.size();
-    if (m_uploadLeft > 0)
+    if (m_uploadLeft > 0 || m_uploadStalled)
         return;
     const bool ok = m_upload->commit();
     m_upload.reset();

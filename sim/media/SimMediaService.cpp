@@ -23,12 +23,16 @@ public:
 
 QString SimMediaFaults::summary() const
 {
-    return QStringLiteral("noanswer=%1 split=%2/%3 stall=%4 close=%5")
+    return QStringLiteral("noanswer=%1 split=%2/%3 stall=%4 close=%5 filelen=%6 nolist=%7 garbled=%8 upstall=%9")
         .arg(noAnswer.isEmpty() ? QStringLiteral("off") : noAnswer)
         .arg(splitSize)
         .arg(splitDelayMs)
         .arg(stallAt)
-        .arg(closeAt);
+        .arg(closeAt)
+        .arg(lengthSkew)
+        .arg(noList ? QStringLiteral("on") : QStringLiteral("off"))
+        .arg(garbled.isEmpty() ? QStringLiteral("off") : garbled)
+        .arg(uploadStallAt);
 }
 
 SimMediaService::SimMediaService(const QString &mediaRoot, QObject *parent)
@@ -107,7 +111,9 @@ QString SimMediaService::control(const QStringList &args)
 {
     const QString usage = QStringLiteral(
         "error usage: media noanswer [COMMAND|*|off] | split SIZE [DELAY_MS] | split off | "
-        "stall BYTES | stall off | close BYTES | close off | clear | status | root | requests");
+        "stall BYTES | stall off | close BYTES | close off | filelen DELTA | filelen off | "
+        "nolist on|off | garbled [COMMAND|*|off] | upstall BYTES | upstall off | clear | status | root | "
+        "requests");
     if (args.isEmpty())
         return usage;
     const QString verb = args.at(0);
@@ -132,6 +138,29 @@ QString SimMediaService::control(const QStringList &args)
             at = -1;
         else if (args.size() >= 2 && toNumber(args.at(1), &n))
             at = n;
+        else
+            return usage;
+    } else if (verb == QLatin1String("filelen")) {
+        bool ok = false;
+        const qint64 delta = args.value(1).toLongLong(&ok);
+        if (isOff(args))
+            f.lengthSkew = 0;
+        else if (ok)
+            f.lengthSkew = delta;
+        else
+            return usage;
+    } else if (verb == QLatin1String("nolist")) {
+        const QString word = args.value(1, QStringLiteral("on"));
+        if (word != QLatin1String("on") && word != QLatin1String("off"))
+            return usage;
+        f.noList = word == QLatin1String("on");
+    } else if (verb == QLatin1String("garbled")) {
+        f.garbled = isOff(args) ? QString() : args.value(1, QStringLiteral("*"));
+    } else if (verb == QLatin1String("upstall")) {
+        if (isOff(args))
+            f.uploadStallAt = -1;
+        else if (args.size() >= 2 && toNumber(args.at(1), &n))
+            f.uploadStallAt = n;
         else
             return usage;
     } else if (verb == QLatin1String("clear")) {

@@ -14,8 +14,8 @@
 namespace {
 
 const QByteArray kTerminator("\r\n\r\n");
-constexpr qint64 kPiece = 64 * 1024;
-constexpr qint64 kBacklog = 256 * 1024;
+constexpr qint64 kPiece = 256 * 1024;
+constexpr qint64 kBacklog = 1024 * 1024;
 
 QString field(const QJsonObject &o, const char *key)
 {
@@ -42,6 +42,8 @@ SimMediaSession::SimMediaSession(QTcpSocket *socket, const SimMediaStore &store,
 
 void SimMediaSession::onReadyRead()
 {
+    if (m_uploadStalled)
+        return; // left unread: the client's bytes pile up until it gives up
     if (m_upload) {
         onUploadBytes();
         return;
@@ -117,6 +119,11 @@ void SimMediaSession::sendDownload(const QJsonObject &header, const QString &abs
         m_socket->abort();
         return;
     }
+    if (m_active.garbled == QLatin1String("*") || m_active.garbled == m_command) {
+        m_out = QByteArray("{\"Command\":\"") + m_command.toUtf8() + "\",\"CSeq\":" + kTerminator;
+        pump();
+        return;
+    }
     m_out = QJsonDocument(header).toJson(QJsonDocument::Compact) + kTerminator;
     if (!absFile.isEmpty()) {
         m_body = std::make_unique<QFile>(absFile);
@@ -158,6 +165,8 @@ void SimMediaSession::pump()
                 }
             }
             piece = m_body->read(n);
+            if (piece.size() < n && m_active.lengthSkew > 0)
+                piece += QByteArray(static_cast<int>(n - piece.size()), '\0'); // announced longer than the file
             if (piece.isEmpty()) {
                 m_socket->abort(); // the file shrank under us
                 return;

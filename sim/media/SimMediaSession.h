@@ -66,6 +66,8 @@ private:
     // Upload in progress.
     std::unique_ptr<QSaveFile> m_upload;
     qint64 m_uploadLeft = 0;
+    qint64 m_uploadReceived = 0;
+    bool m_uploadStalled = false;
 
     // Outgoing answer: header bytes, then optionally a file's bytes.
     QByteArray m_out;

@@ -22,6 +22,9 @@ private slots:
     void commandLine();
     void encodesWithLame();
     void secondStartIsRefused();
+    void exitZeroIsNotEnough_data();
+    void exitZeroIsNotEnough();
+    void hungEncoderIsStopped();
     void missingEncoderEnds();
     void tempDirectoryIsEmptied();
     void noteFileFormat();
@@ -106,6 +109,62 @@ void TestMediaTranscode::secondStartIsRefused()
     QVERIFY(done.wait(10000));
     QCOMPARE(done.at(0), QVariantList({false, QStringLiteral("b")}));
     qunsetenv("TALKBACK_LAME");
+}
+
+void TestMediaTranscode::exitZeroIsNotEnough_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("ok");
+    const QByteArray wav = SimMediaSeed::wav(44100, 400, 440);
+    QTest::newRow("whole WAV") << wav << true;
+    QTest::newRow("text") << QByteArray("this is not audio at all\n").repeated(40) << false;
+    QTest::newRow("WAV cut short") << wav.left(wav.size() / 2) << false;
+    QTest::newRow("WAV header only") << wav.left(44) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestMediaTranscode::exitZeroIsNotEnough()
+{
+    // The encoder exits with 0 on most of these (measured): the output and
+    // the source decide.
+    if (QStandardPaths::findExecutable(QStringLiteral("lame")).isEmpty())
+        QSKIP("lame is not installed");
+    QFETCH(QByteArray, source);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.wav"));
+    QFile f(in);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(source);
+    f.close();
+    OvTranscodeProcess p;
+    QSignalSpy done(&p, &OvTranscodeProcess::transcode_finished);
+    QVERIFY(p.start(in, dir.filePath(QStringLiteral("out.mp3"))));
+    QVERIFY(done.wait(30000));
+    QCOMPARE(done.at(0).at(0).toBool(), ok);
+}
+
+void TestMediaTranscode::hungEncoderIsStopped()
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("hang.sh"));
+    QFile f(script);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexec sleep 60\n");
+    f.close();
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TALKBACK_LAME", QFile::encodeName(script));
+    OvTranscodeProcess p;
+    p.setTimeLimit(300);
+    QSignalSpy done(&p, &OvTranscodeProcess::transcode_finished);
+    QVERIFY(p.start(QStringLiteral("a.wav"), dir.filePath(QStringLiteral("a.mp3"))));
+    qunsetenv("TALKBACK_LAME");
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    // The limit grows with the source: five minutes of CD audio get minutes.
+    QVERIFY(OvTranscodeProcess::timeLimitFor(53 * 1024 * 1024) >= 60000);
+    QVERIFY(OvTranscodeProcess::timeLimitFor(0) >= 5000);
 }
 
 void TestMediaTranscode::missingEncoderEnds()

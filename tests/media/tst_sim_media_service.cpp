@@ -22,6 +22,8 @@ private slots:
     void uploadCutShortLeavesNoFile();
     void control_data();
     void control();
+    void answerFaults_data();
+    void answerFaults();
 
 private:
     // Sends raw bytes and collects everything until the service closes.
@@ -164,6 +166,15 @@ void TestSimMediaService::control_data()
                               << "ok noanswer=GetFile split=0/0 stall=-1 close=-1";
     QTest::newRow("split") << QStringList{"split", "7", "15"} << "ok noanswer=off split=7/15 stall=-1 close=-1";
     QTest::newRow("stall") << QStringList{"stall", "100"} << "ok noanswer=off split=0/0 stall=100 close=-1";
+    QTest::newRow("filelen") << QStringList{"filelen", "-20"}
+                             << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=-20 nolist=off garbled=off upstall=-1";
+    QTest::newRow("nolist") << QStringList{"nolist"} << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=on";
+    QTest::newRow("garbled") << QStringList{"garbled", "GetFileList"}
+                             << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=GetFileList";
+    QTest::newRow("upstall") << QStringList{"upstall", "10"}
+                             << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=off upstall=10";
+    QTest::newRow("nolist bad word") << QStringList{"nolist", "maybe"} << "error";
+    QTest::newRow("filelen no number") << QStringList{"filelen", "x"} << "error";
     QTest::newRow("bad number") << QStringList{"close", "-3"} << "error";
     QTest::newRow("unknown") << QStringList{"explode"} << "error";
     QTest::newRow("empty") << QStringList{} << "error";
@@ -176,6 +187,40 @@ void TestSimMediaService::control()
     const QString got = m_service->control(args);
     QVERIFY2(got.startsWith(reply), qPrintable(got));
     QVERIFY(!got.contains(QLatin1Char('\n')));
+}
+
+void TestSimMediaService::answerFaults_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer"); // the answer, file bytes included
+    const QByteArray get = "{\"Command\": \"GetFile\", \"CSeq\": \"4\", \"DirName\": \"@/sub\", "
+                           "\"FileName\": \"a.mp3\"}\r\n\r\n";
+    const QByteArray list = "{\"Command\":\"GetFileList\",\"DirName\":\"@/sub\",\"CSeq\":\"5\"}\r\n\r\n";
+    QTest::newRow("FileLen longer than the file")
+        << QStringList{"filelen", "3"} << get
+        << QByteArray("{\"CSeq\":\"4\",\"Command\":\"GetFile\",\"FileLen\":\"13\"}\r\n\r\n0123456789") + QByteArray(3, '\0');
+    QTest::newRow("FileLen shorter than the file")
+        << QStringList{"filelen", "-4"} << get
+        << QByteArray("{\"CSeq\":\"4\",\"Command\":\"GetFile\",\"FileLen\":\"6\"}\r\n\r\n012345");
+    QTest::newRow("listing without FileList")
+        << QStringList{"nolist", "on"} << list << QByteArray("{\"CSeq\":\"5\",\"Command\":\"GetFileList\"}\r\n\r\n");
+    QTest::newRow("answer that does not parse")
+        << QStringList{"garbled", "GetFileList"} << list << QByteArray("{\"Command\":\"GetFileList\",\"CSeq\":\r\n\r\n");
+}
+
+void TestSimMediaService::answerFaults()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    QFile f(m_base->filePath(QStringLiteral("root/sub/a.mp3")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("0123456789");
+    f.close();
+    QVERIFY(m_service->control(fault).startsWith(QLatin1String("ok")));
+    request.replace('@', m_root.toUtf8());
+    QCOMPARE(exchange(request), answer);
 }
 
 QTEST_GUILESS_MAIN(TestSimMediaService)

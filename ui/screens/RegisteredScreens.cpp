@@ -30,6 +30,10 @@
 #include "screens/capture/OvCapInfoForm.h"
 #include "screens/firealarm/OvFAlarmInfoForm.h"
 #include "view/CaptureHolder.h"
+#include "managers/common/DeviceCentre.h"
+#include "media/TcpSocketClient.h"
+#include "protocol/OvManageCenter.h"
+#include "screens/media/OvMediaMgrForm.h"
 
 // One line per screen.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -73,5 +77,10 @@ void registerBuiltScreens(ScreenRegistry &registry)
                             [](const ScreenContext &) { return new OvCapInfoForm(CaptureHolder::instance()); });
     registry.registerScreen(ScreenId::FAlarm, [](const ScreenContext &) {
         return new OvFAlarmInfoForm(OvFAlarmListMgr::instance(), OvSsTaskDataMgr::instance());
+    });
+    registry.registerScreen(ScreenId::Media, [](const ScreenContext &) {
+        OvManageCenter *centre = deviceCentre();
+        return new OvMediaMgrForm(*OvFtpClientMgr::instance(), centre ? centre->serverIpText() : QString(),
+                                  TcpSocketClient::kDefaultPort);
     });
 }

@@ -1,0 +1,288 @@
+// The media page against the simulator's file service: navigation with the
+// path field, relPath and the table checked together, names the page
+// refuses, and the messages of the file channel's failures.
+#include "MediaPageFixture.h"
+
+#include "config/ConfigFile.h"
+#include "screens/media/MediaNames.h"
+
+#include <QAction>
+
+class TestMediaPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void navigation_data();
+    void navigation();
+    void forbiddenNames_data();
+    void forbiddenNames();
+    void newDirectoryAndRename();
+    void deleteDirectoryWithSubdirectories();
+    void failuresShowTheirMessage_data();
+    void failuresShowTheirMessage();
+    void downloadRemembersDirectory();
+    void contextMenuEntries();
+
+private:
+    std::unique_ptr<MediaPageFixture> f;
+};
+
+void TestMediaPage::init()
+{
+    f = std::make_unique<MediaPageFixture>();
+    QVERIFY2(f->start(), qPrintable(f->service->error()));
+    QDir().mkpath(f->store(QStringLiteral("背景音乐/古典/巴洛克")));
+    QVERIFY(f->waitShown(QString(), QStringLiteral("背景音乐")));
+}
+
+void TestMediaPage::cleanup()
+{
+    f.reset();
+}
+
+void TestMediaPage::navigation_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("relPath");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown"); // a name the listing must hold
+
+    QTest::newRow("root") << QStringList() << "" << "/" << "Announcements";
+    QTest::newRow("into a Chinese directory") << QStringList{"背景音乐"} << "/背景音乐" << "/背景音乐" << "晨曲.mp3";
+    QTest::newRow("two levels down") << QStringList{"背景音乐", "古典"} << "/背景音乐/古典" << "/背景音乐/古典"
+                                     << "巴洛克";
+    QTest::newRow("dot-dot back to the root") << QStringList{"背景音乐", ".."} << "" << "/" << "Announcements";
+    QTest::newRow("dot-dot one level") << QStringList{"背景音乐", "古典", ".."} << "/背景音乐" << "/背景音乐"
+                                       << "晨曲.mp3";
+    QTest::newRow("up one level") << QStringList{"背景音乐", "古典", "巴洛克", "up"} << "/背景音乐/古典"
+                                  << "/背景音乐/古典" << "巴洛克";
+    QTest::newRow("up at the root") << QStringList{"up"} << "" << "/" << "Announcements";
+    QTest::newRow("media button") << QStringList{"背景音乐", "古典", "media"} << "" << "/" << "Announcements";
+}
+
+void TestMediaPage::navigation()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, relPath);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QString rel;
+    for (const QString &step : steps) {
+        if (step == QLatin1String("up")) {
+            f->form->upDirClicked();
+            rel = rel.left(qMax(0, rel.lastIndexOf(QLatin1Char('/'))));
+        } else if (step == QLatin1String("media")) {
+            f->form->mediaRadioClicked();
+            rel.clear();
+        } else {
+            QVERIFY2(f->rowOf(step) >= 0, qPrintable(step + " not in " + f->shownNames().join(',')));
+            f->select(step);
+            f->view()->mediaTableDClicked();
+            rel = step == QLatin1String("..") ? rel.left(qMax(0, rel.lastIndexOf(QLatin1Char('/'))))
+                                               : rel + QLatin1Char('/') + step;
+        }
+        QVERIFY2(f->waitShown(rel, QString()), qPrintable(step));
+    }
+    QCOMPARE(f->view()->relPath(), relPath);
+    QCOMPARE(f->form->pathField()->text(), field);
+    QVERIFY2(f->shownNames().contains(shown), qPrintable(f->shownNames().join(',')));
+    QCOMPARE(f->shownNames().value(0) == QLatin1String(".."), !relPath.isEmpty());
+    QCOMPARE(f->view()->currentDir(), QDir::cleanPath(f->service->root() + relPath));
+    // What the page creates lands in the directory it shows.
+    f->typedName = QStringLiteral("新建");
+    f->form->newDirClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f->service->root() + relPath + QStringLiteral("/新建")).isDir(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f->shownNames().contains(QStringLiteral("新建")), 10000);
+    QCOMPARE(f->form->pathField()->text(), field);
+}
+
+void TestMediaPage::forbiddenNames_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    const QString illegal = QStringLiteral("Name contains illegal characters!");
+    for (const char *action : {"rename", "newdir"}) {
+        for (const QChar c : QStringLiteral("/\\:*?\"<>|'&"))
+            QTest::addRow("%s %s", action, qPrintable(QString(c))) << action << QStringLiteral("a%1b").arg(c) << illegal;
+    }
+    for (const QChar c : QStringLiteral("\\:*?\"<>|'"))
+        QTest::addRow("upload %s", qPrintable(QString(c)))
+            << "upload" << QStringLiteral("a%1b.mp3").arg(c) << medianames::uploadNameMessage();
+    QTest::newRow("upload & is allowed") << "upload" << "a&b.mp3" << QString();
+    QTest::newRow("upload of 256 characters") << "upload" << QString(252, QChar('x')) + ".mp3" << QString();
+    QTest::newRow("upload of 257 characters") << "upload" << QString(253, QChar('x')) + ".mp3"
+                                              << QStringLiteral("文件名称超长！");
+}
+
+void TestMediaPage::forbiddenNames()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    if (action == QLatin1String("rename")) {
+        f->select(QStringLiteral("Announcements"));
+        f->typedName = name;
+        f->form->renameClicked();
+        QCOMPARE(f->messages, QStringList{message});
+        QVERIFY(QFileInfo(f->store(QStringLiteral("Announcements"))).isDir());
+    } else if (action == QLatin1String("newdir")) {
+        f->typedName = name;
+        f->form->newDirClicked();
+        QCOMPARE(f->messages, QStringList{message});
+        QVERIFY(!QFileInfo::exists(f->store(medianames::newDirName(name))));
+    } else {
+        // Local names cannot hold "/": the upload sees only the part after
+        // it. The checks look at the name only (a file system may refuse
+        // the longest names), so the file need not exist.
+        const QString local = f->work.filePath(name);
+        f->form->setFilesChooser([&](QWidget *, const QString &) { return QStringList{local}; });
+        f->form->slot_uploadClicked();
+        if (!message.isEmpty()) {
+            QCOMPARE(f->messages, QStringList{message});
+            QCOMPARE(f->form->transferTable()->rowCount(), 0);
+        } else {
+            QCOMPARE(f->messages, QStringList());
+            QCOMPARE(f->form->transferTable()->rowCount(), 1);
+        }
+    }
+}
+
+void TestMediaPage::newDirectoryAndRename()
+{
+    f->typedName = QStringLiteral("a.b");
+    f->form->newDirClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(f->shownNames().contains(QStringLiteral("a")), 10000);
+    QVERIFY(QFileInfo(f->store(QStringLiteral("a"))).isDir());
+
+    f->select(QStringLiteral("a"));
+    f->typedName = QStringLiteral("new.folder");
+    f->form->renameClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f->store(QStringLiteral("new"))).isDir(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f->shownNames().contains(QStringLiteral("new")), 10000);
+
+    f->select(QStringLiteral("广播通知.mp3"));
+    f->typedName = QStringLiteral("song.wav");
+    f->form->renameClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f->store(QStringLiteral("song.mp3"))).isFile(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f->shownNames().contains(QStringLiteral("song.mp3")), 10000);
+    QCOMPARE(f->messages, QStringList());
+}
+
+void TestMediaPage::deleteDirectoryWithSubdirectories()
+{
+    f->select(QStringLiteral("背景音乐"));
+    f->form->delMediaClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(f->messages.size(), 2, 10000);
+    QCOMPARE(f->messages.at(0), QStringLiteral("Delete chosen media?"));
+    QCOMPARE(f->messages.at(1),
+             QStringLiteral("当前目录：\n    背景音乐\n    下面还有目录，请依次删除。"));
+    QVERIFY(QFileInfo(f->store(QStringLiteral("背景音乐"))).isDir());
+
+    // A directory holding only files goes, and so does a file.
+    f->select(QStringLiteral("Announcements"));
+    f->form->delMediaClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(f->store(QStringLiteral("Announcements"))), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->shownNames().contains(QStringLiteral("Announcements")), 10000);
+    f->select(QStringLiteral("广播通知.mp3"));
+    f->confirm = false;
+    f->form->delMediaClicked();
+    QVERIFY(QFileInfo::exists(f->store(QStringLiteral("广播通知.mp3"))));
+}
+
+void TestMediaPage::failuresShowTheirMessage_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    const QString fail = QStringLiteral("\n    失败。网络错误。请重试。");
+    QTest::newRow("1 listing") << "GetFileList" << "enter" << "获取目录媒体：\n    背景音乐" + fail;
+    QTest::newRow("2 delete file") << "DelFile" << "delfile" << "删除文件：\n    广播通知.mp3" + fail;
+    QTest::newRow("3 delete directory") << "DeleteDIR" << "deldir" << "删除目录：\n    Announcements" + fail;
+    QTest::newRow("6 new directory") << "CreatDIR" << "newdir" << "创建文件夹：\n    x" + fail;
+    QTest::newRow("7 rename directory") << "RenameDIR" << "renamedir" << "重命名文件夹：\n    Announcements" + fail;
+    QTest::newRow("7 rename file") << "RenameFile" << "renamefile" << "重命名文件：\n    广播通知.mp3" + fail;
+}
+
+void TestMediaPage::failuresShowTheirMessage()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    QVERIFY(f->service->control("noanswer " + fault).startsWith("ok"));
+    f->messages.clear();
+    if (action == QLatin1String("enter")) {
+        f->select(QStringLiteral("背景音乐"));
+        f->view()->mediaTableDClicked();
+    } else if (action == QLatin1String("delfile") || action == QLatin1String("renamefile")) {
+        f->select(QStringLiteral("广播通知.mp3"));
+    } else {
+        f->select(QStringLiteral("Announcements"));
+    }
+    f->typedName = QStringLiteral("x");
+    if (action.startsWith(QLatin1String("del")))
+        f->form->delMediaClicked();
+    else if (action.startsWith(QLatin1String("rename")))
+        f->form->renameClicked();
+    else if (action == QLatin1String("newdir"))
+        f->form->newDirClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(f->messages.contains(text), 15000);
+    if (action == QLatin1String("enter")) {
+        // The move failed: the page still shows the root, and says so.
+        QCOMPARE(f->view()->relPath(), QString());
+        QCOMPARE(f->form->pathField()->text(), QStringLiteral("/"));
+        QVERIFY(!f->view()->moving());
+    }
+}
+
+void TestMediaPage::downloadRemembersDirectory()
+{
+    QTemporaryDir target;
+    QString offered;
+    f->form->setDirectoryChooser([&](QWidget *, const QString &start) {
+        offered = start;
+        return target.path();
+    });
+    f->select(QStringLiteral("广播通知.mp3"));
+    f->form->slot_downloadClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target.filePath(QStringLiteral("广播通知.mp3"))).size()
+                                 == QFileInfo(f->store(QStringLiteral("广播通知.mp3"))).size(),
+                             10000);
+    QCOMPARE(configfile::text(f->work.filePath("config.ini"), "Setting", "MediaLastFilePath").value_or(QString()),
+             target.path());
+    f->form->slot_downloadClicked();
+    QCOMPARE(offered, target.path());
+    // A directory is not downloaded; with nothing chosen nothing happens.
+    f->form->setDirectoryChooser([&](QWidget *, const QString &) { return QString(); });
+    f->select(QStringLiteral("广播通知.mp3"));
+    const int rows = f->form->transferTable()->rowCount();
+    f->form->slot_downloadClicked();
+    QCOMPARE(f->form->transferTable()->rowCount(), rows);
+}
+
+void TestMediaPage::contextMenuEntries()
+{
+    f->select(QStringLiteral("背景音乐"));
+    f->view()->mediaTableDClicked();
+    QVERIFY(f->waitShown(QStringLiteral("/背景音乐"), QStringLiteral("晨曲.mp3")));
+    QTableWidget *t = f->form->mediaTable();
+    struct Case { QString name; bool download, remove, rename; };
+    for (const Case &c : {Case{"..", false, false, false}, Case{"古典", false, true, true},
+                          Case{"晨曲.mp3", true, true, true}}) {
+        f->select(c.name);
+        // Shown through the menu's own path, then closed unseen.
+        QTimer::singleShot(0, [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        f->form->showMediaMenu(t->visualItemRect(t->item(f->rowOf(c.name), 0)).center());
+        QCOMPARE(f->form->downloadMenuAction()->isEnabled(), c.download);
+        QCOMPARE(f->form->deleteMenuAction()->isEnabled(), c.remove);
+        QCOMPARE(f->form->renameMenuAction()->isEnabled(), c.rename);
+    }
+}
+
+QTEST_MAIN(TestMediaPage)
+#include "tst_media_page.moc"

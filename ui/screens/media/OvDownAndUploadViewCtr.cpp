@@ -1,0 +1,556 @@
+#include "screens/media/OvDownAndUploadViewCtr.h"
+
+#include "framework/TableHelpers.h"
+#include "framework/TextUtils.h"
+#include "media/OvCFtpClient.h"
+#include "media/OvFileNote.h"
+#include "media/OvFtpClientMgr.h"
+#include "media/OvTranscodeProcess.h"
+#include "media/TcpSocketClient.h"
+#include "media/TempMp3Directory.h"
+
+#include <QAction>
+#include <QBrush>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QTableWidget>
+
+namespace {
+
+const QColor kFailedBackground(QStringLiteral("#fdf6ec"));
+
+QTableWidgetItem *textItem(const QString &text, const QVariant &data)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setData(Qt::UserRole, data);
+    return item;
+}
+
+} // namespace
+
+OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientMgr &files, const QString &noteFile,
+                                               const QString &tempDir, QObject *parent)
+    : QObject(parent), OvAdvancedCtr(table), m_table(table), m_files(files), m_tempDir(tempDir),
+      m_note(std::make_unique<OvFileNote>(QFile::encodeName(noteFile).constData()))
+{
+    setObjectName(QStringLiteral("OvDownAndUploadViewCtr"));
+    m_note->open("rb"); // kept open as the record file's holder; nothing reads it
+    TempMp3Directory::prepare(m_tempDir);
+
+    m_table->setColumnCount(ColumnCount);
+    m_table->setHorizontalHeaderLabels(
+        {QStringLiteral("状态"), QStringLiteral("名称"), QStringLiteral("传送进度"), QStringLiteral("文件大小")});
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_menu = new QMenu(m_table);
+    const QString captions[EntryCount] = {transferStateText(StateDownloading), transferStateText(StateUploading),
+                                          transferStateText(StatePaused), QStringLiteral("删除")};
+    for (int i = 0; i < EntryCount; ++i) {
+        m_actions[i] = m_menu->addAction(captions[i]);
+        m_actions[i]->setEnabled(false);
+    }
+    // A transfer cannot be resumed, so there is no pause entry to offer.
+    m_actions[PauseEntry]->setVisible(false);
+    connect(m_actions[RetryDownloadEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::downloadAction);
+    connect(m_actions[RetryUploadEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::uploadAction);
+    connect(m_actions[PauseEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::pauseAction);
+    connect(m_actions[DeleteEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::deleteAction);
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &OvDownAndUploadViewCtr::tableWidgetClick);
+    connect(m_table, &QTableWidget::customContextMenuRequested, this, &OvDownAndUploadViewCtr::showMediaMenu);
+
+    m_timer.setInterval(kTickMs);
+    connect(&m_timer, &QTimer::timeout, this, &OvDownAndUploadViewCtr::tick);
+
+    if (OvCFtpClient *client = m_files.client()) {
+        client->setTransferView(this);
+        if (TcpSocketClient *worker = client->worker()) {
+            connect(worker, &TcpSocketClient::updateProgressIndicator, this,
+                    &OvDownAndUploadViewCtr::slot_progressIndicator);
+            connect(worker, &TcpSocketClient::transferLength, this, &OvDownAndUploadViewCtr::slot_transferLength);
+        }
+    }
+}
+
+OvDownAndUploadViewCtr::~OvDownAndUploadViewCtr()
+{
+    m_timer.stop();
+    m_transcoder.reset();
+    writeNoteFile();
+}
+
+void OvDownAndUploadViewCtr::writeNoteFile()
+{
+    m_note->close();
+    if (m_note->open("w+b") != 0)
+        return;
+    QList<TransferRecord> records = transfers();
+    for (TransferRecord &r : records) {
+        if (r.id > 0)
+            r.id = -r.id;
+        const QByteArray bytes = r.toBytes();
+        m_note->write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    m_note->close();
+}
+
+QList<TransferRecord> OvDownAndUploadViewCtr::transfers() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_transfers;
+}
+
+QAction *OvDownAndUploadViewCtr::menuAction(MenuEntry entry) const
+{
+    return m_actions[entry];
+}
+
+int OvDownAndUploadViewCtr::percent(qint64 done, qint64 total)
+{
+    if (total <= 0)
+        return 0;
+    return static_cast<int>(qBound<qint64>(0, done * 100 / total, 100));
+}
+
+int OvDownAndUploadViewCtr::indexOf(int id) const
+{
+    for (int i = 0; i < m_transfers.size(); ++i) {
+        if (m_transfers.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+TransferRecord *OvDownAndUploadViewCtr::findLocked(int id)
+{
+    const int i = indexOf(id);
+    return i < 0 ? nullptr : &m_transfers[i];
+}
+
+int OvDownAndUploadViewCtr::rowOf(int id) const
+{
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QTableWidgetItem *item = m_table->item(row, StateColumn);
+        if (item && item->data(Qt::UserRole).toInt() == id)
+            return row;
+    }
+    return -1;
+}
+
+int OvDownAndUploadViewCtr::addDownload(const QString &name, const QString &serverPath, const QString &localPath,
+                                        qint64 size)
+{
+    if (name.isEmpty() && serverPath.isEmpty() && localPath.isEmpty())
+        return -1;
+    TransferRecord r;
+    r.id = m_nextId++;
+    r.state = StateDownloading;
+    r.name = name;
+    r.total = size;
+    r.path1 = serverPath;
+    r.path2 = localPath;
+    const int rc = m_files.download(r.path1, r.path2, r.id);
+    if (rc != 0)
+        return rc;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_transfers.append(r);
+    }
+    appendRow(r);
+    return 0;
+}
+
+int OvDownAndUploadViewCtr::addUpload(const QString &name, const QString &localPath, const QString &serverPath,
+                                      qint64 size)
+{
+    TransferRecord r;
+    r.id = m_nextId++;
+    r.state = StateWaitingConversion;
+    r.name = name;
+    r.total = size;
+    r.path1 = localPath;
+    r.source = localPath;
+    r.path2 = serverPath;
+    r.upload = true;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_transfers.append(r);
+    }
+    m_conversionQueue.append(r.id);
+    appendRow(r);
+    startNextConversion();
+    return 0;
+}
+
+void OvDownAndUploadViewCtr::startNextConversion()
+{
+    while (!m_transcoder && !m_conversionQueue.isEmpty()) {
+        const int id = m_conversionQueue.first();
+        TransferRecord copy;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            TransferRecord *r = findLocked(id);
+            if (!r) {
+                m_conversionQueue.removeFirst();
+                continue;
+            }
+            r->state = StateConverting;
+            copy = *r;
+        }
+        refreshRow(copy);
+        const QString target = OvTranscodeProcess::targetFor(copy.source, id, m_tempDir);
+        m_convertingId = id;
+        m_transcoder = std::make_unique<OvTranscodeProcess>();
+        m_transcoder->setTimeLimit(m_conversionLimitMs);
+        // Handled after the transcoder has left its own signal, and for the
+        // conversion it was started for: a deleted one is not mistaken for
+        // the next.
+        connect(m_transcoder.get(), &OvTranscodeProcess::transcode_finished, this,
+                [this, id](bool ok, const QString &fname) {
+                    QMetaObject::invokeMethod(
+                        this, [this, id, ok, fname] { conversionEnded(id, ok, fname); }, Qt::QueuedConnection);
+                });
+        if (!QDir().mkpath(QFileInfo(target).path()) || !m_transcoder->start(copy.source, target)) {
+            m_transcoder.reset();
+            m_conversionQueue.removeFirst();
+            failTransfer(id, QStringLiteral("转码失败"));
+        }
+    }
+}
+
+void OvDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
+{
+    conversionEnded(m_convertingId, ret, fname);
+}
+
+void OvDownAndUploadViewCtr::conversionEnded(int id, bool ret, const QString &fname)
+{
+    if (id == 0 || id != m_convertingId) {
+        QFile::remove(fname); // a conversion whose transfer was deleted
+        return;
+    }
+    m_transcoder.reset();
+    m_convertingId = 0;
+    if (!m_conversionQueue.isEmpty() && m_conversionQueue.first() == id)
+        m_conversionQueue.removeFirst();
+    bool found = false;
+    TransferRecord copy;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (TransferRecord *r = findLocked(id)) {
+            found = true;
+            if (ret) {
+                r->path1 = fname;
+                r->total = QFileInfo(fname).size();
+                r->done = 0;
+                r->state = StateUploading;
+            }
+            copy = *r;
+        }
+    }
+    if (found && !ret) {
+        QFile::remove(fname);
+        failTransfer(id, QStringLiteral("转码失败"));
+    } else if (found) {
+        refreshRow(copy);
+        if (m_files.upload(copy.path1, copy.path2, id) != 0)
+            failTransfer(id, QStringLiteral("上传失败"));
+    } else {
+        QFile::remove(fname);
+    }
+    startNextConversion();
+}
+
+void OvDownAndUploadViewCtr::failTransfer(int id, const QString &text)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (TransferRecord *r = findLocked(id)) {
+        r->state = StateFailed;
+        r->failure = text;
+        r->errorTicks = 0;
+    }
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void OvDownAndUploadViewCtr::slot_progressIndicator(int id, int size, int status)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    TransferRecord *r = findLocked(id);
+    if (!r || r->state == StateFailed)
+        return;
+    r->done = size;
+    if (status == -1) {
+        r->failure = r->upload ? QStringLiteral("上传失败") : QStringLiteral("网络传输错误！");
+        r->state = StateFailed;
+        r->errorTicks = 0;
+    }
+}
+
+void OvDownAndUploadViewCtr::slot_transferLength(int id, qint64 length)
+{
+    TransferRecord copy;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        TransferRecord *r = findLocked(id);
+        if (!r)
+            return;
+        r->total = length;
+        r->lengthKnown = true;
+        copy = *r;
+    }
+    refreshRow(copy);
+}
+
+void OvDownAndUploadViewCtr::appendRow(const TransferRecord &r)
+{
+    const int row = m_table->rowCount();
+    m_table->insertRow(row);
+    m_table->setItem(row, StateColumn, textItem(transferStateText(r.state), r.id));
+    m_table->setItem(row, NameColumn, textItem(r.name, r.total));
+    auto *bar = new QProgressBar;
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setAlignment(Qt::AlignCenter);
+    m_table->setCellWidget(row, ProgressColumn, bar);
+    m_table->setItem(row, SizeColumn, textItem(textutil::formatSizeMB(r.total), r.total));
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void OvDownAndUploadViewCtr::refreshRow(const TransferRecord &r)
+{
+    const int row = rowOf(r.id);
+    if (row < 0)
+        return;
+    m_table->item(row, StateColumn)->setText(transferStateText(r.state));
+    m_table->item(row, NameColumn)->setData(Qt::UserRole, r.total);
+    m_table->item(row, SizeColumn)->setText(textutil::formatSizeMB(r.total));
+    m_table->item(row, SizeColumn)->setData(Qt::UserRole, r.total);
+}
+
+void OvDownAndUploadViewCtr::paintFailed(int row, const TransferRecord &r)
+{
+    m_table->removeCellWidget(row, ProgressColumn);
+    m_table->setItem(row, ProgressColumn, new QTableWidgetItem(r.failure));
+    QString stateText = transferStateText(StateFailed);
+    if (r.upload)
+        stateText = QStringLiteral("上传错误");
+    m_table->item(row, StateColumn)->setText(stateText);
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (QTableWidgetItem *item = m_table->item(row, c))
+            item->setBackground(QBrush(kFailedBackground));
+    }
+}
+
+void OvDownAndUploadViewCtr::removeTempFile(const TransferRecord &r)
+{
+    // Only a converted upload has a file of its own below the temporary
+    // directory; it goes with its per-conversion directory.
+    if (!r.upload)
+        return;
+    const QString dir = QFileInfo(OvTranscodeProcess::targetFor(r.source, r.id, m_tempDir)).path();
+    QDir(dir).removeRecursively();
+}
+
+void OvDownAndUploadViewCtr::removeTransfer(int id)
+{
+    TransferRecord removed;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const int i = indexOf(id);
+        if (i >= 0) {
+            removed = m_transfers.takeAt(i);
+            found = true;
+        }
+    }
+    if (found)
+        removeTempFile(removed);
+    const int row = rowOf(id);
+    if (row >= 0)
+        m_table->removeRow(row);
+}
+
+void OvDownAndUploadViewCtr::tick()
+{
+    // Every row moves on every tick; every finished row leaves, and a failed
+    // row holds up no other.
+    QList<int> leaving;
+    for (int row = m_table->rowCount() - 1; row >= 0; --row) {
+        const QTableWidgetItem *first = m_table->item(row, StateColumn);
+        const int id = first ? first->data(Qt::UserRole).toInt() : 0;
+        TransferRecord copy;
+        bool found = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (TransferRecord *r = findLocked(id)) {
+                if (r->state == StateFailed)
+                    ++r->errorTicks;
+                else if (r->state == StateDownloading || r->state == StateUploading)
+                    r->shown = r->done;
+                copy = *r;
+                found = true;
+            }
+        }
+        if (!found) {
+            m_table->removeRow(row);
+            continue;
+        }
+        if (copy.state == StateFailed) {
+            if (copy.errorTicks == 1)
+                paintFailed(row, copy);
+            else if (copy.errorTicks > kFailedTicks + 1)
+                leaving.append(id);
+            continue;
+        }
+        if (copy.state != StateDownloading && copy.state != StateUploading)
+            continue;
+        if (copy.lengthKnown && copy.done >= copy.total) {
+            leaving.append(id);
+            continue;
+        }
+        if (auto *bar = qobject_cast<QProgressBar *>(m_table->cellWidget(row, ProgressColumn)))
+            bar->setValue(percent(copy.done, copy.total));
+    }
+    for (int id : leaving)
+        removeTransfer(id);
+    if (m_table->rowCount() == 0)
+        m_timer.stop();
+}
+
+int OvDownAndUploadViewCtr::selectedId() const
+{
+    const int row = m_table->currentRow();
+    const QTableWidgetItem *item = row < 0 ? nullptr : m_table->item(row, StateColumn);
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void OvDownAndUploadViewCtr::tableWidgetClick()
+{
+    const int id = selectedId();
+    TransferRecord copy;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (const TransferRecord *r = findLocked(id)) {
+            copy = *r;
+            found = true;
+        }
+    }
+    const bool failed = found && copy.state == StateFailed;
+    m_actions[RetryDownloadEntry]->setEnabled(failed && !copy.upload);
+    // An upload can be sent again once its converted file exists.
+    m_actions[RetryUploadEntry]->setEnabled(failed && copy.upload && copy.path1 != copy.source
+                                            && QFileInfo::exists(copy.path1));
+    m_actions[PauseEntry]->setEnabled(false);
+    m_actions[DeleteEntry]->setEnabled(found);
+}
+
+void OvDownAndUploadViewCtr::showMediaMenu(QPoint pos)
+{
+    if (!m_table->itemAt(pos))
+        return;
+    tableWidgetClick();
+    m_menu->popup(m_table->viewport()->mapToGlobal(pos));
+}
+
+void OvDownAndUploadViewCtr::downloadAction()
+{
+    const int id = selectedId();
+    TransferRecord copy;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const TransferRecord *r = findLocked(id);
+        if (!r || r->upload || r->state != StateFailed)
+            return;
+        copy = *r;
+    }
+    if (m_files.download(copy.path1, copy.path2, id) != 0)
+        return;
+    removeTransfer(id);
+    const QString name = copy.name;
+    TransferRecord r;
+    r.id = id;
+    r.state = StateDownloading;
+    r.name = name;
+    r.total = copy.total;
+    r.path1 = copy.path1;
+    r.path2 = copy.path2;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_transfers.append(r);
+    }
+    appendRow(r);
+}
+
+void OvDownAndUploadViewCtr::uploadAction()
+{
+    const int id = selectedId();
+    TransferRecord copy;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        TransferRecord *r = findLocked(id);
+        if (!r || !r->upload || r->state != StateFailed || r->path1 == r->source)
+            return;
+        r->state = StateUploading;
+        r->done = 0;
+        r->errorTicks = 0;
+        r->lengthKnown = false;
+        r->failure.clear();
+        copy = *r;
+    }
+    const int row = rowOf(id);
+    if (row >= 0) {
+        m_table->removeRow(row);
+    }
+    appendRow(copy);
+    if (m_files.upload(copy.path1, copy.path2, id) != 0)
+        failTransfer(id, QStringLiteral("上传失败"));
+}
+
+void OvDownAndUploadViewCtr::pauseAction()
+{
+    // Not offered: the file channel cannot resume a transfer.
+}
+
+void OvDownAndUploadViewCtr::deleteAction()
+{
+    QList<int> ids;
+    for (const QModelIndex &index : m_table->selectionModel()->selectedRows(StateColumn))
+        ids.append(index.data(Qt::UserRole).toInt());
+    if (ids.isEmpty() && selectedId() != 0)
+        ids.append(selectedId());
+    for (int id : ids) {
+        TransferRecord copy;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            const TransferRecord *r = findLocked(id);
+            if (!r)
+                continue;
+            copy = *r;
+        }
+        if (copy.state == StateDownloading || copy.state == StateUploading) {
+            // The worker drops it from its queue or aborts it; an aborted
+            // download leaves no partial file.
+            m_files.cancel(id);
+        } else if (copy.state == StateConverting && id == m_convertingId) {
+            m_transcoder.reset(); // kills the encoder; its end is not reported
+            m_convertingId = 0;
+            m_conversionQueue.removeAll(id);
+        } else {
+            m_conversionQueue.removeAll(id);
+        }
+        removeTransfer(id);
+    }
+    startNextConversion();
+}

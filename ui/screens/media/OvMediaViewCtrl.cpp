@@ -1,0 +1,228 @@
+#include "screens/media/OvMediaViewCtrl.h"
+
+#include "framework/BaseMessageDialog.h"
+#include "framework/TextUtils.h"
+#include "media/MediaPaths.h"
+#include "media/OvCFtpClient.h"
+#include "media/OvFtpClientMgr.h"
+#include "media/TcpSocketClient.h"
+#include "screens/media/MediaNames.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <mutex>
+
+namespace {
+const QString kUp = QStringLiteral("..");
+
+QString parentOf(const QString &rel)
+{
+    const int slash = rel.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QString() : rel.left(slash);
+}
+} // namespace
+
+OvMediaViewCtrl::OvMediaViewCtrl(QTableWidget *table, OvFtpClientMgr &files, QObject *parent)
+    : QObject(parent), OvAdvancedCtr(table), m_table(table), m_files(files),
+      m_fileIcon(QStringLiteral(":/images/file_mp3_24px.png")), m_folderIcon(QStringLiteral(":/images/folder_24px.png"))
+{
+    setObjectName(QStringLiteral("OvMediaViewCtrl"));
+    m_table->setColumnCount(ColumnCount);
+    m_table->setHorizontalHeaderLabels(
+        {QStringLiteral("名称"), QStringLiteral("修改日期"), QStringLiteral("类型"), QStringLiteral("文件大小")});
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(m_table, &QTableWidget::cellClicked, this, &OvMediaViewCtrl::mediaTableClicked);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &OvMediaViewCtrl::mediaTableDClicked);
+    connect(this, QOverload<QList<OvMediaFile_t> *>::of(&OvMediaViewCtrl::getDirListFinished), this,
+            &OvMediaViewCtrl::showMediaTable);
+    if (OvCFtpClient *client = m_files.client()) {
+        if (TcpSocketClient *worker = client->worker()) {
+            connect(worker, &TcpSocketClient::socketUpdateMedia, this, &OvMediaViewCtrl::slot_updateCurrentPathList);
+            connect(worker, &TcpSocketClient::socketGetMediaPath, this, &OvMediaViewCtrl::slot_setMediaRoot);
+            connect(worker, &TcpSocketClient::ftpError, this, &OvMediaViewCtrl::slot_ftpError);
+        }
+    }
+}
+
+QString OvMediaViewCtrl::shownPath() const
+{
+    return m_relPath.isEmpty() ? QStringLiteral("/") : m_relPath;
+}
+
+QString OvMediaViewCtrl::dirOf(const QString &rel) const
+{
+    return MediaPaths::normalise(m_rootText + rel);
+}
+
+QString OvMediaViewCtrl::currentDir() const
+{
+    return dirOf(m_relPath);
+}
+
+QString OvMediaViewCtrl::fullPath(const QString &name) const
+{
+    return MediaPaths::normalise(m_rootText + m_relPath + QLatin1Char('/') + name);
+}
+
+bool OvMediaViewCtrl::isDirAt(int row) const
+{
+    const QTableWidgetItem *item = m_table->item(row, NameColumn);
+    return item && item->data(Qt::UserRole).toBool();
+}
+
+QString OvMediaViewCtrl::nameAt(int row) const
+{
+    const QTableWidgetItem *item = m_table->item(row, NameColumn);
+    return item ? item->text() : QString();
+}
+
+qint64 OvMediaViewCtrl::sizeAt(int row) const
+{
+    const QTableWidgetItem *item = m_table->item(row, SizeColumn);
+    return item ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
+int OvMediaViewCtrl::list(const QString &dirPath)
+{
+    return m_files.listMedia(dirPath);
+}
+
+void OvMediaViewCtrl::moveTo(const QString &rel)
+{
+    if (m_rootText == QLatin1String("."))
+        return; // nothing to list before the server has named its root
+    m_pendingRel = rel;
+    m_moving = true;
+    list(dirOf(m_pendingRel));
+}
+
+void OvMediaViewCtrl::refresh()
+{
+    if (m_rootText != QLatin1String("."))
+        list(currentDir());
+}
+
+void OvMediaViewCtrl::enterSelected()
+{
+    const int row = m_table->currentRow();
+    if (row < 0 || !isDirAt(row))
+        return;
+    const QString name = nameAt(row);
+    moveTo(name == kUp ? parentOf(m_relPath) : m_relPath + QLatin1Char('/') + name);
+}
+
+void OvMediaViewCtrl::goUp()
+{
+    moveTo(parentOf(m_relPath));
+}
+
+void OvMediaViewCtrl::goRoot()
+{
+    if (m_rootText == QLatin1String(".") && m_files.client() && m_files.client()->worker()) {
+        const QString root = m_files.client()->worker()->mediaRoot();
+        if (!root.isEmpty())
+            m_rootText = MediaPaths::normalise(root);
+    }
+    moveTo(QString());
+}
+
+void OvMediaViewCtrl::mediaTableDClicked()
+{
+    enterSelected();
+}
+
+void OvMediaViewCtrl::mediaTableClicked()
+{
+    // A click only selects; opening is the double-click's.
+}
+
+void OvMediaViewCtrl::slot_setMediaRoot(QString root)
+{
+    if (root.isNull())
+        return;
+    m_rootText = MediaPaths::normalise(root);
+    m_relPath.clear();
+    moveTo(QString());
+}
+
+void OvMediaViewCtrl::slot_updateCurrentPathList()
+{
+    refresh();
+}
+
+void OvMediaViewCtrl::showMediaTable(QList<OvMediaFile_t> *fileList)
+{
+    QList<OvMediaFile_t> entries;
+    QString dir;
+    {
+        std::lock_guard<std::mutex> lock(OvCFtpClient::listMutex());
+        if (OvCFtpClient *client = m_files.client())
+            dir = client->mediaListDir();
+        if (fileList)
+            entries = *fileList;
+    }
+    if (dir.isEmpty() || m_rootText == QLatin1String("."))
+        return;
+    bool below = false;
+    const QString rest = MediaPaths::belowRoot(MediaPaths::normalise(dir), m_rootText, &below);
+    if (!below)
+        return;
+    const QString rel = rest.isEmpty() ? QString() : QLatin1Char('/') + rest;
+    if (m_moving && rel == m_pendingRel) {
+        m_relPath = rel;
+        m_moving = false;
+        fill(entries);
+        emit updateMediaPath(shownPath());
+    } else if (rel == m_relPath) {
+        fill(entries); // the shown directory listed again
+    }
+}
+
+void OvMediaViewCtrl::fill(const QList<OvMediaFile_t> &entries)
+{
+    m_table->setUpdatesEnabled(false);
+    m_table->clearContents();
+    const int offset = m_relPath.isEmpty() ? 0 : 1;
+    m_table->setRowCount(entries.size() + offset);
+    if (offset) {
+        OvMediaFile_t up;
+        up.isDir = true;
+        up.name = kUp;
+        up.size = QStringLiteral("-1");
+        addRow(up, 0);
+    }
+    for (int i = 0; i < entries.size(); ++i)
+        addRow(entries.at(i), i + offset);
+    m_table->setUpdatesEnabled(true);
+}
+
+void OvMediaViewCtrl::addRow(const OvMediaFile_t &file, int row)
+{
+    const bool dir = file.size == QLatin1String("-1");
+    auto *name = new QTableWidgetItem(dir ? m_folderIcon : m_fileIcon, file.name);
+    name->setData(Qt::UserRole, dir);
+    m_table->setItem(row, NameColumn, name);
+    m_table->setItem(row, DateColumn, new QTableWidgetItem(file.createDate));
+    m_table->setItem(row, TypeColumn, new QTableWidgetItem(dir ? tr("Folder") : tr("Media File")));
+    if (!dir) {
+        const qint64 bytes = file.size.toLongLong();
+        auto *size = new QTableWidgetItem(textutil::formatSizeMB(bytes));
+        size->setData(Qt::UserRole, bytes);
+        m_table->setItem(row, SizeColumn, size);
+    }
+}
+
+void OvMediaViewCtrl::slot_ftpError(int code, QString path, int status)
+{
+    if (code == 1)
+        m_moving = false; // the move failed: stay where the table is
+    QString title;
+    QString text;
+    if (medianames::errorMessage(code, path, status, &title, &text))
+        showMessageDialog(title, text, BaseMessageDialog::ConfirmOnly, m_table ? m_table->window() : nullptr);
+}
