@@ -2,7 +2,7 @@
 
 #include "managers/common/RowFields.h"
 
-OvFAlarm OvFAlarm::fromRow(const Json::Value &row)
+OvFAlarm OvFAlarm::fromRow(const rows::Row &row)
 {
     OvFAlarm f;
     f.readBaseFields(row);

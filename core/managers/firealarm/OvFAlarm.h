@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include "managers/common/OvBaseTerminal.h"
 
 #include <QByteArray>
@@ -22,7 +24,7 @@ public:
     int triggerType = 0;       // "triggerType": 1 regular, anything else a fire trigger
 
     // An empty name becomes "FAlarm_" and the "terminalId" text.
-    static OvFAlarm fromRow(const Json::Value &row);
+    static OvFAlarm fromRow(const rows::Row &row);
     bool channelTriggered(int channel) const
     {
         return channel >= 1 && channel <= 31 && (shortCircuit & (1 << (channel - 1))) != 0;
