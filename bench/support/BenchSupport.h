@@ -16,6 +16,12 @@ namespace bench {
 // Peak resident memory of this process, in MB.
 long peakRssMb();
 
+// CPU time used so far by the calling thread, and by the whole process, in
+// nanoseconds. On a machine shared with other work the wall-clock figures
+// include time spent waiting for a core; these do not.
+qint64 threadCpuNs();
+qint64 processCpuNs();
+
 // Bytes per second between two TCP sockets of this process on 127.0.0.1.
 double loopbackMBps(qint64 bytes);
 

@@ -85,7 +85,11 @@ public:
         m_row.add(m_name.data(), m_name.size(), text, length);
         return true;
     }
-    bool EndObject(rapidjson::SizeType) { return true; }
+    bool EndObject(rapidjson::SizeType)
+    {
+        m_row.finish();
+        return true;
+    }
     bool Default() { return false; }
 
 private:
