@@ -22,6 +22,7 @@ private slots:
     void memberTexts();
     void sameRowsAsTheGeneralParser_data();
     void sameRowsAsTheGeneralParser();
+    void membersFoundWhateverTheLayout();
 };
 
 namespace {
@@ -239,6 +240,24 @@ void TestRowSplitter::sameRowsAsTheGeneralParser()
     QCOMPARE(read.size(), size_t(whole.size()));
     for (Json::ArrayIndex i = 0; i < whole.size(); ++i)
         QVERIFY2(read[i] == membersOf(whole[i]), qPrintable(QString("row %1 read differently").arg(i)));
+}
+
+void TestRowSplitter::membersFoundWhateverTheLayout()
+{
+    // Rows usually repeat the previous row's names in order, and the reader
+    // leans on that; here they do not, and repeated names hide in between.
+    const QByteArray body = R"([{"a":"1","b":"2"},{"a":"3","b":"4","a":"5"},{"b":"6","a":"7"},{"a":"8"},)"
+                            R"({"a":"9","b":"10"},{"a":"x","a":"y"},{"b":"11","c":"12","b":"13"},{"a":"14","b":"15"}])";
+    Json::Value whole;
+    QVERIFY(body::parseJson(body, whole));
+    QByteArrayList expected;
+    for (const Json::Value &row : whole)
+        expected << rows::text(row, "a") + '|' + rows::text(row, "b") + '|' + (rows::has(row, "c") ? "c" : "-");
+    QByteArrayList read;
+    QVERIFY(rows::readRows(body, [&read](const rows::Row &row) {
+        read << rows::text(row, "a") + '|' + rows::text(row, "b") + '|' + (rows::has(row, "c") ? "c" : "-");
+    }));
+    QCOMPARE(read, expected);
 }
 
 QTEST_APPLESS_MAIN(TestRowSplitter)
