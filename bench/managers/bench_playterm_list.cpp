@@ -69,6 +69,10 @@ bool benchList(int terminals, int repeat)
     }
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
+    // Memory of the fetches alone, before this program builds its own copy.
+    const long fetchPeakMb = peakRssMb();
+    const long heldMb = currentRssMb();
+    const long inUseMb = trimmedRssMb();
 
     // The console's own share: the same rows parsed and cached in-process.
     QByteArray body = "[";
@@ -123,9 +127,10 @@ bool benchList(int terminals, int repeat)
                 " cache of a reversed list %.1f ms\n",
                 terminals, mb, parseMs, mb / parseMs * 1e3, parseCpuMs, mb / parseCpuMs * 1e3, cacheMs);
     std::printf("list %6d rows: fetchList to cache filled  min %8.1f ms  median %8.1f ms  max %8.1f ms"
-                "  (includes the 10 ms pause; console CPU median %.1f ms)  peak RSS %ld MB\n",
-                terminals, times.front(), times[times.size() / 2], times.back(), cpuTimes[cpuTimes.size() / 2],
-                peakRssMb());
+                "  (includes the 10 ms pause; console CPU median %.1f ms)\n",
+                terminals, times.front(), times[times.size() / 2], times.back(), cpuTimes[cpuTimes.size() / 2]);
+    std::printf("list %6d rows: peak RSS over the fetches %ld MB; after them %ld MB held, %ld MB in use\n",
+                terminals, fetchPeakMb, heldMb, inUseMb);
 
     if (terminals != 10000) {
         centre.stopReceiveThread();
