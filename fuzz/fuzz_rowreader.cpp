@@ -1,15 +1,24 @@
-// The fast row reader against the general JSON parser. A list body is a JSON
-// array of objects and nothing else; the row reader takes flat rows without
-// the general parser and hands the others to it in batches. Both must accept
-// the same bodies, and what the row reader visits must be exactly the array's
-// elements, in order.
+// The row readers against the general JSON parser. A list body is a JSON
+// array of objects and nothing else; the row readers take rows of texts with
+// RapidJSON's event reader and hand the others to JsonCpp in batches. Two
+// modes, both run on every input:
+//  - trees: forEachRow must accept exactly the bodies JsonCpp accepts, and
+//    visit exactly the array's elements, in order;
+//  - rows: readRows must accept the same bodies, and each Row must hold the
+//    same members with the same texts as JsonCpp's element (a string's
+//    bytes, a number's or boolean's text, empty for anything else; a
+//    repeated member keeps its last value).
 #include "FuzzSupport.h"
 
 #include "managers/common/RowSplitter.h"
 
 #include <json/reader.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +75,35 @@ bool referenceRows(const QByteArray &raw, Json::Value &root)
     return true;
 }
 
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+Members membersOf(const Json::Value &object)
+{
+    Members out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const Json::Value &member = *it;
+        const bool scalar = member.isString() || member.isIntegral() || member.isDouble() || member.isBool();
+        out.emplace_back(it.name(), scalar ? member.asString() : std::string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Members membersOf(const rows::Row &row)
+{
+    Members out;
+    for (int i = 0; i < row.size(); ++i)
+        out.emplace_back(row.name(i), row.text(i));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void report(const char *reader, bool accepted, bool parses)
+{
+    std::fprintf(stderr, "%s %s, general parser %s\n", reader, accepted ? "accepts" : "refuses",
+                 parses ? "accepts" : "refuses");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -85,14 +123,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Json::Value reference;
     const bool parses = referenceRows(body, reference);
     if (accepted != parses) {
-        std::fprintf(stderr, "row reader %s, general parser %s\n", accepted ? "accepts" : "refuses",
-                     parses ? "accepts" : "refuses");
+        report("forEachRow", accepted, parses);
         FUZZ_CHECK(accepted == parses);
     }
     if (accepted) {
         FUZZ_CHECK(visited.size() == reference.size());
         for (Json::ArrayIndex i = 0; i < visited.size(); ++i)
             FUZZ_CHECK(visited[i] == reference[i]);
+    }
+
+    std::vector<Members> read;
+    const bool readAccepted = rows::readRows(body, [&read](const rows::Row &row) { read.push_back(membersOf(row)); });
+    if (readAccepted != parses) {
+        report("readRows", readAccepted, parses);
+        FUZZ_CHECK(readAccepted == parses);
+    }
+    if (readAccepted) {
+        FUZZ_CHECK(read.size() == size_t(reference.size()));
+        for (Json::ArrayIndex i = 0; i < reference.size(); ++i)
+            FUZZ_CHECK(read[i] == membersOf(reference[i]));
     }
     return 0;
 }

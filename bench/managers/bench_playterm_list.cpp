@@ -51,12 +51,15 @@ bool benchList(int terminals, int repeat)
     }
     OvPlayTermListMgr list(&centre);
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     size_t rows = 0;
     for (int i = 0; i < repeat; ++i) {
         QElapsedTimer t;
+        const qint64 cpu0 = processCpuNs();
         t.start();
         const int result = list.fetchList();
         times.push_back(ms(t.nsecsElapsed()));
+        cpuTimes.push_back(ms(processCpuNs() - cpu0));
         rows = list.lockList()->size();
         if (result != 0 || rows != size_t(terminals)) {
             std::fprintf(stderr, "fetchList gave %d with %zu rows\n", result, rows);
@@ -65,6 +68,11 @@ bool benchList(int terminals, int repeat)
         QCoreApplication::processEvents();
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    // Memory of the fetches alone, before this program builds its own copy.
+    const long fetchPeakMb = peakRssMb();
+    const long heldMb = currentRssMb();
+    const long inUseMb = trimmedRssMb();
 
     // The console's own share: the same rows parsed and cached in-process.
     QByteArray body = "[";
@@ -92,22 +100,37 @@ bool benchList(int terminals, int repeat)
         }
     }
     body += "]";
+    // Parsed several times: the fastest run is the parser's own pace, the
+    // CPU time is what it costs when the machine is busy with other work.
+    std::vector<OvTerminal> parsed;
+    double parseMs = 1e300;
+    double parseCpuMs = 1e300;
+    for (int i = 0; i < std::max(3, repeat); ++i) {
+        std::vector<OvTerminal> once;
+        QElapsedTimer p;
+        const qint64 cpu0 = threadCpuNs();
+        p.start();
+        OvTerminalManage::parseRows(body, once);
+        parseMs = std::min(parseMs, ms(p.nsecsElapsed()));
+        parseCpuMs = std::min(parseCpuMs, ms(threadCpuNs() - cpu0));
+        parsed = std::move(once);
+    }
     QElapsedTimer p;
     p.start();
-    std::vector<OvTerminal> parsed;
-    OvTerminalManage::parseRows(body, parsed);
-    const double parseMs = ms(p.nsecsElapsed());
-    p.restart();
     TermListCache<OvTerminal> sorted(TermListCache<OvTerminal>::Order::AscendingId);
     std::reverse(parsed.begin(), parsed.end());
     sorted.replaceAll(std::move(parsed));
     const double cacheMs = ms(p.nsecsElapsed());
 
-    std::printf("list %6d rows (%.1f MB): parse %.1f ms, cache of a reversed list %.1f ms\n", terminals,
-                double(body.size()) / 1e6, parseMs, cacheMs);
+    const double mb = double(body.size()) / 1e6;
+    std::printf("list %6d rows (%.1f MB): parse %.1f ms = %.0f MB/s (CPU %.1f ms = %.0f MB/s),"
+                " cache of a reversed list %.1f ms\n",
+                terminals, mb, parseMs, mb / parseMs * 1e3, parseCpuMs, mb / parseCpuMs * 1e3, cacheMs);
     std::printf("list %6d rows: fetchList to cache filled  min %8.1f ms  median %8.1f ms  max %8.1f ms"
-                "  (includes the 10 ms pause)  peak RSS %ld MB\n",
-                terminals, times.front(), times[times.size() / 2], times.back(), peakRssMb());
+                "  (includes the 10 ms pause; console CPU median %.1f ms)\n",
+                terminals, times.front(), times[times.size() / 2], times.back(), cpuTimes[cpuTimes.size() / 2]);
+    std::printf("list %6d rows: peak RSS over the fetches %ld MB; after them %ld MB held, %ld MB in use\n",
+                terminals, fetchPeakMb, heldMb, inUseMb);
 
     if (terminals != 10000) {
         centre.stopReceiveThread();

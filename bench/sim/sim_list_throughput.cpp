@@ -204,11 +204,15 @@ int main(int argc, char *argv[])
         std::printf("round %d: %lld bytes in %.1f ms = %.1f MB/s\n", r + 1, answerBytes, seconds * 1000, rates.back());
     }
     ::close(fd);
-    std::sort(rates.begin(), rates.end());
-    const double median = rates[rates.size() / 2];
+    // The first answer is written from SQLite; the simulator keeps it and
+    // serves the later ones again while the data has not changed.
+    const double written = rates.front();
+    std::sort(rates.begin() + 1, rates.end());
+    const double median = rates.size() > 1 ? rates[1 + (rates.size() - 1) / 2] : written;
     const double loopback = loopbackMBps(answerBytes);
-    std::printf("select * from ipamp, %d rows: median %.1f MB/s, best %.1f MB/s (target >= 50 MB/s)\n", terminals,
-                median, rates.back());
+    std::printf("select * from ipamp, %d rows: first answer (written from SQLite) %.1f MB/s; repeated answers median"
+                " %.1f MB/s, best %.1f MB/s (target >= 300 MB/s)\n",
+                terminals, written, median, rates.back());
     std::printf("plain loopback socket pair, %lld bytes: %.1f MB/s\n", answerBytes, loopback);
     sim.kill();
     sim.waitForFinished(5000);

@@ -10,11 +10,14 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <ctime>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -51,18 +54,41 @@ long peakRssMb()
     return usage.ru_maxrss / 1024;
 }
 
+long currentRssMb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+long trimmedRssMb()
+{
+    malloc_trim(0);
+    return currentRssMb();
+}
+
+namespace {
+qint64 cpuNs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+} // namespace
+
 qint64 threadCpuNs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return cpuNs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 qint64 processCpuNs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return cpuNs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 double loopbackMBps(qint64 bytes)

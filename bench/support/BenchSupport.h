@@ -15,6 +15,16 @@ namespace bench {
 
 // Peak resident memory of this process, in MB.
 long peakRssMb();
+// Resident memory now, in MB; and after the allocator has given back what it
+// holds unused (what remains is memory still in use).
+long currentRssMb();
+long trimmedRssMb();
+
+// CPU time used so far by the calling thread, and by the whole process, in
+// nanoseconds. On a machine shared with other work the wall-clock figures
+// include time spent waiting for a core; these do not.
+qint64 threadCpuNs();
+qint64 processCpuNs();
 
 // CPU time the calling thread has used, in nanoseconds. On a machine shared
 // with other work the wall clock counts the waits for a core as well; this

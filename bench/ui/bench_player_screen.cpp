@@ -67,12 +67,15 @@ bool benchScreen(int terminals)
     }
     // Warm runs: the page asks again (the table is rebuilt by gotPlayTermList,
     // which is dispatched while the request waits or right after).
+    const long filledRssMb = currentRssMb();
     std::vector<double> warm;
-    for (int i = 0; i < 3; ++i) {
+    std::vector<double> warmCpu;
+    for (int i = 0; i < 5; ++i) {
         int rebuilt = 0;
         const QMetaObject::Connection counting =
             QObject::connect(&list, &OvPlayTermListMgr::gotPlayTermList, &form, [&rebuilt] { ++rebuilt; });
         QElapsedTimer w;
+        const qint64 cpu0 = processCpuNs();
         w.start();
         list.fetchList();
         while (rebuilt == 0 && w.elapsed() < 60000)
@@ -80,19 +83,29 @@ bool benchScreen(int terminals)
         QObject::disconnect(counting);
         form.grab();
         warm.push_back(ms(w.nsecsElapsed()));
+        warmCpu.push_back(ms(processCpuNs() - cpu0));
     }
     std::sort(warm.begin(), warm.end());
-    std::printf("screen %6d rows: warm list request to table painted  min %8.1f ms  median %8.1f ms\n", terminals,
-                warm.front(), warm[1]);
+    std::sort(warmCpu.begin(), warmCpu.end());
+    std::printf("screen %6d rows: warm list request to table painted  min %8.1f ms  median %8.1f ms  max %8.1f ms"
+                "  (console CPU median %.1f ms)\n",
+                terminals, warm.front(), warm[warm.size() / 2], warm.back(), warmCpu[warmCpu.size() / 2]);
     // The table's own share: the same cache shown again.
     QElapsedTimer f;
+    const qint64 refillCpu0 = processCpuNs();
     f.start();
     form.showTerminals();
     form.grab();
     const double refillMs = ms(f.nsecsElapsed());
+    const double refillCpuMs = ms(processCpuNs() - refillCpu0);
     std::printf("screen %6d rows: list request to table filled %8.1f ms (request answered and cached %.1f ms),"
-                " painted %8.1f ms; refill + paint from the cache %.1f ms; peak RSS %ld MB\n",
-                terminals, filledMs, requestMs, paintedMs, refillMs, peakRssMb());
+                " painted %8.1f ms; refill + paint from the cache %.1f ms (CPU %.1f ms)\n",
+                terminals, filledMs, requestMs, paintedMs, refillMs, refillCpuMs);
+    // Where the memory goes: the page filled once, then the peak over the
+    // warm requests (answer body, old and new records, old and new cells).
+    std::printf("screen %6d rows: RSS with the table filled %ld MB, peak RSS %ld MB, now %ld MB held,"
+                " %ld MB in use\n",
+                terminals, filledRssMb, peakRssMb(), currentRssMb(), trimmedRssMb());
 
     if (terminals != 10000) {
         centre.stopReceiveThread();

@@ -65,6 +65,7 @@ bool restore(SimDatabase &db, const QString &file, QString *error)
         *error = QStringLiteral("not a backup of this server");
         return false;
     }
+    db.forgetAnswers();
     return copyPages(db.handle(), in.db, error);
 }
 

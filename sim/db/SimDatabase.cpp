@@ -7,13 +7,17 @@
 
 namespace {
 
-// Lets a list query read tables and call functions and nothing else.
-int readOnlyAuthorizer(void *, int action, const char *, const char *, const char *, const char *)
+// Lets a list query read tables and call functions and nothing else. Notes
+// whether it calls a function: such an answer may change without the data
+// changing (the time, a random number), so it is never served again.
+int readOnlyAuthorizer(void *callsFunction, int action, const char *, const char *, const char *, const char *)
 {
     switch (action) {
+    case SQLITE_FUNCTION:
+        *static_cast<bool *>(callsFunction) = true;
+        return SQLITE_OK;
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     default:
@@ -31,7 +35,11 @@ SimDatabase::~SimDatabase()
 bool SimDatabase::open(const QString &path, QString *error)
 {
     const QByteArray name = path.isEmpty() ? QByteArray(":memory:") : path.toUtf8();
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // Only the simulator's one thread uses the connection: without SQLite's
+    // own mutex every column read of a 100,000-row list costs no lock.
+    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -42,6 +50,7 @@ bool SimDatabase::open(const QString &path, QString *error)
 
 bool SimDatabase::execScript(const QByteArray &sql, QString *error)
 {
+    forgetAnswers();
     char *message = nullptr;
     if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         if (error)
@@ -92,8 +101,13 @@ qint64 SimDatabase::count(const QByteArray &table)
 
 JsonRows::Result SimDatabase::readOnlyQuery(const QByteArray &sql, const JsonRows::Limits &limits)
 {
+    const long long changes = sqlite3_total_changes64(m_db);
+    if (m_lastAnswer && m_lastAnswer->sql == sql && m_lastAnswer->changes == changes
+        && m_lastAnswer->limits.maxRows == limits.maxRows && m_lastAnswer->limits.maxBytes == limits.maxBytes)
+        return m_lastAnswer->result;
     JsonRows::Result r;
-    sqlite3_set_authorizer(m_db, readOnlyAuthorizer, nullptr);
+    bool callsFunction = false;
+    sqlite3_set_authorizer(m_db, readOnlyAuthorizer, &callsFunction);
     SqlStatement st(m_db, sql);
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
     if (!st.isValid()) {
@@ -110,7 +124,12 @@ JsonRows::Result SimDatabase::readOnlyQuery(const QByteArray &sql, const JsonRow
         r.error = "only read-only queries are allowed";
         return r;
     }
-    return JsonRows::write(st.handle(), limits);
+    r = JsonRows::write(st.handle(), limits);
+    // Only the long lists are kept: the short ones cost little to write.
+    constexpr qint64 kKeptFrom = 1 << 20;
+    if (r.ok && !callsFunction && r.size >= kKeptFrom)
+        m_lastAnswer = KeptAnswer{sql, limits, changes, r};
+    return r;
 }
 
 QByteArray SimDatabase::rowsWhere(const TableRegistry::Table &table, const QVariant &key)

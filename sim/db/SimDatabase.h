@@ -36,6 +36,9 @@ public:
     // Runs a list request's SQL. Only a single read-only statement is accepted;
     // anything else (a write, a second statement, PRAGMA, ATTACH) is refused.
     JsonRows::Result readOnlyQuery(const QByteArray &sql, const JsonRows::Limits &limits);
+    // Drops the kept list answer; for changes SQLite does not count as row
+    // changes (a restored backup).
+    void forgetAnswers() { m_lastAnswer.reset(); }
     // The rows of a table whose key column equals key, as a change push carries them.
     QByteArray rowsWhere(const TableRegistry::Table &table, const QVariant &key);
     // Deletes the rows of one record in one transaction; a terminal's books go with it.
@@ -51,5 +54,15 @@ public:
     std::optional<Terminal> findTerminal(qint64 id);
 
 private:
+    // The last large list answer, served again while the database has not
+    // changed: consoles ask for the same list over and over, and writing
+    // 100,000 rows from SQLite costs far more than sending them.
+    struct KeptAnswer {
+        QByteArray sql;
+        JsonRows::Limits limits;
+        long long changes = 0;
+        JsonRows::Result result;
+    };
+    std::optional<KeptAnswer> m_lastAnswer;
     sqlite3 *m_db = nullptr;
 };

@@ -1,6 +1,7 @@
 // The simulator's own rules, without a network: login digest, request framing,
 // the read-only guard of list queries and the JSON written for rows.
 #include "commands/LoginVerifier.h"
+#include "db/DatabaseBackup.h"
 #include "db/InstallationGenerator.h"
 #include "db/SimDatabase.h"
 #include "db/TableRegistry.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestSimRules : public QObject
@@ -32,6 +34,7 @@ private slots:
     void listGuardAllowsOnlyOneReadOnlyQuery();
     void rowsAreArraysOfStringObjects();
     void listBoundRefusesInsteadOfCutting();
+    void longListAnswerFollowsEveryChange();
     void everyRegisteredTableHasItsKeyColumn();
     void generatedTerminalsCarryTheSampleTypeTexts_data();
     void generatedTerminalsCarryTheSampleTypeTexts();
@@ -233,6 +236,49 @@ void TestSimRules::listBoundRefusesInsteadOfCutting()
     QVERIFY(!rows.ok);
     QVERIFY(rows.error.contains("2 rows"));
     QVERIFY(!db.readOnlyQuery("select * from m37", {0, 100}).ok);
+}
+
+void TestSimRules::longListAnswerFollowsEveryChange()
+{
+    // A long list answer is served again while nothing changed; any change
+    // (a row edited, added or removed, a script, a restored backup) must show
+    // in the next answer, and a query calling a function is always run.
+    SimDatabase db;
+    QString error;
+    QVERIFY(db.open(QString(), &error));
+    QVERIFY(InstallationGenerator::generate(db, 5000, &error));
+    const QByteArray sql = "select * from ipamp";
+    const auto answer = [&db, &sql] {
+        const JsonRows::Result r = db.readOnlyQuery(sql, {});
+        return r.ok ? r.joined() : QByteArray();
+    };
+    const QByteArray first = answer();
+    QVERIFY(first.size() > (1 << 20));
+    QCOMPARE(answer(), first);
+
+    QCOMPARE(db.exec("update ipamp set name = ? where terminalId = (select min(terminalId) from ipamp)",
+                     {QStringLiteral("renamed hall")}, &error),
+             1);
+    QVERIFY(answer().contains("\"renamed hall\""));
+    QVERIFY(db.execScript("update ipamp set broVol = '77';", &error));
+    QVERIFY(answer().contains("\"broVol\":\"77\""));
+    QCOMPARE(db.exec("delete from ipamp where name = ?", {QStringLiteral("renamed hall")}, &error), 1);
+    QVERIFY(!answer().contains("renamed hall"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("backup.db"));
+    QVERIFY2(DatabaseBackup::write(db, file, &error), qPrintable(error));
+    const QByteArray saved = answer();
+    QCOMPARE(db.exec("update ipamp set ip = '10.9.9.9'", {}, &error) > 0, true);
+    QVERIFY(answer().contains("10.9.9.9"));
+    QVERIFY2(DatabaseBackup::restore(db, file, &error), qPrintable(error));
+    QCOMPARE(answer(), saved);
+
+    const QByteArray timed = "select *, random() as r from ipamp";
+    const JsonRows::Result a = db.readOnlyQuery(timed, {});
+    const JsonRows::Result b = db.readOnlyQuery(timed, {});
+    QVERIFY(a.ok && b.ok);
+    QVERIFY(a.joined() != b.joined());
 }
 
 void TestSimRules::everyRegisteredTableHasItsKeyColumn()

@@ -7,7 +7,7 @@ namespace callstations {
 namespace {
 
 // The members both stations share.
-OvMic talkTerminal(const Json::Value &row)
+OvMic talkTerminal(const rows::Row &row)
 {
     OvMic m;
     m.readBaseFields(row);
@@ -22,7 +22,7 @@ OvMic talkTerminal(const Json::Value &row)
 
 } // namespace
 
-OvMic m26FromRow(const Json::Value &row)
+OvMic m26FromRow(const rows::Row &row)
 {
     OvMic m = talkTerminal(row);
     m.ppt = rows::integer(row, "ppt");
@@ -32,7 +32,7 @@ OvMic m26FromRow(const Json::Value &row)
     return m;
 }
 
-OvMic m48FromRow(const Json::Value &row)
+OvMic m48FromRow(const rows::Row &row)
 {
     OvMic m = talkTerminal(row);
     m.work = rows::text(row, "work");

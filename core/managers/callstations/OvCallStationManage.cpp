@@ -12,7 +12,7 @@ OvCallStationManage::OvCallStationManage(const Family &family, std::vector<int> 
 bool OvCallStationManage::parseRows(const QByteArray &body, std::vector<OvMic> &out) const
 {
     std::vector<OvMic> list;
-    if (!rows::forEachRow(body, [&](const Json::Value &row) { list.push_back(m_family.readRow(row)); }))
+    if (!rows::readRows(body, [&](const rows::Row &row) { list.push_back(m_family.readRow(row)); }))
         return false;
     out = std::move(list);
     return true;
@@ -53,7 +53,7 @@ void OvCallStationManage::onOk(int requestCode, const QByteArray &body)
         TermEvent<OvMicBtnCall> event;
         event.code = m_family.buttonCallsCode;
         std::vector<OvMicBtnCall> calls;
-        if (!rows::forEachRow(body, [&calls](const Json::Value &row) { calls.push_back(OvMicBtnCall::fromRow(row)); }))
+        if (!rows::readRows(body, [&calls](const rows::Row &row) { calls.push_back(OvMicBtnCall::fromRow(row)); }))
             return;
         event.records = std::move(calls);
         m_buttonCalls.raise(event);

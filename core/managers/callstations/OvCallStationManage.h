@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include "managers/callstations/OvMicBtnCall.h"
 #include "managers/common/OvTermBaseManage.h"
 #include "managers/common/TermEventSink.h"
@@ -27,7 +29,7 @@ public:
         int changeCode;             // also the settings request
         int deleteCode;
         int buttonCallsCode;
-        OvMic (*readRow)(const Json::Value &row);
+        OvMic (*readRow)(const rows::Row &row);
     };
 
     explicit OvCallStationManage(const Family &family, std::vector<int> codes);

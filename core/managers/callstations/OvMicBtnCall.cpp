@@ -2,7 +2,7 @@
 
 #include "managers/common/RowFields.h"
 
-OvMicBtnCall OvMicBtnCall::fromRow(const Json::Value &row)
+OvMicBtnCall OvMicBtnCall::fromRow(const rows::Row &row)
 {
     OvMicBtnCall c;
     c.terminalId = rows::integer(row, "terminalId");

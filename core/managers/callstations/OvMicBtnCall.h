@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include <QByteArray>
 #include <QMetaType>
 
@@ -16,6 +18,6 @@ struct OvMicBtnCall
     QByteArray startCall; // "startCall": e.g. "ButtonPopUp", "AlarmShortPress", "ButtonPushDown"
     QByteArray stopCall;  // "stopCall": e.g. "ButtonLongPress", "AlarmLongPress"
 
-    static OvMicBtnCall fromRow(const Json::Value &row);
+    static OvMicBtnCall fromRow(const rows::Row &row);
 };
 Q_DECLARE_METATYPE(OvMicBtnCall)

@@ -30,7 +30,7 @@ std::optional<int> OvCap::strictId(const QByteArray &text)
     return static_cast<int>(value);
 }
 
-std::optional<OvCap> OvCap::fromRow(const Json::Value &row)
+std::optional<OvCap> OvCap::fromRow(const rows::Row &row)
 {
     const QByteArray idText = rows::text(row, "terminalId");
     const std::optional<int> id = strictId(idText);

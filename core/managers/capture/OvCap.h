@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include "managers/common/OvBaseTerminal.h"
 
 #include <QByteArray>
@@ -24,7 +26,7 @@ public:
     // allowed, the number ends at the first non-digit): a row whose
     // "terminalId" is not gives nothing, so the caller can skip it. An empty
     // name becomes "Cap_" and the "terminalId" text.
-    static std::optional<OvCap> fromRow(const Json::Value &row);
+    static std::optional<OvCap> fromRow(const rows::Row &row);
     // The id of such a text, or nothing.
     static std::optional<int> strictId(const QByteArray &text);
 };

@@ -32,7 +32,7 @@ void OvCapManage::setCallbacks(ListCallback list, DeleteCallback deleted, Change
 bool OvCapManage::parseRows(const QByteArray &body, std::vector<OvCap> &out)
 {
     std::vector<OvCap> list;
-    const bool parsed = rows::forEachRow(body, [&list](const Json::Value &row) {
+    const bool parsed = rows::readRows(body, [&list](const rows::Row &row) {
         if (std::optional<OvCap> cap = OvCap::fromRow(row))
             list.push_back(std::move(*cap));
         else

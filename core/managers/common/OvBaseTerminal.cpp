@@ -4,7 +4,7 @@
 
 OvBaseTerminal::~OvBaseTerminal() = default;
 
-void OvBaseTerminal::readBaseFields(const Json::Value &row)
+void OvBaseTerminal::readBaseFields(const rows::Row &row)
 {
     id = rows::integer(row, "terminalId");
     ip = rows::text(row, "ip");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include <QByteArray>
 
 namespace Json {
@@ -22,7 +24,7 @@ public:
     // Reads the members every family's row has: "terminalId" (as a decimal,
     // in place), "ip", "name" (as it is: each family has its own fallback for
     // an empty one), "type" and "status".
-    void readBaseFields(const Json::Value &row);
+    void readBaseFields(const rows::Row &row);
 
     int id = 0;          // "terminalId": unique across all families, the key of every cache
     QByteArray ip;       // "ip"

@@ -79,6 +79,34 @@ bool has(const Json::Value &row, const char *key)
     return row.isObject() && row.isMember(key);
 }
 
+QByteArray text(const Row &row, const char *key)
+{
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    if (!row.find(key, begin, end))
+        return {};
+    return QByteArray(begin, static_cast<int>(end - begin));
+}
+
+int integer(const Row &row, const char *key)
+{
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    if (!row.find(key, begin, end))
+        return 0;
+    return decimalOf(begin, end);
+}
+
+bool flag(const Row &row, const char *key)
+{
+    return integer(row, key) != 0;
+}
+
+bool has(const Row &row, const char *key)
+{
+    return row.has(key);
+}
+
 Json::Value jsonText(const QByteArray &bytes)
 {
     return Json::Value(bytes.constData(), bytes.constData() + bytes.size());

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "managers/common/Row.h"
+
 #include <json/value.h>
 
 // Reading the members of one list row (a JSON object whose values are texts)
@@ -18,6 +20,12 @@ int integer(const Json::Value &row, const char *key);
 bool flag(const Json::Value &row, const char *key);
 // Whether the row carries the member at all.
 bool has(const Json::Value &row, const char *key);
+
+// The same for a row read straight from a list answer.
+QByteArray text(const Row &row, const char *key);
+int integer(const Row &row, const char *key);
+bool flag(const Row &row, const char *key);
+bool has(const Row &row, const char *key);
 
 int decimalValue(const QByteArray &text);
 // The same reading for values beyond 32 bits: magnitudes above kWideLimit

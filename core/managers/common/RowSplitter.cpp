@@ -2,6 +2,9 @@
 
 #include "util/BodyParsers.h"
 
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
 #include <string>
 
 namespace rows {
@@ -53,137 +56,68 @@ const char *objectEnd(const char *p, const char *end)
     return nullptr;
 }
 
-// Appends the UTF-8 form of a code point.
-void appendUtf8(std::string &out, unsigned cp)
+// Reads one row whose members are all texts, the shape nearly every list
+// row has, straight into a Row with RapidJSON's event reader: no document
+// tree, no allocation once the row's buffers have grown. The reader stops at
+// the row's closing brace. Any other member (a number, a literal, a nested
+// value) or anything RapidJSON refuses ends the attempt; the row then goes to
+// the general parser, which alone decides what is JSON. Both readers decode
+// texts alike (escapes, surrogate pairs, a lone low surrogate, \u0000) and
+// pass other bytes through unchecked.
+class FlatRowHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatRowHandler>
 {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+public:
+    explicit FlatRowHandler(Row &row) : m_row(row) {}
 
-bool hex4(const char *p, const char *end, unsigned &value)
-{
-    if (end - p < 4)
-        return false;
-    value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const char c = p[i];
-        value <<= 4;
-        if (c >= '0' && c <= '9')
-            value |= static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            value |= static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            value |= static_cast<unsigned>(c - 'A' + 10);
-        else
-            return false;
+    void reset()
+    {
+        m_row.clear();
+        m_depth = 0;
     }
-    return true;
-}
+    bool StartObject() { return m_depth++ == 0; }
+    bool Key(const char *name, rapidjson::SizeType length, bool)
+    {
+        m_name.assign(name, length);
+        return true;
+    }
+    bool String(const char *text, rapidjson::SizeType length, bool)
+    {
+        m_row.add(m_name.data(), m_name.size(), text, length);
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType)
+    {
+        m_row.finish();
+        return true;
+    }
+    bool Default() { return false; }
 
-// Reads the JSON string starting at p (on its opening quote) into out; p ends
-// one past the closing quote. False for anything that is not a plain valid
-// string; the general parser then decides.
-bool readString(const char *&p, const char *end, std::string &out)
-{
-    out.clear();
-    ++p;
-    const char *run = p;
-    while (p < end) {
-        const char c = *p;
-        if (c == '"') {
-            out.append(run, static_cast<size_t>(p - run));
-            ++p;
-            return true;
-        }
-        if (static_cast<unsigned char>(c) < 0x20)
-            return false;
-        if (c != '\\') {
-            ++p;
-            continue;
-        }
-        out.append(run, static_cast<size_t>(p - run));
-        if (++p == end)
-            return false;
-        switch (*p) {
-        case '"': out.push_back('"'); break;
-        case '\\': out.push_back('\\'); break;
-        case '/': out.push_back('/'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        case 'u': {
-            unsigned cp;
-            if (!hex4(p + 1, end, cp))
-                return false;
-            p += 4;
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                unsigned low;
-                if (end - p < 7 || p[1] != '\\' || p[2] != 'u' || !hex4(p + 3, end, low) || low < 0xDC00
-                    || low > 0xDFFF)
-                    return false;
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                p += 6;
-            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                return false;
-            }
-            appendUtf8(out, cp);
-            break;
-        }
-        default:
-            return false;
-        }
-        run = ++p;
-    }
-    return false;
-}
+private:
+    Row &m_row;
+    std::string m_name;
+    int m_depth = 0;
+};
 
-// The common shape of a list row, an object of text members, read without
-// the general parser: much faster on lists of many thousand rows. False for
-// anything else (nested values, numbers, unusual text); such a row goes
-// through the general parser instead.
-bool readFlatRow(const char *p, const char *end, Json::Value &row)
+class FlatRowReader
 {
-    row = Json::Value(Json::objectValue);
-    static thread_local std::string key;
-    static thread_local std::string value;
-    p = skipBlanks(p + 1, end);
-    if (p < end && *p == '}')
-        return skipBlanks(p + 1, end) == end;
-    for (;;) {
-        if (p == end || *p != '"' || !readString(p, end, key))
-            return false;
-        p = skipBlanks(p, end);
-        if (p == end || *p != ':')
-            return false;
-        p = skipBlanks(p + 1, end);
-        if (p == end || *p != '"' || !readString(p, end, value))
-            return false;
-        row[key] = Json::Value(value.data(), value.data() + value.size());
-        p = skipBlanks(p, end);
-        if (p == end)
-            return false;
-        if (*p == '}')
-            return skipBlanks(p + 1, end) == end;
-        if (*p != ',')
-            return false;
-        p = skipBlanks(p + 1, end);
+public:
+    // The end of the row starting at p (on its brace), or nullptr when it is
+    // not a row of texts RapidJSON takes.
+    const char *read(const char *p, const char *end)
+    {
+        m_handler.reset();
+        rapidjson::MemoryStream stream(p, static_cast<size_t>(end - p));
+        if (m_reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, m_handler).IsError())
+            return nullptr;
+        return p + stream.Tell();
     }
-}
+    const Row &row() const { return m_row; }
+
+private:
+    Row m_row;
+    FlatRowHandler m_handler{m_row};
+    rapidjson::Reader m_reader;
+};
 
 // Rows are parsed a batch at a time: one parser run per batch keeps the
 // parser's set-up cost off every row, and a batch's document tree stays small.
@@ -211,9 +145,10 @@ bool parseBatch(const char *from, const char *to, int rowCount, QByteArray &buff
     return true;
 }
 
-} // namespace
-
-bool forEachRow(const QByteArray &body, const std::function<void(const Json::Value &row)> &visit)
+// Walks the array: rows of texts go to `flat` as they are read, the others
+// to `tree` in batches through the general parser, all in their order.
+bool walk(const QByteArray &body, const std::function<void(const Row &row)> &flat,
+          const std::function<void(const Json::Value &row)> &tree)
 {
     const char *p = body.constData();
     const char *const end = p + body.size();
@@ -224,23 +159,28 @@ bool forEachRow(const QByteArray &body, const std::function<void(const Json::Val
     if (p < end && *p == ']')
         return skipBlanks(p + 1, end) == end;
 
+    FlatRowReader reader;
     QByteArray buffer;
-    Json::Value flat;
     const char *batchStart = p;
+    const char *batchEnd = p;
     int inBatch = 0;
     for (;;) {
         if (p == end || *p != '{')
             return false;
-        const char *rowEnd = objectEnd(p, end);
-        if (!rowEnd)
-            return false;
-        // A flat row is visited at once; any other starts a batch for the
-        // general parser, which keeps the rows in their order.
-        if (inBatch == 0 && readFlatRow(p, rowEnd, flat)) {
-            visit(flat);
+        const char *rowEnd = reader.read(p, end);
+        if (rowEnd) {
+            // The rows waiting for the general parser come first.
+            if (inBatch > 0 && !parseBatch(batchStart, batchEnd, inBatch, buffer, tree))
+                return false;
+            inBatch = 0;
+            flat(reader.row());
         } else {
+            rowEnd = objectEnd(p, end);
+            if (!rowEnd)
+                return false;
             if (inBatch == 0)
                 batchStart = p;
+            batchEnd = rowEnd;
             ++inBatch;
         }
         p = skipBlanks(rowEnd, end);
@@ -250,7 +190,7 @@ bool forEachRow(const QByteArray &body, const std::function<void(const Json::Val
         if (!last && *p != ',')
             return false;
         if (inBatch > 0 && (last || inBatch == kRowsPerBatch)) {
-            if (!parseBatch(batchStart, rowEnd, inBatch, buffer, visit))
+            if (!parseBatch(batchStart, batchEnd, inBatch, buffer, tree))
                 return false;
             inBatch = 0;
         }
@@ -258,6 +198,32 @@ bool forEachRow(const QByteArray &body, const std::function<void(const Json::Val
             return skipBlanks(p + 1, end) == end;
         p = skipBlanks(p + 1, end);
     }
+}
+
+} // namespace
+
+bool readRows(const QByteArray &body, const std::function<void(const Row &row)> &visit)
+{
+    Row converted;
+    return walk(body, visit, [&](const Json::Value &row) {
+        converted.assign(row);
+        visit(converted);
+    });
+}
+
+bool forEachRow(const QByteArray &body, const std::function<void(const Json::Value &row)> &visit)
+{
+    return walk(
+        body,
+        [&visit](const Row &row) {
+            Json::Value object(Json::objectValue);
+            for (int i = 0; i < row.size(); ++i) {
+                const std::string text = row.text(i);
+                object[row.name(i)] = Json::Value(text.data(), text.data() + text.size());
+            }
+            visit(object);
+        },
+        visit);
 }
 
 } // namespace rows

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include <QByteArray>
 
 #include <json/value.h>
@@ -15,6 +17,15 @@ namespace rows {
 // object, text after the array). Rows before a broken batch may already have
 // been visited: callers keep what they built only on true, so a broken body
 // yields no rows at all, never part of them.
+//
+// Rows of texts (nearly all rows) are read straight into a Row; the others go
+// through the general parser in batches of a few hundred. Both readers take
+// the same bodies: the fast one hands any row it does not read exactly to
+// the general parser, which alone decides what is JSON.
+bool readRows(const QByteArray &body, const std::function<void(const Row &row)> &visit);
+
+// The same rows as general JSON values, for readers that need more than the
+// members' texts (nested values).
 bool forEachRow(const QByteArray &body, const std::function<void(const Json::Value &row)> &visit);
 
 } // namespace rows

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-OvFAlarm OvFAlarm::fromRow(const Json::Value &row)
+OvFAlarm OvFAlarm::fromRow(const rows::Row &row)
 {
     OvFAlarm f;
     f.readBaseFields(row);

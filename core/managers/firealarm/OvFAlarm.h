@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include "managers/common/OvBaseTerminal.h"
 
 #include <QByteArray>
@@ -24,7 +26,7 @@ public:
     int triggerType = 0;       // "triggerType": 1 regular, anything else a fire trigger
 
     // An empty name becomes "FAlarm_" and the "terminalId" text.
-    static OvFAlarm fromRow(const Json::Value &row);
+    static OvFAlarm fromRow(const rows::Row &row);
     // Channels 1 to 32 have a bit in the mask; any later channel reads as idle.
     bool channelTriggered(int channel) const
     {

@@ -15,7 +15,7 @@ OvFAlarmManage::OvFAlarmManage()
 bool OvFAlarmManage::parseRows(const QByteArray &body, std::vector<OvFAlarm> &out)
 {
     std::vector<OvFAlarm> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(OvFAlarm::fromRow(row)); }))
+    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvFAlarm::fromRow(row)); }))
         return false;
     std::stable_sort(list.begin(), list.end(), [](const OvFAlarm &a, const OvFAlarm &b) { return a.id > b.id; });
     out = std::move(list);

@@ -3,7 +3,7 @@
 #include "managers/common/MemberIds.h"
 #include "managers/common/RowFields.h"
 
-MicGroup MicGroup::fromRow(const Json::Value &row)
+MicGroup MicGroup::fromRow(const rows::Row &row)
 {
     MicGroup g;
     g.id = rows::integer(row, "groupId");

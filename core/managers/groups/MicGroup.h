@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include <QByteArray>
 #include <QMetaType>
 
@@ -21,6 +23,6 @@ public:
     int ringTime = 60;         // "ringTime" / "RingTime", seconds
     std::vector<int> members;  // "terminalId" / "Mic35Id": microphone ids in ring order
 
-    static MicGroup fromRow(const Json::Value &row);
+    static MicGroup fromRow(const rows::Row &row);
 };
 Q_DECLARE_METATYPE(MicGroup)

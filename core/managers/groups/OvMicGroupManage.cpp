@@ -27,7 +27,7 @@ OvMicGroupManage::OvMicGroupManage() : OvBaseMgr({ListCode, EditCode}, kFamilyKe
 bool OvMicGroupManage::parseRows(const QByteArray &body, std::vector<MicGroup> &out)
 {
     std::vector<MicGroup> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(MicGroup::fromRow(row)); }))
+    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(MicGroup::fromRow(row)); }))
         return false;
     out = std::move(list);
     return true;

@@ -2,7 +2,7 @@
 
 #include "managers/common/RowFields.h"
 
-OvM37 OvM37::fromRow(const Json::Value &row)
+OvM37 OvM37::fromRow(const rows::Row &row)
 {
     OvM37 m;
     m.readBaseFields(row);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include "managers/common/OvBaseTerminal.h"
 
 #include <QByteArray>
@@ -16,6 +18,6 @@ public:
     QByteArray ver;   // "ver"
 
     // An empty name becomes "M37_" and the id.
-    static OvM37 fromRow(const Json::Value &row);
+    static OvM37 fromRow(const rows::Row &row);
 };
 Q_DECLARE_METATYPE(OvM37)

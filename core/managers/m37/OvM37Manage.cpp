@@ -12,7 +12,7 @@ OvM37Manage::OvM37Manage()
 bool OvM37Manage::parseRows(const QByteArray &body, std::vector<OvM37> &out)
 {
     std::vector<OvM37> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(OvM37::fromRow(row)); }))
+    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvM37::fromRow(row)); }))
         return false;
     std::stable_sort(list.begin(), list.end(), [](const OvM37 &a, const OvM37 &b) { return a.id > b.id; });
     out = std::move(list);

@@ -2,7 +2,7 @@
 
 #include "managers/common/RowFields.h"
 
-MicBookEntry MicBookEntry::fromRow(int book, const Json::Value &row)
+MicBookEntry MicBookEntry::fromRow(int book, const rows::Row &row)
 {
     const char *idKey = nullptr;
     const char *typeKey = nullptr;

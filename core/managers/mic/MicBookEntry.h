@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include <json/value.h>
 
 // One row of a microphone's book: call book, transfer book, monitor list,
@@ -22,5 +24,5 @@ struct MicBookEntry
     int targetType = 0;
 
     // Reads a row of the book answered to that request code.
-    static MicBookEntry fromRow(int book, const Json::Value &row);
+    static MicBookEntry fromRow(int book, const rows::Row &row);
 };

@@ -2,7 +2,7 @@
 
 #include "managers/common/RowFields.h"
 
-OvMic OvMic::fromMicRow(const Json::Value &row)
+OvMic OvMic::fromMicRow(const rows::Row &row)
 {
     OvMic m;
     m.readBaseFields(row);
@@ -20,7 +20,7 @@ OvMic OvMic::fromMicRow(const Json::Value &row)
     return m;
 }
 
-OvMic OvMic::fromPlayingRow(const Json::Value &row)
+OvMic OvMic::fromPlayingRow(const rows::Row &row)
 {
     OvMic m;
     m.id = rows::integer(row, "terminalId");

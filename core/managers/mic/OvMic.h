@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include "managers/common/OvBaseTerminal.h"
 
 #include <QByteArray>
@@ -33,11 +35,11 @@ public:
 
     // A row of the microphone list or of its change notification; an empty
     // name becomes "M35_" and the id.
-    static OvMic fromMicRow(const Json::Value &row);
+    static OvMic fromMicRow(const rows::Row &row);
     // A row of the playing-terminal list ("terminalId", "name", "type",
     // "exten"); an empty name becomes exten "_" id, or type "_" id when exten
     // is "--" or empty.
-    static OvMic fromPlayingRow(const Json::Value &row);
+    static OvMic fromPlayingRow(const rows::Row &row);
 
     QByteArray toString() const;
 };

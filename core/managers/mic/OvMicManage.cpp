@@ -59,7 +59,7 @@ OvMicManage::OvMicManage()
 bool OvMicManage::parseMicRows(const QByteArray &body, std::vector<OvMic> &out)
 {
     std::vector<OvMic> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(OvMic::fromMicRow(row)); }))
+    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvMic::fromMicRow(row)); }))
         return false;
     std::stable_sort(list.begin(), list.end(), [](const OvMic &a, const OvMic &b) { return a.id > b.id; });
     out = std::move(list);
@@ -151,7 +151,7 @@ void OvMicManage::onOk(int requestCode, const QByteArray &body)
         TermEvent<OvMic> event;
         event.code = PlayingTerminalsCode;
         std::vector<OvMic> list;
-        if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(OvMic::fromPlayingRow(row)); }))
+        if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvMic::fromPlayingRow(row)); }))
             return;
         event.records = std::move(list);
         m_mics.raise(event);
@@ -159,7 +159,7 @@ void OvMicManage::onOk(int requestCode, const QByteArray &body)
         TermEvent<MicBookEntry> event;
         event.code = requestCode;
         std::vector<MicBookEntry> list;
-        if (!rows::forEachRow(body, [&](const Json::Value &row) { list.push_back(MicBookEntry::fromRow(requestCode, row)); }))
+        if (!rows::readRows(body, [&](const rows::Row &row) { list.push_back(MicBookEntry::fromRow(requestCode, row)); }))
             return;
         event.records = std::move(list);
         m_books.raise(event);

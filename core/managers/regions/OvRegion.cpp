@@ -25,7 +25,7 @@ void OvRegion::setMemberIds(const std::vector<int> &ids)
     }
 }
 
-OvRegion OvRegion::fromRow(const Json::Value &row)
+OvRegion OvRegion::fromRow(const rows::Row &row)
 {
     OvRegion r;
     r.id = rows::integer(row, "regionId");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include "managers/common/OvBaseTerminal.h"
 
 #include <QByteArray>
@@ -31,6 +33,6 @@ public:
     std::vector<int> memberIds() const;
     void setMemberIds(const std::vector<int> &ids);
 
-    static OvRegion fromRow(const Json::Value &row);
+    static OvRegion fromRow(const rows::Row &row);
 };
 Q_DECLARE_METATYPE(OvRegion)

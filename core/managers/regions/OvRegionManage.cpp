@@ -27,7 +27,7 @@ OvRegionManage::OvRegionManage() : OvBaseMgr({ListCode, EditCode}, kFamilyKey) {
 bool OvRegionManage::parseRows(const QByteArray &body, std::vector<OvRegion> &out)
 {
     std::vector<OvRegion> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(OvRegion::fromRow(row)); }))
+    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvRegion::fromRow(row)); }))
         return false;
     out = std::move(list);
     return true;

@@ -5,7 +5,7 @@
 
 #include <tinyxml2.h>
 
-OvScheme OvScheme::fromRow(const Json::Value &row)
+OvScheme OvScheme::fromRow(const rows::Row &row)
 {
     OvScheme s;
     s.id = rows::integer(row, "timerplanId");

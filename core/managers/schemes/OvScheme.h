@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -30,7 +32,7 @@ public:
     bool isEnabled() const { return enabled == 1; }
 
     // A "timerplan" row; an empty name becomes "Scheme_" and the row's "terminalId" text.
-    static OvScheme fromRow(const Json::Value &row);
+    static OvScheme fromRow(const rows::Row &row);
     // The single-scheme element's attributes; level and type keep their value when missing.
     void readXml(const tinyxml2::XMLElement *element);
 

@@ -153,7 +153,7 @@ QByteArray OvSchemeManage::buildDelete(int cseq, const OvScheme &scheme, int fam
 bool OvSchemeManage::parseList(const QByteArray &body, std::vector<OvScheme> &out)
 {
     std::vector<OvScheme> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(OvScheme::fromRow(row)); }))
+    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvScheme::fromRow(row)); }))
         return false;
     out = std::move(list);
     return true;

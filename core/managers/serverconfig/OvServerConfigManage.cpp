@@ -97,7 +97,7 @@ QByteArray OvServerConfigManage::buildChange(int cseq, const ConfigRequest &requ
 bool OvServerConfigManage::parseParameterRows(const QByteArray &body, std::vector<ServerParameter> &out)
 {
     std::vector<ServerParameter> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(ServerParameter::fromRow(row)); }))
+    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(ServerParameter::fromRow(row)); }))
         return false;
     out = std::move(list);
     return true;

@@ -15,7 +15,7 @@ int ServerParameter::kindOf(const QByteArray &name)
     return Other;
 }
 
-ServerParameter ServerParameter::fromRow(const Json::Value &row)
+ServerParameter ServerParameter::fromRow(const rows::Row &row)
 {
     ServerParameter p;
     p.name = rows::text(row, "name");

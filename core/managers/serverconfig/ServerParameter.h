@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include <QByteArray>
 #include <QMetaType>
 
@@ -25,7 +27,7 @@ struct ServerParameter
     // Exact, case-sensitive comparison of the whole name.
     static int kindOf(const QByteArray &name);
     // Members "name" and "value" as texts (missing: empty); kind from the name.
-    static ServerParameter fromRow(const Json::Value &row);
+    static ServerParameter fromRow(const rows::Row &row);
 };
 
 Q_DECLARE_METATYPE(ServerParameter)

@@ -4,13 +4,13 @@
 
 namespace {
 
-void readOptional(const Json::Value &row, const char *key, int &field)
+void readOptional(const rows::Row &row, const char *key, int &field)
 {
     if (rows::has(row, key))
         field = rows::integer(row, key);
 }
 
-void readOptional(const Json::Value &row, const char *key, bool &field)
+void readOptional(const rows::Row &row, const char *key, bool &field)
 {
     if (rows::has(row, key))
         field = rows::flag(row, key);
@@ -18,7 +18,7 @@ void readOptional(const Json::Value &row, const char *key, bool &field)
 
 } // namespace
 
-OvTerminal OvTerminal::fromRow(const Json::Value &row)
+OvTerminal OvTerminal::fromRow(const rows::Row &row)
 {
     OvTerminal t;
     t.readBaseFields(row);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include "managers/common/OvBaseTerminal.h"
 
 #include <QByteArray>
@@ -39,7 +41,7 @@ public:
     int master_id = 0;            // "masterId": master of a slave terminal; 0 = none
 
     // Reads one row; an empty name becomes the "terminalId" text.
-    static OvTerminal fromRow(const Json::Value &row);
+    static OvTerminal fromRow(const rows::Row &row);
     // An amplifier (temperature and loudspeaker supervision): type exactly "IP".
     bool isAmplifier() const { return type == "IP"; }
 

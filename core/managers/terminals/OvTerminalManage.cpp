@@ -9,7 +9,7 @@ OvTerminalManage::OvTerminalManage() : OvBaseMgr({3, 4, 5, 6, 7, 8, 9}, QByteArr
 bool OvTerminalManage::parseRows(const QByteArray &body, std::vector<OvTerminal> &out)
 {
     std::vector<OvTerminal> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(OvTerminal::fromRow(row)); }))
+    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvTerminal::fromRow(row)); }))
         return false;
     out = std::move(list);
     return true;

@@ -2,7 +2,7 @@
 
 #include "managers/common/RowFields.h"
 
-OvTts OvTts::fromRow(const Json::Value &row)
+OvTts OvTts::fromRow(const rows::Row &row)
 {
     OvTts t;
     t.readBaseFields(row);

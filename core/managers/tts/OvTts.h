@@ -1,5 +1,7 @@
 #pragma once
 
+#include "managers/common/Row.h"
+
 #include "managers/common/OvBaseTerminal.h"
 
 #include <QByteArray>
@@ -16,6 +18,6 @@ public:
     QByteArray exten;  // "exten"
 
     // An empty name becomes the "terminalId" text.
-    static OvTts fromRow(const Json::Value &row);
+    static OvTts fromRow(const rows::Row &row);
 };
 Q_DECLARE_METATYPE(OvTts)

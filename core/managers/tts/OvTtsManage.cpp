@@ -9,7 +9,7 @@ OvTtsManage::OvTtsManage() : OvBaseMgr({}, kFamilyKey) {}
 bool OvTtsManage::parseRows(const QByteArray &body, std::vector<OvTts> &out)
 {
     std::vector<OvTts> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(OvTts::fromRow(row)); }))
+    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvTts::fromRow(row)); }))
         return false;
     out = std::move(list);
     return true;

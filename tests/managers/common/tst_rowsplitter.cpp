@@ -4,6 +4,11 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 // The row reader every family's lists and change pushes go through.
 class TestRowSplitter : public QObject
 {
@@ -17,14 +22,54 @@ private slots:
     void memberTexts();
     void sameRowsAsTheGeneralParser_data();
     void sameRowsAsTheGeneralParser();
+    void membersFoundWhateverTheLayout();
 };
 
 namespace {
+// Both ways of reading rows must take and refuse the same bodies and give
+// the same texts.
 QByteArrayList namesOf(const QByteArray &body, bool *ok)
 {
     QByteArrayList names;
     *ok = rows::forEachRow(body, [&names](const Json::Value &row) { names.append(rows::text(row, "name")); });
+    QByteArrayList read;
+    const bool readOk = rows::readRows(body, [&read](const rows::Row &row) { read.append(rows::text(row, "name")); });
+    if (readOk != *ok || (readOk && read != names)) {
+        qWarning("readRows %s, forEachRow %s", readOk ? "accepts" : "refuses", *ok ? "accepts" : "refuses");
+        *ok = !*ok;  // fails the caller's comparison
+    }
     return names;
+}
+
+// A member's text as the families read it from a general JSON value.
+std::string expectedText(const Json::Value &member)
+{
+    if (member.isString())
+        return member.asString();
+    if (member.isIntegral() || member.isDouble() || member.isBool())
+        return member.asString();
+    return {};
+}
+
+// The members of a row as sorted (name, text) pairs.
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+Members membersOf(const Json::Value &object)
+{
+    Members out;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out.emplace_back(it.name(), expectedText(*it));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Members membersOf(const rows::Row &row)
+{
+    Members out;
+    for (int i = 0; i < row.size(); ++i)
+        out.emplace_back(row.name(i), row.text(i));
+    std::sort(out.begin(), out.end());
+    return out;
 }
 } // namespace
 
@@ -68,6 +113,10 @@ void TestRowSplitter::bodies_data()
                                             << QByteArrayList();
     QTest::newRow("zero byte after the array") << QByteArray("[{\"name\":\"a\"}]\0x", 16) << false
                                                << QByteArrayList();
+    QTest::newRow("raw zero byte inside a text") << QByteArray("[{\"name\":\"x\0y\"}]", 17) << false
+                                                 << QByteArrayList();
+    QTest::newRow("bad escape") << QByteArray(R"([{"name":"\x41"}])") << false << QByteArrayList();
+    QTest::newRow("high surrogate alone") << QByteArray(R"([{"name":"\ud800"}])") << false << QByteArrayList();
     QTest::newRow("mismatched brackets") << QByteArray(R"([{"name":[}]])") << false << QByteArrayList();
 }
 
@@ -129,6 +178,17 @@ void TestRowSplitter::memberTexts()
     QCOMPARE(rows::text(first, "missing"), QByteArray());
     QVERIFY(rows::has(first, "c"));
     QVERIFY(!rows::has(first, "missing"));
+    rows::Row row;
+    QVERIFY(rows::readRows(R"([{"a":"5","b":7,"c":null,"d":{"x":"1"},"e":"x","e":"-3"}])",
+                           [&row](const rows::Row &r) { row = r; }));
+    QCOMPARE(rows::text(row, "a"), QByteArray("5"));
+    QCOMPARE(rows::integer(row, "b"), 7);
+    QCOMPARE(rows::text(row, "c"), QByteArray());
+    QCOMPARE(rows::text(row, "d"), QByteArray());
+    QCOMPARE(rows::integer(row, "e"), -3);
+    QVERIFY(rows::has(row, "c"));
+    QVERIFY(!rows::has(row, "missing"));
+    QCOMPARE(rows::text(row, "missing"), QByteArray());
     const QByteArray withZero("a\0b", 3);
     QCOMPARE(rows::jsonText(withZero).asString().size(), size_t(3));
 }
@@ -149,6 +209,14 @@ void TestRowSplitter::sameRowsAsTheGeneralParser_data()
         << QByteArray(R"([{"a":"1"},{"a":2,"b":[1,{"c":"}"}]},{"a":"3"},{"a":null,"t":true}])");
     QTest::newRow("lone low surrogate") << QByteArray(R"([{"a":"\udc00"}])");
     QTest::newRow("raw control character") << QByteArray("[{\"a\":\"x\ty\x01\"}]");
+    QTest::newRow("zero inside a name") << QByteArray(R"([{"na\u0000me":"1","name":"2"}])");
+    QTest::newRow("escaped name") << QByteArray(R"([{"n\u0061me":"x","\"q\"":"y"}])");
+    QTest::newRow("duplicate member among numbers") << QByteArray(R"([{"a":"1","b":2,"a":3}])");
+    QTest::newRow("numbers where texts are expected")
+        << QByteArray(R"([{"terminalId":17,"status":-1,"broVol":1.5e1,"power":true,"name":null,"ip":[]}])");
+    QTest::newRow("bytes that are not utf-8") << QByteArray("[{\"name\":\"\xb9\xe3\xb2\xa5\xff\"}]");
+    QTest::newRow("high surrogate before a letter") << QByteArray(R"([{"name":"\ud800\u0041"}])");
+    QTest::newRow("surrogate pair in a name") << QByteArray(R"([{"\ud83d\ude00":"x"}])");
     QByteArray many = "[";
     for (int i = 0; i < 700; ++i)
         many += (i ? "," : "") + (i % 97 == 5 ? QByteArray("{\"id\":") + QByteArray::number(i) + "}"
@@ -166,6 +234,30 @@ void TestRowSplitter::sameRowsAsTheGeneralParser()
     QCOMPARE(visited.size(), whole.size());
     for (Json::ArrayIndex i = 0; i < whole.size(); ++i)
         QVERIFY2(visited[i] == whole[i], qPrintable(QString("row %1 differs").arg(i)));
+
+    std::vector<Members> read;
+    QVERIFY(rows::readRows(body, [&read](const rows::Row &row) { read.push_back(membersOf(row)); }));
+    QCOMPARE(read.size(), size_t(whole.size()));
+    for (Json::ArrayIndex i = 0; i < whole.size(); ++i)
+        QVERIFY2(read[i] == membersOf(whole[i]), qPrintable(QString("row %1 read differently").arg(i)));
+}
+
+void TestRowSplitter::membersFoundWhateverTheLayout()
+{
+    // Rows usually repeat the previous row's names in order, and the reader
+    // leans on that; here they do not, and repeated names hide in between.
+    const QByteArray body = R"([{"a":"1","b":"2"},{"a":"3","b":"4","a":"5"},{"b":"6","a":"7"},{"a":"8"},)"
+                            R"({"a":"9","b":"10"},{"a":"x","a":"y"},{"b":"11","c":"12","b":"13"},{"a":"14","b":"15"}])";
+    Json::Value whole;
+    QVERIFY(body::parseJson(body, whole));
+    QByteArrayList expected;
+    for (const Json::Value &row : whole)
+        expected << rows::text(row, "a") + '|' + rows::text(row, "b") + '|' + (rows::has(row, "c") ? "c" : "-");
+    QByteArrayList read;
+    QVERIFY(rows::readRows(body, [&read](const rows::Row &row) {
+        read << rows::text(row, "a") + '|' + rows::text(row, "b") + '|' + (rows::has(row, "c") ? "c" : "-");
+    }));
+    QCOMPARE(read, expected);
 }
 
 QTEST_APPLESS_MAIN(TestRowSplitter)

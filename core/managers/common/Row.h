@@ -1,0 +1,81 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rows {
+
+// One list row as the families read it: its members' names and texts, in
+// the order received, a repeated member keeping its last value. A row of
+// texts is filled straight from the answer's bytes, without a general JSON
+// tree; a row the general parser read converts implicitly, so single rows
+// (change pushes, tests) reach the same `fromRow`.
+//
+// The texts are those `body::memberText` gives: a string's bytes, the text of
+// a number or a boolean, empty for null, arrays and objects (present all the
+// same). A row handed to a visitor lives only during the call.
+class Row
+{
+public:
+    Row() = default;
+    Row(const Json::Value &object);  // NOLINT: implicit on purpose, see above
+
+    void clear();
+    // Adds a member; a name already present takes the new text.
+    void add(const char *name, size_t nameLength, const char *text, size_t textLength);
+    // Ends a row filled by add(): its names become the layout the next row
+    // is compared with.
+    void finish();
+    void assign(const Json::Value &object);
+
+    // The member's text; false when the row has no member of that name.
+    bool find(const char *name, const char *&begin, const char *&end) const;
+    bool has(const char *name) const;
+
+    int size() const { return static_cast<int>(m_members.size()); }
+    std::string name(int i) const;
+    std::string text(int i) const;
+
+private:
+    struct Member {
+        uint32_t name;
+        uint32_t nameLength;
+        uint32_t text;
+        uint32_t textLength;
+    };
+    // A name holding a zero byte can never equal a C string's name.
+    static constexpr uint32_t kZeroInName = 0x80000000u;
+    static uint64_t nameBit(const char *name, size_t length);
+    int indexOf(const char *name, size_t length) const;
+    bool isMember(int i, const char *name) const;
+    void checkRepeats();
+
+    std::string m_bytes;
+    std::vector<Member> m_members;
+    // The rows of one answer nearly always carry the same names in the same
+    // order. While this row's names follow the previous row's (which are all
+    // different), no name can be repeated and none is searched for.
+    std::string m_layout;
+    std::vector<uint32_t> m_layoutEnds;
+    bool m_sameLayout = true;
+    // Names seen since the row left the layout, one bit per hash: a repeated
+    // name is searched for only when its bit is already set.
+    uint64_t m_nameBits = 0;
+    // Where each name a family asked for was found last, by the address of
+    // the family's name text: rows of one layout answer from here.
+    struct Hint {
+        const char *name = nullptr;
+        int index = -1;
+    };
+    static constexpr size_t kHints = 64;
+    mutable Hint m_hints[kHints];
+    // Families read members mostly in the order they arrive: a search
+    // starts after the last one found.
+    mutable size_t m_next = 0;
+};
+
+} // namespace rows
