@@ -26,13 +26,6 @@ long trimmedRssMb();
 qint64 threadCpuNs();
 qint64 processCpuNs();
 
-// CPU time the calling thread has used, in nanoseconds. On a machine shared
-// with other work the wall clock counts the waits for a core as well; this
-// is the figure of the work itself.
-qint64 threadCpuNs();
-// CPU time of all threads of this process, in nanoseconds.
-qint64 processCpuNs();
-
 // Bytes per second between two TCP sockets of this process on 127.0.0.1.
 double loopbackMBps(qint64 bytes);
 
