@@ -21,6 +21,11 @@
 #include "screens/mic/OvMicInfoForm.h"
 #include "screens/terminals/OvPlayerInfoForm.h"
 #include "screens/tts/OvTtsInfoForm.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
+#include "screens/tasks/OvPlanTaskMgrForm.h"
+#include "screens/tasks/OvSsTaskMgrForm.h"
+#include "screens/tasks/OvTimerTaskMgrForm.h"
+#include "view/OvSchemeStore.h"
 
 // One line per screen.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -54,4 +59,17 @@ void registerBuiltScreens(ScreenRegistry &registry)
                             [](const ScreenContext &) { return new OvM37InfoForm(OvM37ListMgr::instance()); });
     registry.registerScreen(ScreenId::Tts,
                             [](const ScreenContext &) { return new OvTtsInfoForm(OvTtsListMgr::instance()); });
+    registry.registerScreen(ScreenId::PlanTask, [](const ScreenContext &) {
+        return new OvPlanTaskMgrForm(OvSsTaskDataMgr::instance(), currentTaskDialogSources());
+    });
+    registry.registerScreen(ScreenId::ManualTask, [](const ScreenContext &) {
+        return new OvSsTaskMgrForm(OvSsTaskDataMgr::instance(), 2, currentTaskDialogSources());
+    });
+    registry.registerScreen(ScreenId::TimerTask, [](const ScreenContext &) {
+        return new OvTimerTaskMgrForm(OvSsTaskDataMgr::instance(), OvSchemeStore::instance(),
+                                      currentTaskDialogSources());
+    });
+    registry.registerScreen(ScreenId::SdkTask, [](const ScreenContext &) {
+        return new OvSsTaskMgrForm(OvSsTaskDataMgr::instance(), 4, currentTaskDialogSources());
+    });
 }
