@@ -6,6 +6,7 @@
 #include "managers/tasks/OvSsTaskDataMgr.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/tasks/OvExecTimeDialog.h"
+#include "screens/tasks/OvExecTimeViewCtrl.h"
 #include "screens/tasks/OvPlanTaskEditDialog.h"
 #include "screens/tasks/OvPlanTaskMgrForm.h"
 #include "screens/tasks/OvSsTaskMgrForm.h"
