@@ -10,12 +10,14 @@
 
 #include "BenchSupport.h"
 #include "framework/ModalRunner.h"
+#include "framework/OvTermTbCtrl.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/tasks/OvSsTaskMgrForm.h"
 #include "screens/tasks/OvTimerTaskEditDialog.h"
 #include "screens/tasks/OvTimerTaskMgrForm.h"
 #include "view/OvSchemeStore.h"
+#include "view/ViewRegistry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,10 +67,16 @@ TaskTargets manyTargets(int terminals, int regions)
 bool benchPages(Simulator &sim)
 {
     OvManageCenter centre;
+    ViewRegistry::create(&centre);  // before the login: it takes the levels pushed then
     if (!logIn(centre, sim.port())) {
         std::fprintf(stderr, "login failed\n");
         return false;
     }
+    OvTermTbCtrl probe;
+    pumpUntil([&probe] { return probe.permitted(); }, 15000);
+    // Half the timer tasks into scheme 2: two schemes of 5,000 each.
+    sim.writeLines("sql UPDATE soundsource SET timerPlanId=2 WHERE sourceCategory=3 AND sourceId % 8 = 7\n");
+    sim.readReplies(1, 20000);
     OvSsTaskDataMgr tasks(&centre);  // asks for the list at once
     OvSchemeStore schemes(&centre);
     schemes.schemeList(0);
@@ -82,19 +90,29 @@ bool benchPages(Simulator &sim)
     manual.resize(1300, 700);
     manual.show();
 
-    // The list again: from the answer in the cache to the page painted.
+    // The list again: from the request to the page painted (the list of
+    // 40,000 rows crosses loopback and is parsed on the way), and the page's
+    // own share after the list is cached: refill from the cache and paint.
+    std::vector<double> requestToPaint;
     std::vector<double> listToPaint;
     for (int i = 0; i < 5; ++i) {
         manual.table()->setRowCount(0);
-        tasks.fetchList();  // returns with the list cached; gotTaskList is queued
         QElapsedTimer t;
         t.start();
+        tasks.fetchList();  // the page refills on gotTaskList, during or after the wait
         pumpUntil([&] { return manual.table()->rowCount() == 10000; }, 30000);
         manual.grab();
-        listToPaint.push_back(ms(t.nsecsElapsed()));
+        requestToPaint.push_back(ms(t.nsecsElapsed()));
+        QElapsedTimer p;
+        p.start();
+        manual.slot_showTaskList();
+        manual.grab();
+        listToPaint.push_back(ms(p.nsecsElapsed()));
     }
-    std::printf("manual page, 10000 of 40000 tasks: list cached to page painted  median %.1f ms  max %.1f ms\n",
-                median(listToPaint), *std::max_element(listToPaint.begin(), listToPaint.end()));
+    std::printf("manual page, 10000 of 40000 tasks: list request to page painted  median %.1f ms;"
+                " list in the cache to page filled and painted  median %.1f ms  max %.1f ms\n",
+                median(requestToPaint), median(listToPaint),
+                *std::max_element(listToPaint.begin(), listToPaint.end()));
 
     // 1,000 changed tasks rewritten in place.
     QElapsedTimer u;
@@ -114,18 +132,25 @@ bool benchPages(Simulator &sim)
     timer.resize(1300, 700);
     timer.show();
     std::vector<double> switches;
+    std::vector<double> fills;
     for (int i = 0; i < 6; ++i) {
         QElapsedTimer s;
         s.start();
         timer.slot_showSchemeTasks(i % 2 ? 1 : 2);
+        fills.push_back(ms(s.nsecsElapsed()));
         timer.grab();
         switches.push_back(ms(s.nsecsElapsed()));
     }
+    std::printf("timer page: refill alone  median %.1f ms\n", median(fills));
     std::printf("timer page: switch between schemes of %d tasks, refill + sort + paint  median %.1f ms  max %.1f ms\n",
                 timer.table()->rowCount(), median(switches), *std::max_element(switches.begin(), switches.end()));
 
     // A 100-row Start: the GUI thread's timers keep running while each request waits.
-    const modal::Hook previous = modal::setHook([](QDialog &) { return int(QDialog::Accepted); });
+    int dialogs = 0;
+    const modal::Hook previous = modal::setHook([&dialogs](QDialog &) {
+        ++dialogs;
+        return int(QDialog::Accepted);
+    });
     QTableWidget *table = manual.table();
     table->clearSelection();
     for (int row = 0; row < 100; ++row)
@@ -147,9 +172,19 @@ bool benchPages(Simulator &sim)
     const double startMs = ms(all.nsecsElapsed());
     ticker.stop();
     modal::setHook(previous);
-    std::printf("manual page: Start of 100 rows %.1f ms in all, longest GUI timer gap %.1f ms\n", startMs,
-                ms(worstGapNs));
+    pumpUntil([&] {
+        int running = 0;
+        for (int row = 0; row < 100; ++row)
+            running += table->item(row, 4)->data(256).toInt() == SoundSourceTask::Running;
+        return running == 100;
+    }, 10000);
+    int running = 0;
+    for (int row = 0; row < 100; ++row)
+        running += table->item(row, 4)->data(256).toInt() == SoundSourceTask::Running;
+    std::printf("manual page: Start of 100 rows %.1f ms in all (%d rows then running, %d message boxes), longest GUI timer gap %.1f ms\n",
+                startMs, running, dialogs, ms(worstGapNs));
     centre.stopReceiveThread();
+    ViewRegistry::create(nullptr);
     return updated == 1000 && !listToPaint.empty();
 }
 

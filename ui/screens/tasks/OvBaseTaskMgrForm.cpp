@@ -137,12 +137,19 @@ int OvBaseTaskMgrForm::rowOf(int id)
     return -1;
 }
 
-void OvBaseTaskMgrForm::sortRows()
+int OvBaseTaskMgrForm::sortedRowFor(const QString &startText) const
 {
+    // The timer page keeps its rows ordered by the start column's text
+    // ("------" before any time); a task goes before those of the same time,
+    // as if it had been put on top and the table sorted stably.
     if (m_category != 3)
-        return;
-    m_table->sortItems(StartColumn, Qt::AscendingOrder);
-    rebuildIndex();
+        return 0;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QTableWidgetItem *item = m_table->item(row, StartColumn);
+        if (item && !(item->text() < startText))
+            return row;
+    }
+    return m_table->rowCount();
 }
 
 void OvBaseTaskMgrForm::slot_showTaskList()
@@ -154,30 +161,46 @@ void OvBaseTaskMgrForm::slot_showTaskList()
     std::vector<const SoundSourceTask *> shown;
     const auto locked = m_tasks.lockList();
     if (locked.exists()) {
-        for (const SoundSourceTask &t : locked.records()) {
-            if (pageShows(m_category, m_currentScheme, t))
-                shown.push_back(&t);
+        for (auto it = locked.records().crbegin(); it != locked.records().crend(); ++it) {
+            if (pageShows(m_category, m_currentScheme, *it))
+                shown.push_back(&*it);
         }
     }
+    // The timer page orders by the first execution time ("------" first);
+    // sorting the tasks before the rows exist is much cheaper than sorting
+    // the table, and stable like it.
+    if (m_category == 3) {
+        auto key = [](const SoundSourceTask *t) { return t->execTimes.empty() ? qint64(-1) : t->execTimes.front().time; };
+        std::stable_sort(shown.begin(), shown.end(),
+                         [&key](const SoundSourceTask *a, const SoundSourceTask *b) { return key(a) < key(b); });
+    }
+    // The rows that stay are rewritten in place: their items are reused
+    // rather than freed and made again. A selection would now point at
+    // other tasks, so it goes.
     m_table->setUpdatesEnabled(false);
-    m_table->clearContents();
+    m_table->clearSelection();
+    m_table->setCurrentItem(nullptr);
     m_table->setRowCount(static_cast<int>(shown.size()));
-    int row = static_cast<int>(shown.size());
-    for (const SoundSourceTask *t : shown)
-        writeRow(m_table, --row, *t);
+    {
+        // The rows are new and nothing is painted until updates are back on:
+        // one notice per cell would only cost time.
+        const QSignalBlocker quiet(m_table->model());
+        int row = 0;
+        for (const SoundSourceTask *t : shown)
+            writeRow(m_table, row++, *t);
+    }
     m_table->setUpdatesEnabled(true);
-    if (m_category == 3)
-        m_table->sortItems(StartColumn, Qt::AscendingOrder);
+    m_table->viewport()->update();
     rebuildIndex();
     updateButtons(-1);
 }
 
 void OvBaseTaskMgrForm::insertRow(const SoundSourceTask &task)
 {
-    m_table->insertRow(0);
-    writeRow(m_table, 0, task);
+    const int row = sortedRowFor(startText(task));
+    m_table->insertRow(row);
+    writeRow(m_table, row, task);
     rebuildIndex();
-    sortRows();
 }
 
 void OvBaseTaskMgrForm::slot_updateTaskRow(int id)
@@ -196,11 +219,15 @@ void OvBaseTaskMgrForm::slot_updateTaskRow(int id)
         return;
     }
     const QString oldStart = m_table->item(row, StartColumn) ? m_table->item(row, StartColumn)->text() : QString();
+    if (m_category == 3 && startText(*task) != oldStart) {
+        // Its place in the order changed: out and in again where it belongs.
+        m_table->removeRow(row);
+        insertRow(*task);
+        return;
+    }
     writeRow(m_table, row, *task);
     if (row == m_table->currentRow())
         updateButtons(row);
-    if (startText(*task) != oldStart)
-        sortRows();
 }
 
 void OvBaseTaskMgrForm::slot_delTaskRow(int id)

@@ -65,7 +65,7 @@ protected:
 
 private:
     void rebuildIndex();
-    void sortRows();
+    int sortedRowFor(const QString &startText) const;
     void insertRow(const SoundSourceTask &task);
     void updateButtons(int row);
     QList<int> selectedIds() const;

@@ -25,6 +25,9 @@ void put(QTableWidget *table, int row, int column, const QString &text, int data
 {
     QTableWidgetItem *item = table->item(row, column);
     if (!item) {
+        // A column the page hides never needs an item: the rows cost less.
+        if (table->isColumnHidden(column))
+            return;
         tablehelp::setCell(table, text, row, column, data);
         return;
     }

@@ -28,7 +28,7 @@ QString startText(const SoundSourceTask &task);
 // The play count, or the duration as "%02d:%02d:%02d" when the count is 0.
 QString playText(const SoundSourceTask &task);
 
-// Writes every column of the row (creating missing items).
+// Writes every column of the row, creating missing items except in hidden columns.
 void writeRow(QTableWidget *table, int row, const SoundSourceTask &task);
 
 // Whether the page of `category` lists the task; the timer page (3) lists
