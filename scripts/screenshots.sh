@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes current pictures of the login dialog, the main window, the player
-# page, the rename and amplifier-limits dialogs, a message dialog and the microphone, TTS and
-# mobile-device pages to docs/screenshots/, running the console
+# page, the rename and amplifier-limits dialogs, a message dialog, the microphone, TTS and
+# mobile-device pages, the four task pages and the timer task dialog to
+# docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
 set -euo pipefail
@@ -93,4 +94,20 @@ click 90 406
 grab tts-page 2
 click 90 494
 grab m37-page 2
+stop_console
+
+# The task pages of the first category, from its side list, and the timer
+# task dialog (a double-click on the first timer task).
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 90 186
+grab plan-task-page 2
+click 90 274
+grab manual-task-page 2
+click 90 318
+grab sdk-task-page 2
+click 90 230
+grab timer-task-page 2
+click 640 232 2
+grab timer-task-dialog 2
 stop_console

@@ -53,7 +53,10 @@ OvBaseTaskMgrForm::OvBaseTaskMgrForm(OvSsTaskDataMgr &tasks, int category, QWidg
     m_table->setColumnCount(ColumnCount);
     m_table->setHorizontalHeaderLabels(headers());
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setColumnWidth(NameColumn, 200);
+    // Wide enough for the longest texts ("File Play Broadcast", "Illegality").
+    const int widths[ColumnCount] = {150, 90, 90, 150, 80, 100, 90, 80};
+    for (int c = 0; c < ColumnCount; ++c)
+        m_table->setColumnWidth(c, widths[c]);
     m_table->verticalHeader()->setDefaultSectionSize(28);
     m_ctrl = std::make_unique<OvTerBaseCtr>(m_table);
 

@@ -15,7 +15,7 @@ OvTimerTaskMgrForm::OvTimerTaskMgrForm(OvSsTaskDataMgr &tasks, OvSchemeStore &sc
 {
     setObjectName(QStringLiteral("OvTimerTaskMgrForm"));
     m_panel = new QtSchemeInfo(schemes, 0, this);
-    m_panel->setFixedWidth(300);
+    m_panel->setFixedWidth(330);
     bodyLayout()->insertWidget(0, m_panel);
     showSchemeLabels(true);
     connect(m_panel, &QtSchemeInfo::showTaskInfo, this, &OvTimerTaskMgrForm::slot_showSchemeTasks);

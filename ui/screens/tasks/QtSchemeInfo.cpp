@@ -43,7 +43,7 @@ QtSchemeInfo::QtSchemeInfo(OvSchemeStore &store, int family, QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setColumnCount(ColumnCount);
     m_table->setHorizontalHeaderLabels({QStringLiteral("方案名称"), QStringLiteral("状态"), QStringLiteral("备注")});
-    m_table->setColumnWidth(NameColumn, 110);
+    m_table->setColumnWidth(NameColumn, 100);
     m_table->setColumnWidth(StateColumn, 50);
     m_ctrl = std::make_unique<OvTerBaseCtr>(m_table);
 

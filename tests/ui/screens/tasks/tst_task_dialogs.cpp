@@ -97,6 +97,7 @@ private slots:
     void textPageLimit();
     void planDialogRefusals_data();
     void planDialogRefusals();
+    void dialogsFitTheSmallestScreen();
 };
 
 void TestTaskDialogs::cellTexts_data()
@@ -373,6 +374,22 @@ void TestTaskDialogs::planDialogRefusals()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(task.sourceContent, QByteArray("501"));
         QCOMPARE(task.playTimes, 1);
+    }
+}
+
+void TestTaskDialogs::dialogsFitTheSmallestScreen()
+{
+    const QSize screen(1366, 768);
+    SoundSourceTask timer = timerTask();
+    OvTimerTaskEditDialog timerDialog(timer, targets(), nullptr);
+    SoundSourceTask plan;
+    OvPlanTaskEditDialog planDialog(plan, targets(), nullptr);
+    OvExecTimeDialog execDialog(QTime(8, 0));
+    for (QDialog *d : std::initializer_list<QDialog *>{&timerDialog, &planDialog, &execDialog}) {
+        d->show();
+        QVERIFY2(d->width() <= screen.width() && d->height() <= screen.height(), d->metaObject()->className());
+        QVERIFY2(d->minimumSizeHint().width() <= d->width() && d->minimumSizeHint().height() <= d->height(),
+                 d->metaObject()->className());
     }
 }
 
