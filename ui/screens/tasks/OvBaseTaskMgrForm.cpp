@@ -160,7 +160,7 @@ void OvBaseTaskMgrForm::slot_showTaskList()
     if (m_category == 3 && m_currentScheme == -1)
         return;
     // Each task goes in on top of those before it, so the table shows the
-    // cache reversed; filled bottom-up in one pass.
+    // cache reversed; filled top-down in one pass.
     std::vector<const SoundSourceTask *> shown;
     const auto locked = m_tasks.lockList();
     if (locked.exists()) {
@@ -185,8 +185,8 @@ void OvBaseTaskMgrForm::slot_showTaskList()
     m_table->setCurrentItem(nullptr);
     m_table->setRowCount(static_cast<int>(shown.size()));
     {
-        // The rows are new and nothing is painted until updates are back on:
-        // one notice per cell would only cost time.
+        // Nothing is painted until updates are back on (then the whole
+        // viewport is): one change notice per cell would only cost time.
         const QSignalBlocker quiet(m_table->model());
         int row = 0;
         for (const SoundSourceTask *t : shown)
@@ -310,10 +310,14 @@ void OvBaseTaskMgrForm::slot_editClicked()
     std::optional<SoundSourceTask> task = m_tasks.findCopy(m_ctrl->rows().idAtRow(row));
     if (!task)
         return;
-    // A microphone source has no place in the dialogs: saving would rewrite it
-    // as a file, capture or text source.
+    // A microphone source (or one this console does not know) has no place
+    // in the dialogs: saving would rewrite it as a file, capture or text source.
     if (task->sourceType == 4) {
         tips(tr(kMicTask));
+        return;
+    }
+    if (task->sourceType < 1 || task->sourceType > 4) {
+        tips(QStringLiteral("不支持的音源类型，不可编辑!"));
         return;
     }
     if (task->status == SoundSourceTask::Running) {

@@ -27,7 +27,6 @@ OvTaskMediaListViewCtrl::OvTaskMediaListViewCtrl(QTableWidget *table, OvFtpClien
     m_table->setHorizontalHeaderLabels({tr("Media Name"), tr("File Size")});
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->verticalHeader()->hide();
-    connect(m_table, &QTableWidget::itemDoubleClicked, this, &OvTaskMediaListViewCtrl::mediaTableDClicked);
 }
 
 OvTaskMediaListViewCtrl::~OvTaskMediaListViewCtrl() = default;

@@ -37,7 +37,9 @@ public:
     bool isDirRow(int row) const;
 
 public slots:
-    // Enters the directory of the row (".." goes up).
+    // Enters the directory of the row (".." goes up). The owner connects it,
+    // with whatever else a double click does, in one slot: entering a
+    // directory rebuilds the table and frees the clicked item.
     void mediaTableDClicked(QTableWidgetItem *item);
     void upDir();
 

@@ -195,12 +195,17 @@ void QtSchemeInfo::addSchemeClicked()
         tips(taskresult::message(QStringLiteral("方案添加失败!"), result, QByteArray()));
 }
 
-void QtSchemeInfo::editSchemeClicked()
+std::optional<OvScheme> QtSchemeInfo::schemeToChange()
 {
     const int id = currentSchemeId();
     if (id == -1 || !m_ctrl->checkPermission())
-        return;
-    std::optional<OvScheme> scheme = m_store.findScheme(id, m_family);
+        return std::nullopt;
+    return m_store.findScheme(id, m_family);
+}
+
+void QtSchemeInfo::editSchemeClicked()
+{
+    std::optional<OvScheme> scheme = schemeToChange();
     if (!scheme)
         return;
     QtSchemePropertyDialog dialog(QString::fromUtf8(scheme->name), QString::fromUtf8(scheme->comment), this);
@@ -219,16 +224,14 @@ void QtSchemeInfo::editSchemeClicked()
 
 void QtSchemeInfo::delSchemeClicked()
 {
-    const int id = currentSchemeId();
-    if (id == -1 || !m_ctrl->checkPermission())
+    const std::optional<OvScheme> scheme = schemeToChange();
+    if (!scheme)
         return;
+    const int id = scheme->id;
     if (id == 1) {
         tips(QStringLiteral("默认方案不可以删除！"));
         return;
     }
-    const std::optional<OvScheme> scheme = m_store.findScheme(id, m_family);
-    if (!scheme)
-        return;
     if (showMessageDialog(tr("Tips"), QStringLiteral("确认删除方案？"), BaseMessageDialog::ConfirmCancel, this)
         != QDialog::Accepted)
         return;
@@ -252,10 +255,7 @@ void QtSchemeInfo::delSchemeClicked()
 
 void QtSchemeInfo::startOrStopSchemeClicked()
 {
-    const int id = currentSchemeId();
-    if (id == -1 || !m_ctrl->checkPermission())
-        return;
-    std::optional<OvScheme> scheme = m_store.findScheme(id, m_family);
+    std::optional<OvScheme> scheme = schemeToChange();
     if (!scheme)
         return;
     const int result = m_store.sendToggle(*scheme, m_family);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "managers/schemes/OvScheme.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class OvSchemeStore;
 class OvTerBaseCtr;
@@ -43,6 +46,9 @@ public slots:
     void startOrStopSchemeClicked();
 
 private:
+    // The current row's scheme once the operator's level allows a change
+    // (otherwise the refusal is shown); none without a listed current scheme.
+    std::optional<OvScheme> schemeToChange();
     int rowOf(int id) const;
     void writeRow(int row, int id);
     void tips(const QString &text);

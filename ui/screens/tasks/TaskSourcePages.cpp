@@ -71,7 +71,11 @@ TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBase
     mediaLayout->addWidget(m_play, 1);
     connect(up, &QPushButton::clicked, m_mediaView, &OvTaskMediaListViewCtrl::upDir);
     connect(m_media, &QTableWidget::itemDoubleClicked, this, [this](QTableWidgetItem *item) {
-        if (item && !m_mediaView->isDirRow(item->row()))
+        if (!item)
+            return;
+        if (m_mediaView->isDirRow(item->row()))
+            m_mediaView->mediaTableDClicked(item);  // item is gone after this
+        else
             addPlayPath(m_mediaView->filePath(item->row()));
     });
     connect(m_play, &QTableWidget::itemDoubleClicked, this, [this](QTableWidgetItem *item) {

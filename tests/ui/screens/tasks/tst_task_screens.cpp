@@ -4,10 +4,14 @@
 #include "framework/OvTermTbCtrl.h"
 #include "framework/TableHelpers.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
+#include "media/OvFtpClientMgr.h"
+#include "media/TcpSocketClient.h"
+#include "media/TcpSocketClientThread.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/tasks/OvExecTimeDialog.h"
 #include "screens/tasks/OvExecTimeViewCtrl.h"
 #include "screens/tasks/OvPlanTaskEditDialog.h"
+#include "screens/tasks/OvTaskMediaListViewCtrl.h"
 #include "screens/tasks/OvPlanTaskMgrForm.h"
 #include "screens/tasks/OvSsTaskMgrForm.h"
 #include "screens/tasks/OvTimerTaskEditDialog.h"
@@ -107,6 +111,7 @@ private slots:
     void schemePanelEdits();
     void schemePanelChecksPermission();
     void disabledSchemeRefusesStart();
+    void mediaListBrowsesTheStore();
 
 private:
     TaskDialogSources sources() const
@@ -378,11 +383,17 @@ void TestTaskScreens::runningAndMicTasksRefused()
     plans.slot_editClicked();
     selectIds(manual, {8});
     manual.slot_deleteClicked();
+    // A source type this console does not know is not rewritten either.
+    QCOMPARE(m_sim->command("set soundsource 7 sourceType 9"), QStringLiteral("ok"));
+    QTRY_COMPARE(m_tasks->findCopy(7)->sourceType, 9);
+    selectIds(manual, {7});
+    manual.slot_editClicked();
     const QString running = QStringLiteral("Task is runnig, it is not editable!");
     const QString mic = QStringLiteral("Mic broadcast it is not editable!");
     QCOMPARE(answers.messages.mid(0, 3), QStringList({running, mic, mic}));
-    QCOMPARE(answers.messages.size(), 5);  // the delete question, then the summary
+    QCOMPARE(answers.messages.size(), 6);  // the delete question, the summary, the unknown type
     QVERIFY(answers.messages.at(4).contains(running));
+    QCOMPARE(answers.messages.at(5), QStringLiteral("不支持的音源类型，不可编辑!"));
     QVERIFY(!opened);
     QVERIFY(!m_sim->receivedLog().contains("SoundSource"));
     QCOMPARE(ids(manual.table()), QList<int>({12, 8, 7}));
@@ -558,6 +569,40 @@ void TestTaskScreens::disabledSchemeRefusesStart()
     page.slot_startTaskClicked();
     QCOMPARE(answers.messages, QStringList({QStringLiteral("方案已禁用!")}));
     QVERIFY(!m_sim->receivedLog().contains("SoundSourceSwitch"));
+}
+
+void TestTaskScreens::mediaListBrowsesTheStore()
+{
+    TcpSocketClientThread thread;
+    TcpSocketClient *worker = thread.client();
+    worker->setServer(QStringLiteral("127.0.0.1"), m_sim->mediaPort());
+    OvFtpClientMgr media(worker);
+    TaskSourcePages pages(&media, {}, true);
+    QTableWidget *table = pages.mediaTable();
+    // The root is asked for first; the listing follows its answer.
+    pages.mediaView()->showRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 10000);
+    const QString root = worker->mediaRoot();
+    QVERIFY(!root.isEmpty());
+    QList<QTableWidgetItem *> music = table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly);
+    QCOMPARE(music.size(), 1);
+    QVERIFY(pages.mediaView()->isDirRow(music.first()->row()));
+    emit table->itemDoubleClicked(music.first());
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral(".."));
+    int fileRow = -1;
+    for (int row = 1; row < table->rowCount() && fileRow < 0; ++row) {
+        if (!pages.mediaView()->isDirRow(row))
+            fileRow = row;
+    }
+    QVERIFY(fileRow > 0);
+    const QString name = table->item(fileRow, 0)->text();
+    emit table->itemDoubleClicked(table->item(fileRow, 0));
+    QCOMPARE(pages.playList(), QStringList({root + QStringLiteral("/背景音乐/") + name}));
+    QCOMPARE(pages.content(1), (root + QStringLiteral("/背景音乐/") + name).toUtf8());
+    // ".." goes back to the root listing.
+    emit table->itemDoubleClicked(table->item(0, 0));
+    QCOMPARE(table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly).size(), 1);
+    QVERIFY(pages.mediaView()->relPath().isEmpty());
 }
 
 QTEST_MAIN(TestTaskScreens)
