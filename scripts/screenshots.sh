@@ -3,7 +3,8 @@
 # page, the rename and amplifier-limits dialogs, a message dialog, the microphone, TTS,
 # mobile-device and call-station pages with the M26, M48 and microphone settings
 # dialogs, the capture and fire-alarm pages with their settings and channel
-# dialogs, and the media page with a download in its transfer table to
+# dialogs, the media page with a download in its transfer table, the four task
+# pages and the timer task dialog to
 # docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
@@ -185,3 +186,19 @@ else
   grab media-page 3
   stop_console
 fi
+
+# The task pages of the first category, from its side list, and the timer
+# task dialog (a double-click on the first timer task).
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 90 186
+grab plan-task-page 2
+click 90 274
+grab manual-task-page 2
+click 90 318
+grab sdk-task-page 2
+click 90 230
+grab timer-task-page 2
+click 640 232 2
+grab timer-task-dialog 2
+stop_console

@@ -34,6 +34,10 @@
 #include "media/TcpSocketClient.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/media/OvMediaMgrForm.h"
+#include "screens/tasks/OvPlanTaskMgrForm.h"
+#include "screens/tasks/OvSsTaskMgrForm.h"
+#include "screens/tasks/OvTimerTaskMgrForm.h"
+#include "view/OvSchemeStore.h"
 
 // One line per screen.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -82,5 +86,18 @@ void registerBuiltScreens(ScreenRegistry &registry)
         OvManageCenter *centre = deviceCentre();
         return new OvMediaMgrForm(*OvFtpClientMgr::instance(), centre ? centre->serverIpText() : QString(),
                                   TcpSocketClient::kDefaultPort);
+    });
+    registry.registerScreen(ScreenId::PlanTask, [](const ScreenContext &) {
+        return new OvPlanTaskMgrForm(OvSsTaskDataMgr::instance(), currentTaskDialogSources());
+    });
+    registry.registerScreen(ScreenId::ManualTask, [](const ScreenContext &) {
+        return new OvSsTaskMgrForm(OvSsTaskDataMgr::instance(), 2, currentTaskDialogSources());
+    });
+    registry.registerScreen(ScreenId::TimerTask, [](const ScreenContext &) {
+        return new OvTimerTaskMgrForm(OvSsTaskDataMgr::instance(), OvSchemeStore::instance(),
+                                      currentTaskDialogSources());
+    });
+    registry.registerScreen(ScreenId::SdkTask, [](const ScreenContext &) {
+        return new OvSsTaskMgrForm(OvSsTaskDataMgr::instance(), 4, currentTaskDialogSources());
     });
 }

@@ -51,6 +51,10 @@ int OvSsTaskDataMgr::send(const SoundSourceTask &task, int action)
 {
     if (!OvSsTaskManage::actionName(action))
         return kMissingManager;
+    {
+        std::lock_guard<std::mutex> lock(m_refusalLock);
+        m_lastRefusal.clear();
+    }
     if (action == OvSsTaskManage::Del)
         m_pendingDelete.store(task.id);
     const int result = retryWhileBusy([&] { return centreSsTaskEdit(m_centre, task, action); }, kEditPauseMs,
@@ -74,6 +78,18 @@ void OvSsTaskDataMgr::applyRemoval(int id)
         QMetaObject::invokeMethod(this, [this, id] { emit taskDeleted(id); }, Qt::QueuedConnection);
 }
 
+QByteArray OvSsTaskDataMgr::lastRefusal() const
+{
+    std::lock_guard<std::mutex> lock(m_refusalLock);
+    return m_lastRefusal;
+}
+
+void OvSsTaskDataMgr::setRefusal(const QByteArray &text)
+{
+    std::lock_guard<std::mutex> lock(m_refusalLock);
+    m_lastRefusal = text.trimmed();
+}
+
 int OvSsTaskDataMgr::handleEvent(TermEvent<SoundSourceTask> &event)
 {
     switch (event.code) {
@@ -88,7 +104,11 @@ int OvSsTaskDataMgr::handleEvent(TermEvent<SoundSourceTask> &event)
     case OvSsTaskManage::DeleteOkEvent:
         applyRemoval(m_pendingDelete.load());
         return 0;
+    case OvSsTaskManage::EditRefusedEvent:
+        setRefusal(event.refusal.text);
+        return 0;
     case OvSsTaskManage::DeleteRefusedEvent: {
+        setRefusal(event.refusal.text);
         const QString text = event.refusal.text.trimmed().isEmpty() ? tr(kDeleteError)
                                                                     : QString::fromUtf8(event.refusal.text);
         QMetaObject::invokeMethod(this, [this, text] { emit taskDeleteFailed(text); }, Qt::QueuedConnection);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,11 @@ public:
     // (taskDeleted), a refused one reports taskDeleteFailed.
     int send(const SoundSourceTask &task, int action);
 
+    // Why the server refused the last edit, switch or delete this manager
+    // sent (its answer body, trimmed); empty when it gave no reason or the
+    // last one was not refused. Filled before send() returns.
+    QByteArray lastRefusal() const;
+
     static constexpr const char *kDeleteError = "Delete Error!";
 
 signals:
@@ -55,8 +61,11 @@ private:
     int handleEvent(TermEvent<SoundSourceTask> &event);
     void applyChange(const SoundSourceTask &task);
     void applyRemoval(int id);
+    void setRefusal(const QByteArray &text);
 
     OvManageCenter *m_centre;
     TermListCache<SoundSourceTask> m_cache{TermListCache<SoundSourceTask>::Order::AsReceived};
     std::atomic<int> m_pendingDelete{0};
+    mutable std::mutex m_refusalLock;  // m_lastRefusal only
+    QByteArray m_lastRefusal;
 };

@@ -87,10 +87,10 @@ void OvSsTaskManage::onOk(int requestCode, const QByteArray &body)
 
 void OvSsTaskManage::onError(int requestCode, const QByteArray &body)
 {
-    if (requestCode != DeleteCode)
+    if (requestCode < codeOf(Add) || requestCode > codeOf(Stop))
         return;
     TermEvent<SoundSourceTask> event;
-    event.code = DeleteRefusedEvent;
+    event.code = requestCode == DeleteCode ? DeleteRefusedEvent : EditRefusedEvent;
     event.refusal.valid = true;
     event.refusal.text = body;
     m_events.raise(event);

@@ -11,14 +11,15 @@
 // list manager: the list (247, also when empty), one changed task per row of a
 // "SqlConfig_soundsource" notification (250), a delete answered ok (251), a
 // delete refused (DeleteRefusedEvent, the server's text in the refusal) and a
-// DELETE message of type "SoundSource" (DeletedEvent, a record with the id).
+// DELETE message of type "SoundSource" (DeletedEvent, a record with the id);
+// any other refused edit or switch (EditRefusedEvent, the server's text).
 class OvSsTaskManage final : public OvTermBaseManage, public OvBaseMgr
 {
 public:
     enum Action : int { Add = 0, Mod = 1, Del = 2, Start = 3, Stop = 4 };
     enum Code : int { ListCode = 247, EditCode = 249, DeleteCode = 251 };
     enum Event : int { ListEvent = 247, ChangedEvent = 250, DeleteOkEvent = 251,
-                       DeleteRefusedEvent = 1251, DeletedEvent = 1252 };
+                       DeleteRefusedEvent = 1251, DeletedEvent = 1252, EditRefusedEvent = 1249 };
 
     static constexpr const char *kListName = "SoundSourceList";
     static constexpr const char *kListSql = "select * from soundsource";

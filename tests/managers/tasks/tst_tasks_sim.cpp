@@ -144,6 +144,8 @@ void TestTasksSim::refusals()
     QSignalSpy failed(m_tasks.get(), &OvSsTaskDataMgr::taskDeleteFailed);
     m_sim.sim->clearReceivedLog();
     QCOMPARE(m_tasks->send(t, action), 1);
+    // Every refusal's reason is there when send returns, for the page's box.
+    QCOMPARE(QString::fromUtf8(m_tasks->lastRefusal()), reason);
     if (action == OvSsTaskManage::Del) {
         QTRY_COMPARE(failed.count(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), reason);

@@ -1,0 +1,397 @@
+#include "TaskDialogAnswers.h"
+#include "framework/OvSelectTableCtrl.h"
+#include "framework/TableHelpers.h"
+#include "screens/tasks/OvExecTimeDialog.h"
+#include "screens/tasks/OvExecTimeViewCtrl.h"
+#include "screens/tasks/OvPlanTaskEditDialog.h"
+#include "screens/tasks/OvTimerTaskEditDialog.h"
+#include "screens/tasks/TaskCells.h"
+#include "screens/tasks/TaskCommonFields.h"
+#include "screens/tasks/TaskSourcePages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QtTest>
+
+namespace {
+
+TaskTargets targets()
+{
+    TaskTargets t;
+    for (int id : {1, 5, 9, 12}) {
+        OvBaseTerminal term;
+        term.id = id;
+        term.name = "T" + QByteArray::number(id);
+        t.terminals.push_back(term);
+    }
+    OvRegion region;
+    region.id = 3;
+    region.name = "Hall";
+    for (int id : {5, 9}) {
+        OvBaseTerminal m;
+        m.id = id;
+        region.members.push_back(m);
+    }
+    t.regions.push_back(region);
+    OvBaseTerminal cap;
+    cap.id = 501;
+    cap.name = "Cap";
+    cap.ip = "10.0.0.5";
+    t.captures.push_back(cap);
+    return t;
+}
+
+SoundSourceTask timerTask()
+{
+    SoundSourceTask t;
+    t.id = 40;
+    t.name = "Bell";
+    t.category = 3;
+    t.timerPlanId = 1;
+    t.playTimes = 0;
+    t.duration = 3725;
+    t.sourceType = 3;
+    t.sourceContent = "hello";
+    t.week = 1;
+    t.startDate = 1735689600 + 3600;  // a time of day the dialog must keep
+    t.setExecTimes({{30600, "执行时间"}});
+    t.setTerminals({12, 77});  // 77 is not listed
+    return t;
+}
+
+void clickRow(QTableWidget *table, int row)
+{
+    QTableWidgetItem *item = table->item(row, 0);
+    QVERIFY(item);
+    emit table->itemClicked(item);
+}
+
+} // namespace
+
+// The task dialogs on their own (no server): what the operator sees for a
+// task and what OK writes back, and the refusals.
+class TestTaskDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cellTexts_data();
+    void cellTexts();
+    void pageRows_data();
+    void pageRows();
+    void execTimeDefaults_data();
+    void execTimeDefaults();
+    void execNamesWithSeparatorsRefused_data();
+    void execNamesWithSeparatorsRefused();
+    void mediaPathWithSeparatorRefused();
+    void timerDialogShowsAndKeeps();
+    void weekDaysAndNewExecTime();
+    void manualTaskCarriesNoSchedule();
+    void regionChecksItsMembers();
+    void textPageLimit();
+    void planDialogRefusals_data();
+    void planDialogRefusals();
+    void dialogsFitTheSmallestScreen();
+};
+
+void TestTaskDialogs::cellTexts_data()
+{
+    QTest::addColumn<int>("playTimes");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<QByteArray>("execTimes");
+    QTest::addColumn<QString>("play");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("count, no execution time") << 3 << 0 << QByteArray() << "3" << "------";
+    QTest::newRow("duration 90 s") << 0 << 90 << QByteArray("a#$%30600") << "00:01:30" << "08:30:00";
+    QTest::newRow("first execution time shown") << 1 << 0 << QByteArray("b#$%50400!!!a#$%3600") << "1" << "14:00:00";
+}
+
+void TestTaskDialogs::cellTexts()
+{
+    QFETCH(int, playTimes);
+    QFETCH(int, duration);
+    QFETCH(QByteArray, execTimes);
+    SoundSourceTask t;
+    t.playTimes = playTimes;
+    t.duration = duration;
+    t.setExecTimes(SoundSourceTask::readExecTimes(execTimes));
+    QTEST(taskcells::playText(t), "play");
+    QTEST(taskcells::startText(t), "start");
+}
+
+void TestTaskDialogs::pageRows_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("plan");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("plan page, plan") << 1 << -1 << 1 << -1 << true;
+    QTest::newRow("plan page, manual task") << 1 << -1 << 2 << -1 << false;
+    QTest::newRow("manual page, manual task") << 2 << -1 << 2 << -1 << true;
+    QTest::newRow("timer page, its scheme") << 3 << 2 << 3 << 2 << true;
+    QTest::newRow("timer page, other scheme") << 3 << 1 << 3 << 2 << false;
+    QTest::newRow("timer page, no scheme chosen") << 3 << -1 << 3 << 1 << false;
+    QTest::newRow("integration page, timer task") << 4 << -1 << 3 << 1 << false;
+    QTest::newRow("integration page, integration task") << 4 << -1 << 4 << -1 << true;
+}
+
+void TestTaskDialogs::pageRows()
+{
+    QFETCH(int, page);
+    QFETCH(int, scheme);
+    QFETCH(int, category);
+    QFETCH(int, plan);
+    SoundSourceTask t;
+    t.category = category;
+    t.timerPlanId = plan;
+    QTEST(taskcells::pageShows(page, scheme, t), "shown");
+}
+
+void TestTaskDialogs::execTimeDefaults_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<QTime>("preset");
+    QTest::newRow("same hour") << QTime(8, 10, 45) << QTime(8, 13, 0);
+    QTest::newRow("next hour") << QTime(9, 58, 30) << QTime(10, 1, 0);
+    QTest::newRow("past midnight") << QTime(23, 59, 59) << QTime(0, 2, 0);
+}
+
+void TestTaskDialogs::execTimeDefaults()
+{
+    QFETCH(QTime, now);
+    OvExecTimeDialog dialog(now);
+    QCOMPARE(dialog.nameEdit()->text(), QStringLiteral("执行时间"));
+    QTEST(dialog.timeEdit()->time(), "preset");
+    dialog.timeEdit()->setTime(QTime(8, 30, 0));
+    dialog.nameEdit()->clear();  // an empty name keeps the entry's name
+    dialog.slot_okClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.entry().time, qint64(30600));
+    QCOMPARE(dialog.entry().name, QByteArray("执行时间"));
+}
+
+void TestTaskDialogs::execNamesWithSeparatorsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("entry separator") << "a!!!b" << false;
+    QTest::newRow("time separator") << "x#$%y" << false;
+    QTest::newRow("media separator") << "m@#$%n" << false;
+    QTest::newRow("two marks are fine") << "wake up!!" << true;
+    QTest::newRow("long Chinese name cut at a character") << QString(12, QChar(0x6674)) << true;
+}
+
+void TestTaskDialogs::execNamesWithSeparatorsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    TaskDialogAnswers answers;
+    OvExecTimeDialog dialog(QTime(7, 0));
+    dialog.nameEdit()->setText(name);
+    dialog.slot_okClicked();
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(answers.messages.size(), accepted ? 0 : 1);
+    if (accepted) {
+        QVERIFY(dialog.entry().name.size() <= 31);
+        QCOMPARE(QString::fromUtf8(dialog.entry().name).toUtf8(), dialog.entry().name);
+        QVERIFY(name.toUtf8().startsWith(dialog.entry().name));
+        // What the server keeps reads back as this one entry.
+        const auto back = SoundSourceTask::readExecTimes(SoundSourceTask::writeExecTimes({dialog.entry()}));
+        QCOMPARE(int(back.size()), 1);
+        QCOMPARE(back.front().name, dialog.entry().name);
+    }
+}
+
+void TestTaskDialogs::mediaPathWithSeparatorRefused()
+{
+    TaskDialogAnswers answers;
+    TaskSourcePages pages(nullptr, {}, true);
+    QVERIFY(pages.addPlayPath(QStringLiteral("/m/a.mp3")));
+    QVERIFY(!pages.addPlayPath(QStringLiteral("/m/b@#$%c.mp3")));
+    QVERIFY(pages.addPlayPath(QStringLiteral("/m/a.mp3")));
+    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(pages.content(1), QByteArray("/m/a.mp3@#$%/m/a.mp3"));
+    QCOMPARE(pages.playTable()->rowCount(), 2);
+    QCOMPARE(pages.playTable()->item(1, 0)->text(), QStringLiteral("a.mp3"));
+}
+
+void TestTaskDialogs::timerDialogShowsAndKeeps()
+{
+    SoundSourceTask task = timerTask();
+    const SoundSourceTask before = task;
+    OvTimerTaskEditDialog dialog(task, targets(), nullptr);
+    TaskCommonFields *f = dialog.fields();
+    QVERIFY(f->playTimeBox()->isChecked());
+    QCOMPARE(f->playTimeEdit()->time(), QTime(1, 2, 5));
+    QVERIFY(!f->playCountBox()->isChecked());
+    QCOMPARE(f->sourcePages()->textEdit()->toPlainText(), QStringLiteral("hello"));
+    QCOMPARE(dialog.execTable()->rowCount(), 1);
+    QCOMPARE(dialog.execTable()->item(0, 1)->text(), QStringLiteral("08:30:00"));
+    QVERIFY(!dialog.scheduleWidget()->isHidden());
+    // Checking the count box unchecks the time box and sets 1 for 0.
+    f->playCountBox()->setChecked(true);
+    QVERIFY(!f->playTimeBox()->isChecked());
+    QCOMPARE(f->playCountEdit()->text(), QStringLiteral("1"));
+    dialog.slot_okClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(task.playTimes, 1);
+    QCOMPARE(task.duration, 0);
+    QCOMPARE(task.startDate, before.startDate);
+    QCOMPARE(task.terminals, std::vector<qint32>({12, 77}));
+    QCOMPARE(task.executeTime, QByteArray("执行时间#$%30600"));
+    QCOMPARE(task.sourceType, 3);
+    QCOMPARE(task.sourceContent, QByteArray("hello"));
+}
+
+void TestTaskDialogs::weekDaysAndNewExecTime()
+{
+    SoundSourceTask task;
+    task.category = 3;
+    task.timerPlanId = 1;
+    TaskDialogAnswers answers;
+    OvTimerTaskEditDialog dialog(task, targets(), nullptr);
+    QCOMPARE(dialog.fields()->nameEdit()->text(), QStringLiteral("新建任务"));
+    QCOMPARE(dialog.openAmpBox()->value(), 3);
+    for (int day = 0; day < 7; ++day)
+        QVERIFY(dialog.weekBox(day)->isChecked());
+    for (int day : {1, 3, 4, 5})
+        dialog.weekBox(day)->setChecked(false);
+    // No execution time yet: refused.
+    clickRow(dialog.terminalTable(), 0);
+    dialog.fields()->sourcePages()->textEdit()->setPlainText(QStringLiteral("t"));
+    dialog.fields()->sourceTypeCombo()->setCurrentIndex(2);
+    dialog.slot_okClicked();
+    QCOMPARE(answers.messages, QStringList({QStringLiteral("请添加执行时间！")}));
+    answers.answer = [](QDialog &d) {
+        auto &exec = static_cast<OvExecTimeDialog &>(d);
+        exec.timeEdit()->setTime(QTime(8, 30));
+        exec.slot_okClicked();
+        return exec.result();
+    };
+    dialog.slot_addExecTime();
+    answers.answer = [](QDialog &d) {
+        auto &exec = static_cast<OvExecTimeDialog &>(d);
+        exec.nameEdit()->setText(QStringLiteral("午"));
+        exec.timeEdit()->setTime(QTime(12, 0));
+        exec.slot_okClicked();
+        return exec.result();
+    };
+    dialog.slot_addExecTime();
+    dialog.slot_okClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(task.week, 69);
+    QCOMPARE(task.executeTime, QByteArray("执行时间#$%30600!!!午#$%43200"));
+    QCOMPARE(task.terminalText, QByteArray("1"));
+    QCOMPARE(task.openAmp, 3);
+    QCOMPARE(task.endDate, qint64(0));
+}
+
+void TestTaskDialogs::manualTaskCarriesNoSchedule()
+{
+    SoundSourceTask task = timerTask();
+    task.category = 2;
+    task.openAmp = 9;
+    task.endDate = 4102444800;
+    OvTimerTaskEditDialog dialog(task, targets(), nullptr);
+    QVERIFY(dialog.scheduleWidget()->isHidden());
+    dialog.weekBox(6)->setChecked(true);
+    dialog.slot_okClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(task.executeTime, QByteArray());
+    QVERIFY(task.execTimes.empty());
+    QCOMPARE(task.startDate, qint64(0));
+    QCOMPARE(task.endDate, qint64(0));
+    QCOMPARE(task.openAmp, 0);
+    QCOMPARE(task.week, 65);
+}
+
+void TestTaskDialogs::regionChecksItsMembers()
+{
+    SoundSourceTask task = timerTask();
+    OvTimerTaskEditDialog dialog(task, targets(), nullptr);
+    OvSelectTableCtrl *terminals = dialog.terminalSelect();
+    QCOMPARE(terminals->selectedIds(), QVector<int>({12}));
+    clickRow(dialog.regionTable(), 0);
+    QCOMPARE(terminals->selectedIds(), QVector<int>({5, 9, 12}));
+    QCOMPARE(dialog.terminalTable()->item(1, 0)->background().color(), OvSelectTableCtrl::selectedColour());
+    clickRow(dialog.regionTable(), 0);  // unchecking the region keeps them
+    QCOMPARE(terminals->selectedIds(), QVector<int>({5, 9, 12}));
+}
+
+void TestTaskDialogs::textPageLimit()
+{
+    TaskSourcePages pages(nullptr, {}, false);
+    QTextEdit *edit = pages.textEdit();
+    edit->setFocus();
+    edit->setPlainText(QString(199, QLatin1Char('a')));
+    QTextCursor end = edit->textCursor();
+    end.movePosition(QTextCursor::End);
+    edit->setTextCursor(end);
+    QCOMPARE(pages.textCounter()->text(), QStringLiteral("1/200"));
+    QTest::keyClicks(edit, QStringLiteral("bc"));
+    QCOMPARE(edit->toPlainText(), QString(199, QLatin1Char('a')) + QLatin1Char('b'));
+    QCOMPARE(pages.textCounter()->text(), QStringLiteral("0/200"));
+    QCOMPARE(edit->textCursor().position(), 200);
+}
+
+void TestTaskDialogs::planDialogRefusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty name") << "" << 1 << "The name cannot be empty!";
+    QTest::newRow("no file") << "p" << 1 << "Please select play file!";
+    QTest::newRow("no capture box") << "p" << 2 << "Please select terminal!";
+    QTest::newRow("no text") << "p" << 3 << "Tts content can't be empty!";
+}
+
+void TestTaskDialogs::planDialogRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    SoundSourceTask task;
+    task.category = 1;
+    TaskDialogAnswers answers;
+    OvPlanTaskEditDialog dialog(task, targets(), nullptr);
+    QCOMPARE(dialog.fields()->volumeBox()->value(), 75);
+    dialog.fields()->nameEdit()->setText(name);
+    dialog.fields()->sourceTypeCombo()->setCurrentIndex(type - 1);
+    dialog.slot_okClicked();
+    QCOMPARE(answers.messages, QStringList({message}));
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    // The capture box then makes it complete.
+    if (type == 2) {
+        clickRow(dialog.fields()->sourcePages()->captureTable(), 0);
+        dialog.slot_okClicked();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(task.sourceContent, QByteArray("501"));
+        QCOMPARE(task.playTimes, 1);
+    }
+}
+
+void TestTaskDialogs::dialogsFitTheSmallestScreen()
+{
+    const QSize screen(1366, 768);
+    SoundSourceTask timer = timerTask();
+    OvTimerTaskEditDialog timerDialog(timer, targets(), nullptr);
+    SoundSourceTask plan;
+    OvPlanTaskEditDialog planDialog(plan, targets(), nullptr);
+    OvExecTimeDialog execDialog(QTime(8, 0));
+    for (QDialog *d : std::initializer_list<QDialog *>{&timerDialog, &planDialog, &execDialog}) {
+        d->show();
+        QVERIFY2(d->width() <= screen.width() && d->height() <= screen.height(), d->metaObject()->className());
+        QVERIFY2(d->minimumSizeHint().width() <= d->width() && d->minimumSizeHint().height() <= d->height(),
+                 d->metaObject()->className());
+    }
+}
+
+QTEST_MAIN(TestTaskDialogs)
+#include "tst_task_dialogs.moc"

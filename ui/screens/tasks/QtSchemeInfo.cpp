@@ -1,0 +1,264 @@
+#include "screens/tasks/QtSchemeInfo.h"
+
+#include "framework/BaseMessageDialog.h"
+#include "framework/ModalRunner.h"
+#include "framework/OvTerBaseCtr.h"
+#include "framework/TableHelpers.h"
+#include "protocol/RequestResult.h"
+#include "screens/tasks/QtSchemePropertyDialog.h"
+#include "screens/tasks/TaskResultText.h"
+#include "view/OvQtViewSignal.h"
+#include "view/OvSchemeStore.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *familyName(int family)
+{
+    switch (family) {
+    case 0: return "Play Task";
+    case 1: return "Amp Task";
+    case 2: return "Power Task";
+    default: return "Volume Task";
+    }
+}
+
+} // namespace
+
+QtSchemeInfo::QtSchemeInfo(OvSchemeStore &store, int family, QWidget *parent)
+    : QWidget(parent), m_store(store), m_family(family)
+{
+    setObjectName(QStringLiteral("QtSchemeInfo"));
+    auto *title = new QLabel(tr(familyName(family)), this);
+    title->hide();
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("schemeTable"));
+    tablehelp::setupTable(m_table);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setColumnCount(ColumnCount);
+    m_table->setHorizontalHeaderLabels({QStringLiteral("方案名称"), QStringLiteral("状态"), QStringLiteral("备注")});
+    m_table->setColumnWidth(NameColumn, 100);
+    m_table->setColumnWidth(StateColumn, 50);
+    m_ctrl = std::make_unique<OvTerBaseCtr>(m_table);
+
+    auto *add = new QPushButton(QStringLiteral("增加方案"), this);
+    add->setObjectName(QStringLiteral("addSchemeBtn"));
+    auto *edit = new QPushButton(QStringLiteral("方案属性"), this);
+    edit->setObjectName(QStringLiteral("editSchemeBtn"));
+    auto *remove = new QPushButton(QStringLiteral("删除方案"), this);
+    remove->setObjectName(QStringLiteral("delSchemeBtn"));
+    auto *toggle = new QPushButton(QStringLiteral("启用/禁用方案"), this);
+    toggle->setObjectName(QStringLiteral("toggleSchemeBtn"));
+
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(add, 0, 0);
+    buttons->addWidget(edit, 0, 1);
+    buttons->addWidget(remove, 1, 0);
+    buttons->addWidget(toggle, 1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(title);
+    layout->addLayout(buttons);
+    layout->addWidget(m_table, 1);
+
+    connect(add, &QPushButton::clicked, this, &QtSchemeInfo::addSchemeClicked);
+    connect(edit, &QPushButton::clicked, this, &QtSchemeInfo::editSchemeClicked);
+    connect(remove, &QPushButton::clicked, this, &QtSchemeInfo::delSchemeClicked);
+    connect(toggle, &QPushButton::clicked, this, &QtSchemeInfo::startOrStopSchemeClicked);
+    connect(m_table, &QTableWidget::itemClicked, this, &QtSchemeInfo::showTask);
+    connect(m_table, &QTableWidget::itemDoubleClicked, this, &QtSchemeInfo::editSchemeClicked);
+    if (OvQtViewSignal *view = m_store.view(family)) {
+        connect(view, &OvQtViewSignal::haveTerminals, this, &QtSchemeInfo::showScheme);
+        connect(view, &OvQtViewSignal::addTerminal, this, &QtSchemeInfo::addScheme);
+        connect(view, &OvQtViewSignal::delTerminal, this, &QtSchemeInfo::deleteScheme);
+        connect(view, &OvQtViewSignal::updateTerminal, this, &QtSchemeInfo::updateScheme);
+    }
+}
+
+QtSchemeInfo::~QtSchemeInfo() = default;
+
+void QtSchemeInfo::tips(const QString &text)
+{
+    showMessageDialog(tr("Tips"), text, BaseMessageDialog::ConfirmOnly, this);
+}
+
+int QtSchemeInfo::rowOf(int id) const
+{
+    return m_ctrl->rows().findRow(id);
+}
+
+int QtSchemeInfo::currentSchemeId() const
+{
+    const int row = m_table->currentRow();
+    return row < 0 ? -1 : m_ctrl->rows().idAtRow(row);
+}
+
+void QtSchemeInfo::writeRow(int row, int id)
+{
+    const std::optional<OvScheme> scheme = m_store.findScheme(id, m_family);
+    if (!scheme)
+        return;
+    tablehelp::setCell(m_table, QString::fromUtf8(scheme->name), row, NameColumn, scheme->id);
+    tablehelp::setCell(m_table, scheme->isEnabled() ? QStringLiteral("启用") : QStringLiteral("禁用"), row,
+                       StateColumn, scheme->enabled);
+    tablehelp::setCell(m_table, QString::fromUtf8(scheme->comment), row, CommentColumn, scheme->id);
+}
+
+void QtSchemeInfo::showScheme()
+{
+    const std::vector<OvScheme> schemes = m_store.schemeList(m_family).value_or(std::vector<OvScheme>());
+    tablehelp::clearTable(m_table);
+    m_table->setRowCount(static_cast<int>(schemes.size()));
+    for (size_t i = 0; i < schemes.size(); ++i) {
+        const OvScheme &s = schemes[i];
+        const int row = static_cast<int>(i);
+        tablehelp::setCell(m_table, QString::fromUtf8(s.name), row, NameColumn, s.id);
+        tablehelp::setCell(m_table, s.isEnabled() ? QStringLiteral("启用") : QStringLiteral("禁用"), row, StateColumn,
+                           s.enabled);
+        tablehelp::setCell(m_table, QString::fromUtf8(s.comment), row, CommentColumn, s.id);
+    }
+    if (schemes.empty()) {
+        emit showTaskInfo(-1);
+        return;
+    }
+    m_table->selectRow(0);
+    m_table->setCurrentCell(0, NameColumn);
+    emit showTaskInfo(schemes.front().id);
+}
+
+void QtSchemeInfo::showTask()
+{
+    const int id = currentSchemeId();
+    if (id != -1)
+        emit showTaskInfo(id);
+}
+
+void QtSchemeInfo::addScheme(int id)
+{
+    if (rowOf(id) >= 0) {
+        updateScheme(id);
+        return;
+    }
+    if (!m_store.findScheme(id, m_family))
+        return;
+    const int row = m_table->rowCount();
+    m_table->insertRow(row);
+    writeRow(row, id);
+}
+
+void QtSchemeInfo::updateScheme(int id)
+{
+    const int row = rowOf(id);
+    if (row < 0) {
+        addScheme(id);
+        return;
+    }
+    writeRow(row, id);
+}
+
+void QtSchemeInfo::deleteScheme(int id)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return;
+    const bool wasCurrent = row == m_table->currentRow();
+    m_table->removeRow(row);
+    if (wasCurrent && m_table->rowCount() > 0) {
+        m_table->selectRow(0);
+        m_table->setCurrentCell(0, NameColumn);
+        showTask();
+    } else if (m_table->rowCount() == 0) {
+        emit showTaskInfo(-1);
+    }
+}
+
+void QtSchemeInfo::addSchemeClicked()
+{
+    if (!m_ctrl->checkPermission())
+        return;
+    QtSchemePropertyDialog dialog(QString(), QString(), this);
+    if (modal::run(dialog) != QDialog::Accepted)
+        return;
+    OvScheme scheme;
+    scheme.id = OvScheme::kUnknownId;
+    scheme.enabled = 1;
+    scheme.name = dialog.name().toUtf8();
+    scheme.comment = dialog.comment().toUtf8();
+    const int result = m_store.sendAdd(scheme, m_family);
+    if (result != Done)
+        tips(taskresult::message(QStringLiteral("方案添加失败!"), result, QByteArray()));
+}
+
+std::optional<OvScheme> QtSchemeInfo::schemeToChange()
+{
+    const int id = currentSchemeId();
+    if (id == -1 || !m_ctrl->checkPermission())
+        return std::nullopt;
+    return m_store.findScheme(id, m_family);
+}
+
+void QtSchemeInfo::editSchemeClicked()
+{
+    std::optional<OvScheme> scheme = schemeToChange();
+    if (!scheme)
+        return;
+    QtSchemePropertyDialog dialog(QString::fromUtf8(scheme->name), QString::fromUtf8(scheme->comment), this);
+    if (modal::run(dialog) != QDialog::Accepted)
+        return;
+    const QByteArray name = dialog.name().toUtf8();
+    const QByteArray comment = dialog.comment().toUtf8();
+    if (name == scheme->name && comment == scheme->comment)
+        return;
+    scheme->name = name;
+    scheme->comment = comment;
+    const int result = m_store.sendModify(*scheme, m_family);
+    if (result != Done)
+        tips(taskresult::message(QStringLiteral("方案修改失败!"), result, QByteArray()));
+}
+
+void QtSchemeInfo::delSchemeClicked()
+{
+    const std::optional<OvScheme> scheme = schemeToChange();
+    if (!scheme)
+        return;
+    const int id = scheme->id;
+    if (id == 1) {
+        tips(QStringLiteral("默认方案不可以删除！"));
+        return;
+    }
+    if (showMessageDialog(tr("Tips"), QStringLiteral("确认删除方案？"), BaseMessageDialog::ConfirmCancel, this)
+        != QDialog::Accepted)
+        return;
+    const int result = m_store.sendDelete(*scheme, m_family);
+    switch (result) {
+    case Done:
+        m_store.removeScheme(id, m_family);
+        deleteScheme(id);
+        break;
+    case Refused:
+        tips(QStringLiteral("删除方案失败，如有任务请先删除!"));
+        break;
+    case TimedOut:
+        tips(QStringLiteral("等待超时!"));
+        break;
+    default:
+        tips(taskresult::message(QStringLiteral("删除方案失败!"), result, QByteArray()));
+        break;
+    }
+}
+
+void QtSchemeInfo::startOrStopSchemeClicked()
+{
+    std::optional<OvScheme> scheme = schemeToChange();
+    if (!scheme)
+        return;
+    const int result = m_store.sendToggle(*scheme, m_family);
+    if (result != Done)
+        tips(taskresult::message(QStringLiteral("方案启用/禁用失败!"), result, QByteArray()));
+}
