@@ -39,6 +39,18 @@
 #include "screens/tasks/OvTimerTaskMgrForm.h"
 #include "view/OvSchemeStore.h"
 
+namespace {
+// The task dialogs browse the media store through the same file channel as
+// the media page; whichever page opens first points it at the server.
+TaskDialogSources taskSources()
+{
+    OvManageCenter *centre = deviceCentre();
+    if (centre && !centre->serverIpText().isEmpty())
+        TcpSocketClient::instance()->setServer(centre->serverIpText(), TcpSocketClient::kDefaultPort);
+    return currentTaskDialogSources();
+}
+} // namespace
+
 // One line per screen.
 void registerBuiltScreens(ScreenRegistry &registry)
 {
@@ -88,16 +100,16 @@ void registerBuiltScreens(ScreenRegistry &registry)
                                   TcpSocketClient::kDefaultPort);
     });
     registry.registerScreen(ScreenId::PlanTask, [](const ScreenContext &) {
-        return new OvPlanTaskMgrForm(OvSsTaskDataMgr::instance(), currentTaskDialogSources());
+        return new OvPlanTaskMgrForm(OvSsTaskDataMgr::instance(), taskSources());
     });
     registry.registerScreen(ScreenId::ManualTask, [](const ScreenContext &) {
-        return new OvSsTaskMgrForm(OvSsTaskDataMgr::instance(), 2, currentTaskDialogSources());
+        return new OvSsTaskMgrForm(OvSsTaskDataMgr::instance(), 2, taskSources());
     });
     registry.registerScreen(ScreenId::TimerTask, [](const ScreenContext &) {
         return new OvTimerTaskMgrForm(OvSsTaskDataMgr::instance(), OvSchemeStore::instance(),
-                                      currentTaskDialogSources());
+                                      taskSources());
     });
     registry.registerScreen(ScreenId::SdkTask, [](const ScreenContext &) {
-        return new OvSsTaskMgrForm(OvSsTaskDataMgr::instance(), 4, currentTaskDialogSources());
+        return new OvSsTaskMgrForm(OvSsTaskDataMgr::instance(), 4, taskSources());
     });
 }
