@@ -21,10 +21,20 @@ TcpSocketClient::TcpSocketClient(QObject *parent)
 
 TcpSocketClient::~TcpSocketClient() = default;
 
+namespace {
+std::atomic<TcpSocketClient *> g_worker{nullptr};
+}
+
 TcpSocketClient *TcpSocketClient::instance()
 {
     static TcpSocketClientThread holder;
+    g_worker.store(holder.client());
     return holder.client();
+}
+
+TcpSocketClient *TcpSocketClient::existingInstance()
+{
+    return g_worker.load();
 }
 
 void TcpSocketClient::setTimeouts(const MediaTimeouts &timeouts)
@@ -105,8 +115,10 @@ void TcpSocketClient::drainQueue()
                 return;
             item = m_queue.front();
             m_queue.pop_front();
+            m_running.store(1);
         }
         run(item);
+        m_running.store(0);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "util/BodyParsers.h"
 #include "util/ByteSearch.h"
 
-OvNetLosssHandle::OvNetLosssHandle(OvManageCenter *centre, QObject *parent) : QObject(parent)
+OvNetLosssHandle::OvNetLosssHandle(OvManageCenter *centre, QObject *parent) : QObject(parent), m_centre(centre)
 {
     connect(this, &OvNetLosssHandle::netloss_signal, this, &OvNetLosssHandle::slot_netloss);
     connect(this, &OvNetLosssHandle::device_conflict_signal, this, &OvNetLosssHandle::slot_device_conflict);
@@ -19,9 +19,29 @@ OvNetLosssHandle::OvNetLosssHandle(OvManageCenter *centre, QObject *parent) : QO
 
 void OvNetLosssHandle::slot_netloss()
 {
-    if (m_presenter)
-        m_presenter(QStringLiteral("提示"), QStringLiteral("连接超时，请重新登陆!"));
-    if (m_closer)
+    // A failed reconnection ends its connection too: that loss is answered
+    // by the message already being handled, not by a second one.
+    if (m_lossOpen || (m_centre && m_centre->connectionGeneration() == m_answeredGeneration))
+        return;
+    m_lossOpen = true;
+    emit connectionLost();
+    const QString title = QStringLiteral("提示");
+    const QString text = QStringLiteral("连接超时，请重新登陆!");
+    bool close = true;
+    if (m_lossPresenter && m_reconnector) {
+        while (m_lossPresenter(title, text) == LossAnswer::Reconnect) {
+            if (m_reconnector()) {
+                close = false;
+                break;
+            }
+            if (m_centre)
+                m_answeredGeneration = m_centre->connectionGeneration();
+        }
+    } else if (m_presenter) {
+        m_presenter(title, text);
+    }
+    m_lossOpen = false;
+    if (close && m_closer)
         m_closer();
 }
 
