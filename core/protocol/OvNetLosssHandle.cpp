@@ -4,17 +4,43 @@
 #include "util/BodyParsers.h"
 #include "util/ByteSearch.h"
 
-OvNetLosssHandle::OvNetLosssHandle(OvManageCenter *centre, QObject *parent) : QObject(parent), m_centre(centre)
+#include <mutex>
+
+// What the centre's callbacks hold instead of the handle itself: the handle
+// clears it when it goes, and a callback running meanwhile finishes first.
+struct OvNetLosssHandle::Link
+{
+    std::mutex lock;
+    OvNetLosssHandle *handle = nullptr;
+};
+
+OvNetLosssHandle::OvNetLosssHandle(OvManageCenter *centre, QObject *parent)
+    : QObject(parent), m_centre(centre), m_link(std::make_shared<Link>())
 {
     connect(this, &OvNetLosssHandle::netloss_signal, this, &OvNetLosssHandle::slot_netloss);
     connect(this, &OvNetLosssHandle::device_conflict_signal, this, &OvNetLosssHandle::slot_device_conflict);
     if (!centre)
         return;
+    m_link->handle = this;
     // Both run on the receive thread; the signals cross to the GUI thread queued.
-    centre->setLossCallback([this] { emit netloss_signal(); });
-    centre->setConflictCallback([this](int, const QByteArray &body) {
-        emit device_conflict_signal(QString::fromUtf8(body));
+    std::shared_ptr<Link> link = m_link;
+    centre->setLossCallback([link] {
+        std::lock_guard<std::mutex> guard(link->lock);
+        if (link->handle)
+            emit link->handle->netloss_signal();
     });
+    centre->setConflictCallback([link](int, const QByteArray &body) {
+        const QString text = QString::fromUtf8(body);
+        std::lock_guard<std::mutex> guard(link->lock);
+        if (link->handle)
+            emit link->handle->device_conflict_signal(text);
+    });
+}
+
+OvNetLosssHandle::~OvNetLosssHandle()
+{
+    std::lock_guard<std::mutex> guard(m_link->lock);
+    m_link->handle = nullptr;
 }
 
 void OvNetLosssHandle::slot_netloss()

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class OvManageCenter;
 
@@ -27,6 +28,9 @@ public:
     using Reconnector = std::function<bool()>;
 
     explicit OvNetLosssHandle(OvManageCenter *centre, QObject *parent = nullptr);
+    // The centre may outlive the handle and still end a connection: its
+    // callbacks then find no handle and do nothing.
+    ~OvNetLosssHandle() override;
 
     void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
     void setWindowCloser(WindowCloser closer) { m_closer = std::move(closer); }
@@ -56,6 +60,8 @@ private:
     Reconnector m_reconnector;
     bool m_lossOpen = false;
     OvManageCenter *m_centre = nullptr;
+    struct Link;
+    std::shared_ptr<Link> m_link;
     // The connection whose loss the operator has answered already: a failed
     // reconnection reports its own end, which the answer in progress covers.
     int m_answeredGeneration = -1;
