@@ -5,6 +5,7 @@
 #include "GuiLossPresenter.h"
 #include "InfoCenterMgr.h"
 #include "LoginDialog.h"
+#include "SessionReconnect.h"
 
 #include "config/CommandLine.h"
 #include "config/StartupSettings.h"
@@ -89,6 +90,7 @@ int runSession(const ConsoleOptions &options, const QString &configPath)
     OvNetLosssHandle lossHandle(&centre);
     GuiLossPresenter presenter(lossHandle);
     registerBuiltScreens(ScreenRegistry::instance());
+    registerScreenRefetches(ScreenRegistry::instance());
 
     int exitCode = 1;
     {
@@ -102,8 +104,11 @@ int runSession(const ConsoleOptions &options, const QString &configPath)
         }
         if (login.succeeded()) {
             InfoCenterMgr window(&centre, options.maximise, configPath);
+            SessionReconnect reconnect(centre, window);
+            presenter.offerReconnect([&reconnect] { return reconnect.run(); }, [&reconnect] { reconnect.markLost(); });
             window.show();
             exitCode = QApplication::exec();
+            presenter.offerReconnect({}, {});
         }
     }
     // The receive thread ends before the loss handler it may still call.

@@ -1,15 +1,22 @@
 #include "InfoCenterMgr.h"
 
+#include "ConsoleStatusLine.h"
 #include "OvTitleDClicked.h"
 #include "ScreenCatalog.h"
 #include "ServerClock.h"
 #include "TitleSetting.h"
+#include "WindowLayout.h"
 
 #include "framework/FrameTitleBar.h"
+#include "framework/LayoutFile.h"
+#include "framework/RowCountReporter.h"
+#include "media/TcpSocketClient.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/ScreenRegistry.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QShortcut>
 #include <QDesktopWidget>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -40,7 +47,11 @@ QString InfoCenterMgr::versionText()
 }
 
 InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString &configPath, QWidget *parent)
-    : ShadowWidget<QWidget>(parent), m_centre(centre), m_configPath(configPath), m_dragger(new WindowDragger(this))
+    : ShadowWidget<QWidget>(parent),
+      m_centre(centre),
+      m_configPath(configPath),
+      m_layoutPath(LayoutFile::besideConfig(configPath)),
+      m_dragger(new WindowDragger(this))
 {
     setObjectName(QStringLiteral("infoCenterMgr"));
     setMouseTracking(true);
@@ -78,6 +89,18 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("mainStatusBar"));
     status->setSizeGripEnabled(false);
+    m_statusLine = new ConsoleStatusLine(status);
+    if (m_centre) {
+        m_statusLine->setSession(
+            QStringLiteral("%1:%2").arg(m_centre->serverIpText()).arg(m_centre->serverPort()),
+            QString::fromLocal8Bit(m_centre->loginRecord().name));
+    }
+    // The worker exists once the media page or a recording download made it.
+    m_statusLine->setQueueProbe([] {
+        const TcpSocketClient *worker = TcpSocketClient::existingInstance();
+        return worker ? std::make_pair(worker->runningCount(), worker->pendingCount()) : std::make_pair(0, 0);
+    });
+    status->addWidget(m_statusLine, 1);
     auto *version = new QLabel(versionText(), status);
     version->setObjectName(QStringLiteral("versionLabel"));
     status->addPermanentWidget(version);
@@ -97,6 +120,7 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
 
     connect(m_categories, &QListWidget::currentItemChanged, this, &InfoCenterMgr::changePage);
     m_categories->setCurrentRow(0);
+    addCategoryShortcuts();
 
     // The normal layout's size: what "restore" returns to.
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -117,8 +141,85 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
     centreGetSystemTime(m_centre);
     m_clock->start();
 
+    applyLayout(WindowLayout::load(m_layoutPath));
     if (maximise != 0)
         maxWindow();
+}
+
+void InfoCenterMgr::addCategoryShortcuts()
+{
+    // Ctrl+1 .. Ctrl+5 choose the categories in their row order.
+    for (int row = 0; row < m_categories->count(); ++row) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + row)), this);
+        shortcut->setObjectName(QStringLiteral("categoryShortcut%1").arg(row + 1));
+        connect(shortcut, &QShortcut::activated, this, [this, row] { m_categories->setCurrentRow(row); });
+    }
+}
+
+WindowLayout InfoCenterMgr::currentLayout() const
+{
+    WindowLayout layout;
+    layout.geometry = m_maximised ? m_savedGeometry : geometry();
+    layout.maximised = m_maximised;
+    layout.category = m_categories->currentRow();
+    for (const catalog::ScreenButton &b : catalog::kButtons) {
+        if (m_currentButton && m_buttons[slotOf(b.id)] == m_currentButton)
+            layout.screen = b.id;
+    }
+    return layout;
+}
+
+void InfoCenterMgr::applyLayout(const WindowLayout &layout)
+{
+    if (layout.geometry) {
+        // A rectangle on no screen of this desktop (a monitor since removed)
+        // would put the window out of reach: it is not used.
+        const QRect wanted = *layout.geometry;
+        bool onScreen = false;
+        for (const QScreen *s : QGuiApplication::screens())
+            onScreen = onScreen || s->availableGeometry().intersects(wanted);
+        if (onScreen && wanted.width() >= minimumSizeHint().width() / 2 && wanted.height() >= 200)
+            m_savedGeometry = wanted;
+    }
+    if (layout.maximised && !*layout.maximised) {
+        normalWindow();
+        // Restoring centres the window; the remembered place wins here.
+        setGeometry(m_savedGeometry);
+    }
+    if (layout.category && *layout.category != m_categories->currentRow())
+        m_categories->setCurrentRow(*layout.category);
+    if (layout.screen) {
+        const catalog::ScreenButton &b = catalog::button(*layout.screen);
+        if (b.category == m_categories->currentRow() && ScreenRegistry::instance().hasScreen(b.id))
+            showScreen(b.id);
+    }
+}
+
+void InfoCenterMgr::closeEvent(QCloseEvent *event)
+{
+    currentLayout().save(m_layoutPath);
+    ShadowWidget<QWidget>::closeEvent(event);
+}
+
+void InfoCenterMgr::refetchOpenScreens()
+{
+    for (int i = 0; i < kScreenCount; ++i) {
+        if (QWidget *screen = m_screens[static_cast<size_t>(i)])
+            ScreenRegistry::instance().refetch(static_cast<ScreenId>(i), screen);
+    }
+    emit sessionRestored();
+}
+
+void InfoCenterMgr::followRowCounts(QWidget *screen)
+{
+    disconnect(m_rowCounts);
+    auto *reporter = screen ? screen->findChild<RowCountReporter *>(QStringLiteral("rowCountReporter")) : nullptr;
+    if (!reporter) {
+        m_statusLine->setRows(0, -1);
+        return;
+    }
+    m_rowCounts = connect(reporter, &RowCountReporter::rowsChanged, m_statusLine, &ConsoleStatusLine::setRows);
+    m_statusLine->setRows(reporter->shownRows(), reporter->totalRows());
 }
 
 QWidget *InfoCenterMgr::buildCategoryBar()
@@ -269,6 +370,7 @@ void InfoCenterMgr::showScreen(ScreenId id)
         // Nothing to show yet: the category opens onto an empty page.
         m_currentButton = nullptr;
         m_pages->setCurrentWidget(m_emptyPage);
+        followRowCounts(nullptr);
         return;
     }
     QFont font = button->font();
@@ -277,6 +379,7 @@ void InfoCenterMgr::showScreen(ScreenId id)
     button->setEnabled(false);
     m_currentButton = button;
     m_pages->setCurrentWidget(screen);
+    followRowCounts(screen);
 }
 
 void InfoCenterMgr::showPlayerInfoForm() { showScreen(ScreenId::Player); }

@@ -9,6 +9,7 @@
 
 #include <array>
 
+class ConsoleStatusLine;
 class FrameTitleBar;
 class OvManageCenter;
 class QLabel;
@@ -18,6 +19,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class ServerClock;
+struct WindowLayout;
 
 // The console's main window: title bar, five categories, the screen buttons
 // of each category, the page area with one screen at a time, the clock and
@@ -40,6 +42,18 @@ public:
     ServerClock *clock() const { return m_clock; }
     bool isMaximisedLayout() const { return m_maximised; }
     QRect savedGeometry() const { return m_savedGeometry; }
+    ConsoleStatusLine *statusLine() const { return m_statusLine; }
+    // "layout.ini" beside the configuration file.
+    QString layoutPath() const { return m_layoutPath; }
+    // The geometry, category and screen as they would be remembered now.
+    WindowLayout currentLayout() const;
+    void applyLayout(const WindowLayout &layout);
+    // Asks every screen built so far to fetch its list again (after the
+    // console logged in again on a new connection); emits sessionRestored.
+    void refetchOpenScreens();
+
+signals:
+    void sessionRestored();
 
 public slots:
     void normalWindow();
@@ -73,8 +87,13 @@ public slots:
 
     WindowDragger *dragger() const { return m_dragger; }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QWidget *buildCategoryBar();
+    void addCategoryShortcuts();
+    void followRowCounts(QWidget *screen);
     QWidget *buildCategoryPage(int category);
     void connectScreenButtons();
     QWidget *ensureScreen(ScreenId id);
@@ -84,6 +103,9 @@ private:
 
     OvManageCenter *m_centre;
     QString m_configPath;
+    QString m_layoutPath;
+    ConsoleStatusLine *m_statusLine = nullptr;
+    QMetaObject::Connection m_rowCounts;
     bool m_maximised = false;
     QRect m_savedGeometry;
     QVBoxLayout *m_outer = nullptr;

@@ -23,10 +23,20 @@ TcpSocketClient::TcpSocketClient(QObject *parent)
 
 TcpSocketClient::~TcpSocketClient() = default;
 
+namespace {
+std::atomic<TcpSocketClient *> g_worker{nullptr};
+}
+
 TcpSocketClient *TcpSocketClient::instance()
 {
     static TcpSocketClientThread holder;
+    g_worker.store(holder.client());
     return holder.client();
+}
+
+TcpSocketClient *TcpSocketClient::existingInstance()
+{
+    return g_worker.load();
 }
 
 void TcpSocketClient::setTimeouts(const MediaTimeouts &timeouts)
@@ -130,8 +140,10 @@ void TcpSocketClient::drainQueue()
                 item.kind == FtpWorkItem::GetFile || item.kind == FtpWorkItem::PostFile;
             m_runningId = transfer ? item.id : 0;
             m_abort.store(m_stop.load());
+            m_running.store(1);
         }
         run(item);
+        m_running.store(0);
         std::lock_guard<std::mutex> lock(m_queueLock);
         m_runningId = 0;
     }

@@ -30,6 +30,9 @@ public:
 
     // The process-wide worker, created (and its thread started) on first use.
     static TcpSocketClient *instance();
+    // The process-wide worker if something has created it, else nullptr
+    // (the status line asks without starting a thread).
+    static TcpSocketClient *existingInstance();
 
     void setTimeouts(const MediaTimeouts &timeouts);
     void setServer(const QString &host, quint16 port);
@@ -40,6 +43,8 @@ public:
     // Queue functions; callable from any thread.
     void enqueue(const FtpWorkItem &item);
     int pendingCount() const;
+    // Items being run now (0 or 1: one at a time); any thread.
+    int runningCount() const { return m_running.load(); }
 
     void setMediaListCompletion(ListCompletion completion);
     void setTaskListCompletion(ListCompletion completion);
@@ -139,4 +144,5 @@ private:
     mutable std::mutex m_queueLock;
     std::deque<FtpWorkItem> m_queue;
     int m_runningId = 0; // transfer id of the running item, under m_queueLock
+    std::atomic<int> m_running{0};
 };

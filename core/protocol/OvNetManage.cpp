@@ -275,6 +275,7 @@ RequestResult OvNetManage::request(const QByteArray &text, int requestCode)
 
     OvMgrMsg::instance().clear();
     const int ownCSeq = cseqOfText(text);
+    const int ownGeneration = m_generation.load();
     if (sendAndRegister(text, requestCode) != Done)
         return NotConnected;
 
@@ -283,6 +284,12 @@ RequestResult OvNetManage::request(const QByteArray &text, int requestCode)
     // keep-alive sent meanwhile is neither waited for nor taken for it.
     while (entryPending(ownCSeq)) {
         pumpEvents();
+        // The connection was lost and a new one started while this request
+        // waited (the operator reconnected from the loss message): the new
+        // connection cleared the table, and the server never saw or never
+        // answered this request on it. It failed; it is never sent again.
+        if (m_generation.load() != ownGeneration)
+            break;
         if (answerOverdue(waitStart)) {
             std::lock_guard<std::mutex> guard(m_lock);
             const auto own = std::find_if(m_requestTable.begin(), m_requestTable.end(),
@@ -306,6 +313,8 @@ RequestResult OvNetManage::request(const QByteArray &text, int requestCode)
         if (it->first == ownCSeq)
             return it->second ? Done : Refused;
     }
+    if (m_generation.load() != ownGeneration)
+        return NotConnected;
     return Done;  // the table was emptied without an answer being recorded
 }
 
@@ -352,6 +361,7 @@ void OvNetManage::startReceiveThread()
     stopReceiveThread();
     // Entries of an earlier connection will never be answered on this one.
     clearRequestTable();
+    m_generation.fetch_add(1);
     // Set here, not only by the thread, so a caller polling the state right
     // after the start never reads the previous connection's Closed.
     m_stopFlag.store(false);

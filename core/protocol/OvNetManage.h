@@ -95,6 +95,9 @@ public:
     QString serverIpText() const;
     int serverPort() const { return m_serverPort.load(); }
     UserRecord loginRecord() const;
+    // Counts the connection attempts of the run: a request that waited on
+    // one connection never takes its outcome from the next one.
+    int connectionGeneration() const { return m_generation.load(); }
 
     void setLossCallback(LossCallback callback) { m_lossCallback = std::move(callback); }
     void setEventPump(EventPump pump) { m_eventPump = std::move(pump); }
@@ -144,6 +147,7 @@ private:
     std::atomic<qint64> m_lastArrival{0};
     std::atomic<bool> m_messageInProgress{false};
     std::atomic<quint64> m_bytesReceived{0};
+    std::atomic<int> m_generation{0};
     // Outcomes of the latest completed requests by CSeq (guarded by m_lock):
     // a synchronous request takes its own, never that of a keep-alive
     // answered after it.

@@ -15,6 +15,8 @@ private slots:
     void conflictText();
     void conflictShowsOnceAtATime();
     void lossShowsThenClosesWindows();
+    void reconnectAnswers_data();
+    void reconnectAnswers();
     void callbacksFromTheReceiveThreadAreQueued();
 };
 
@@ -63,6 +65,49 @@ void TestNetLossHandle::lossShowsThenClosesWindows()
     handle.setWindowCloser([&] { order << QStringLiteral("close"); });
     handle.slot_netloss();
     QCOMPARE(order, (QStringList{QStringLiteral("提示|连接超时，请重新登陆!"), QStringLiteral("close")}));
+}
+
+void TestNetLossHandle::reconnectAnswers_data()
+{
+    // The operator's answers in turn ('r' 重新连接, 'c' 确认) and whether each
+    // reconnection logs in; what the operator sees and whether all closes.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QList<bool>>("loggedIn");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("confirm closes") << "c" << QList<bool>{} << 1 << true;
+    QTest::newRow("reconnect logs in") << "r" << QList<bool>{true} << 1 << false;
+    QTest::newRow("failed, asked again, logs in") << "rr" << QList<bool>{false, true} << 2 << false;
+    QTest::newRow("failed, then confirm") << "rc" << QList<bool>{false} << 2 << true;
+}
+
+void TestNetLossHandle::reconnectAnswers()
+{
+    QFETCH(QString, answers);
+    QFETCH(QList<bool>, loggedIn);
+    OvNetLosssHandle handle(nullptr);
+    int asked = 0;
+    int attempts = 0;
+    bool closed = false;
+    int lostSignals = 0;
+    connect(&handle, &OvNetLosssHandle::connectionLost, this, [&] { ++lostSignals; });
+    handle.setWindowCloser([&] { closed = true; });
+    handle.setLossPresenter([&](const QString &title, const QString &text) {
+        [&] { QCOMPARE(title + '|' + text, QStringLiteral("提示|连接超时，请重新登陆!")); }();
+        const QChar answer = answers.at(asked++);
+        return answer == 'r' ? OvNetLosssHandle::LossAnswer::Reconnect : OvNetLosssHandle::LossAnswer::Close;
+    });
+    handle.setReconnector([&] {
+        // A failed attempt's own loss report is covered by this message.
+        handle.slot_netloss();
+        return loggedIn.at(attempts++);
+    });
+    handle.slot_netloss();
+    QTEST(asked, "asked");
+    QTEST(closed, "closed");
+    QCOMPARE(attempts, loggedIn.size());
+    QCOMPARE(lostSignals, 1);
+    QVERIFY(!handle.handlingLoss());
 }
 
 void TestNetLossHandle::callbacksFromTheReceiveThreadAreQueued()

@@ -3,18 +3,38 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
-SimProcess::SimProcess(const QStringList &extraArguments, int startTimeoutMs)
+SimProcess::SimProcess(const QStringList &extraArguments, int startTimeoutMs) : m_extraArguments(extraArguments)
+{
+    start(extraArguments + QStringList{"--port", "0", "--media-port", "0"}, startTimeoutMs);
+}
+
+bool SimProcess::restart(int startTimeoutMs)
+{
+    const quint16 dbp = m_dbpPort ? m_dbpPort : m_lastDbpPort;
+    const quint16 media = m_mediaPort;
+    stop();
+    m_pending.clear();
+    if (dbp == 0) {
+        m_error = QStringLiteral("never started: no port to restart on");
+        return false;
+    }
+    return start(m_extraArguments
+                     + QStringList{"--port", QString::number(dbp), "--media-port", QString::number(media)},
+                 startTimeoutMs);
+}
+
+bool SimProcess::start(const QStringList &arguments, int startTimeoutMs)
 {
     const QString program = qEnvironmentVariable("TALKBACK_SIM");
     if (program.isEmpty()) {
         m_error = QStringLiteral("TALKBACK_SIM is not set");
-        return;
+        return false;
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(program, extraArguments + QStringList{"--port", "0", "--media-port", "0"});
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(startTimeoutMs)) {
         m_error = QStringLiteral("cannot start %1: %2").arg(program, m_process.errorString());
-        return;
+        return false;
     }
     const QString line = readLine(startTimeoutMs);
     static const QRegularExpression startup(QStringLiteral("^talkback-sim listening dbp=(\\d+) media=(\\d+)$"));
@@ -22,10 +42,13 @@ SimProcess::SimProcess(const QStringList &extraArguments, int startTimeoutMs)
     if (!match.hasMatch()) {
         m_error = QStringLiteral("unexpected start-up line \"%1\"").arg(line);
         stop();
-        return;
+        return false;
     }
     m_dbpPort = quint16(match.captured(1).toUInt());
     m_mediaPort = quint16(match.captured(2).toUInt());
+    m_lastDbpPort = m_dbpPort;
+    m_error.clear();
+    return true;
 }
 
 SimProcess::~SimProcess()

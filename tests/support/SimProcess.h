@@ -42,8 +42,13 @@ public:
     void clearReceivedLog() { command(QStringLiteral("log clear")); }
 
     void stop();
+    // Starts the simulator again, after stop() or while it runs, with the same
+    // arguments on the same ports it had (a server restarting in place).
+    // False when it could not; errorString() says why.
+    bool restart(int startTimeoutMs = 20000);
 
 private:
+    bool start(const QStringList &arguments, int startTimeoutMs);
     QString readLine(int timeoutMs);
 
     QProcess m_process;
@@ -51,4 +56,6 @@ private:
     QString m_error;
     quint16 m_dbpPort = 0;
     quint16 m_mediaPort = 0;
+    QStringList m_extraArguments;
+    quint16 m_lastDbpPort = 0;
 };

@@ -1,5 +1,7 @@
 #include "framework/FramedDialog.h"
 
+#include "framework/DialogKeys.h"
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,4 +24,11 @@ FramedDialog::FramedDialog(const QString &iconPath, const QString &title, int ti
         connect(close, &QPushButton::clicked, this, &QDialog::reject);
     if (QPushButton *min = m_titleBar->button(FrameTitleBar::Minimise))
         connect(min, &QPushButton::clicked, this, &QWidget::showMinimized);
+}
+
+void FramedDialog::showEvent(QShowEvent *event)
+{
+    // Enter accepts through the confirming button (Esc rejects, as in every QDialog).
+    dialogkeys::ensureDefault(*this);
+    ShadowWidget<QDialog>::showEvent(event);
 }

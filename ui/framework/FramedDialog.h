@@ -21,6 +21,9 @@ public:
 
     WindowDragger *dragger() const { return m_dragger; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     FrameTitleBar *m_titleBar;
     QVBoxLayout *m_body;

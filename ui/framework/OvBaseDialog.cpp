@@ -1,5 +1,7 @@
 #include "framework/OvBaseDialog.h"
 
+#include "framework/DialogKeys.h"
+
 #include "framework/AppFiles.h"
 #include "framework/OvTitleMoveEvent.h"
 
@@ -77,4 +79,11 @@ void OvBaseDialog::setTitle(const QString &title)
 QString OvBaseDialog::title() const
 {
     return m_title->text();
+}
+
+void OvBaseDialog::showEvent(QShowEvent *event)
+{
+    // Enter accepts through the confirming button (Esc rejects, as in every QDialog).
+    dialogkeys::ensureDefault(*this);
+    QDialog::showEvent(event);
 }

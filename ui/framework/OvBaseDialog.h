@@ -20,6 +20,7 @@ public:
     QWidget *header() const { return m_header; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

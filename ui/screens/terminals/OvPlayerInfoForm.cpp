@@ -4,6 +4,7 @@
 #include "framework/BaseSetNameDialog.h"
 #include "framework/FlowLayout.h"
 #include "framework/ModalRunner.h"
+#include "framework/RowCountReporter.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "screens/terminals/OvSetAmpFormCtr.h"
 #include "screens/terminals/OvSetTCPForm.h"
@@ -56,6 +57,7 @@ void OvPlayerInfoForm::buildWidgets()
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("fTerListViewWidget"));
     m_ctrl = std::make_unique<OvPlayerTableCtrl>(m_table);
+    new RowCountReporter(m_table, this);  // the status line's rows shown / total
 
     QPushButton *rename = addButton("fSetTerNameBtn", QStringLiteral("修改名称"));
     QPushButton *remove = addButton("fDelTerBtn", QStringLiteral("删除"));
