@@ -283,4 +283,516 @@
         <translation>音频文件 (*.mp3)</translation>
     </message>
 </context>
+<context>
+    <name>CallStationPage</name>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>OvCallStationCells</name>
+    <message>
+        <source>Login Out</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Sound Source Broadcast</source>
+        <translation>音源广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Ring By Call</source>
+        <translation>呼叫振铃</translation>
+    </message>
+    <message>
+        <source>Talking</source>
+        <translation>通话中</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>EmergencyBroadcast</source>
+        <translation>紧急广播</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Right Move</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <source>Up Move</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down Move</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Left Move</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+</context>
+<context>
+    <name>OvCapInfoForm</name>
+    <message>
+        <source>Medium </source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Broadcasting</source>
+        <translation>广播中</translation>
+    </message>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>CaptureList</source>
+        <translation>采集器列表</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>CapVol</source>
+        <translation>采集音量</translation>
+    </message>
+    <message>
+        <source>Samplerate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>OvFAlarmChannelDialog</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>OvFAlarmInfoForm</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+</context>
+<context>
+    <name>OvFAlarmSettingDialog</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>OvM26InfoForm</name>
+    <message>
+        <source>Call Mic</source>
+        <translation>呼叫话筒</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Is AEC</source>
+        <translation>回声消除</translation>
+    </message>
+    <message>
+        <source>Is PPT</source>
+        <translation>按键讲话</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置失败！</translation>
+    </message>
+    <message>
+        <source>Button Call Config Setting Error!</source>
+        <translation>按键呼叫设置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>OvM26SettingDialog</name>
+    <message>
+        <source>Mic Setting</source>
+        <translation>话筒设置</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>OvM35SettingDialog</name>
+    <message>
+        <source>Mic Setting</source>
+        <translation>话筒设置</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置失败！</translation>
+    </message>
+    <message>
+        <source>Setting Call Book Error!</source>
+        <translation>呼叫列表设置失败！</translation>
+    </message>
+    <message>
+        <source>Setting Transfer Book Error!</source>
+        <translation>转接列表设置失败！</translation>
+    </message>
+    <message>
+        <source>Setting Monitor List Error!</source>
+        <translation>监听列表设置失败！</translation>
+    </message>
+    <message>
+        <source>Setting Ss Task List Error!</source>
+        <translation>音源任务列表设置失败！</translation>
+    </message>
+    <message>
+        <source>Setting Region List Error!</source>
+        <translation>分区列表设置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>OvM37InfoForm</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+</context>
+<context>
+    <name>OvM48InfoForm</name>
+    <message>
+        <source>Emergency Phone</source>
+        <translation>紧急电话</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Move Mode</source>
+        <translation>移动方式</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Text Content</source>
+        <translation>文字内容</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置失败！</translation>
+    </message>
+    <message>
+        <source>Button Call Config Setting Error!</source>
+        <translation>按键呼叫设置失败！</translation>
+    </message>
+    <message>
+        <source>Led Config Setting Error!</source>
+        <translation>LED显示设置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>OvM48SettingDialog</name>
+    <message>
+        <source>Mic Setting</source>
+        <translation>话筒设置</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>OvMicInfoForm</name>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Mic to Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Mic Call Ring</source>
+        <translation>话筒呼叫振铃</translation>
+    </message>
+    <message>
+        <source>Talkbacking</source>
+        <translation>对讲中</translation>
+    </message>
+    <message>
+        <source>Monitor Terminal</source>
+        <translation>监听终端</translation>
+    </message>
+    <message>
+        <source>Mic Stop Service</source>
+        <translation>话筒停止服务</translation>
+    </message>
+    <message>
+        <source>Server Mic</source>
+        <translation>服务器话筒</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+</context>
+<context>
+    <name>OvSetCapDialog</name>
+    <message>
+        <source>Set Name</source>
+        <translation>修改名称</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty！</source>
+        <translation>名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>OvTtsInfoForm</name>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>TTS List</source>
+        <translation>TTS列表</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置失败！</translation>
+    </message>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Begin Work</source>
+        <translation>开始工作</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>End Work</source>
+        <translation>结束工作</translation>
+    </message>
+</context>
+<context>
+    <name>removal</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Delete current record?</source>
+        <translation>确定删除当前记录？</translation>
+    </message>
+    <message>
+        <source>Terminal can not be removed without offline!</source>
+        <translation>终端不在离线状态，不能删除！</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除失败！</translation>
+    </message>
+</context>
 </TS>

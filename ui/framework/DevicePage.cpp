@@ -12,7 +12,7 @@
 namespace devicepage {
 
 QTableWidget *build(QWidget *page, const QString &title, const QStringList &headers,
-                    const QList<QPushButton *> &buttons, OvTerBaseCtr &ctrl)
+                    const QList<QPushButton *> &buttons, OvTerBaseCtr &ctrl, QHBoxLayout **buttonRow)
 {
     auto *heading = new QLabel(title, page);
     heading->setObjectName(QStringLiteral("screenTitle"));
@@ -28,6 +28,8 @@ QTableWidget *build(QWidget *page, const QString &title, const QStringList &head
     for (QPushButton *button : buttons)
         row->addWidget(button);
     row->addStretch(1);
+    if (buttonRow)
+        *buttonRow = row;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(heading);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -17,9 +18,10 @@ class QWidget;
 namespace devicepage {
 
 // Lays out the page and returns its table, set up read-only with these
-// headers and bound to `ctrl`.
+// headers and bound to `ctrl`. A page that shows more beside its buttons
+// asks for their row in `buttonRow`.
 QTableWidget *build(QWidget *page, const QString &title, const QStringList &headers,
-                    const QList<QPushButton *> &buttons, OvTerBaseCtr &ctrl);
+                    const QList<QPushButton *> &buttons, OvTerBaseCtr &ctrl, QHBoxLayout **buttonRow = nullptr);
 
 // Removes the row showing the id, if one does.
 void removeRowOf(OvTerBaseCtr &ctrl, int id);

@@ -29,9 +29,9 @@ void removeSelectedOffline(QWidget *page, OvTerBaseCtr &ctrl, const std::functio
     const QVector<int> ids = selectedIdsLastFirst(ctrl);
     if (ids.isEmpty() || !ctrl.checkPermission())
         return;
-    // The texts belong to the page, as if it had asked them itself.
-    const char *context = page ? page->metaObject()->className() : "OvTerBaseCtr";
-    const auto tr = [context](const char *text) { return QCoreApplication::translate(context, text); };
+    // One context for every page that removes this way, the one lupdate
+    // files these texts under, so one translation serves them all.
+    const auto tr = [](const char *text) { return QCoreApplication::translate("removal", text); };
     if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmOnly, page)
         != QDialog::Accepted)
         return;

@@ -34,23 +34,23 @@ bool statusIsAlarm(int status)
 
 QString yesNo(int value)
 {
-    return value >= 1 ? tr(QT_TRANSLATE_NOOP("OvCallStationCells", "Yes"))
-                      : tr(QT_TRANSLATE_NOOP("OvCallStationCells", "No"));
+    return value >= 1 ? QCoreApplication::translate("OvCallStationCells", "Yes")
+                      : QCoreApplication::translate("OvCallStationCells", "No");
 }
 
 QString moveModeText(int switchMode)
 {
     switch (switchMode) {
     case 3:
-        return tr(QT_TRANSLATE_NOOP("OvCallStationCells", "Right Move"));
+        return QCoreApplication::translate("OvCallStationCells", "Right Move");
     case 4:
-        return tr(QT_TRANSLATE_NOOP("OvCallStationCells", "Up Move"));
+        return QCoreApplication::translate("OvCallStationCells", "Up Move");
     case 5:
-        return tr(QT_TRANSLATE_NOOP("OvCallStationCells", "Down Move"));
+        return QCoreApplication::translate("OvCallStationCells", "Down Move");
     default:
         if (switchMode > 5)
             return QString::number(switchMode);
-        return tr(QT_TRANSLATE_NOOP("OvCallStationCells", "Left Move"));
+        return QCoreApplication::translate("OvCallStationCells", "Left Move");
     }
 }
 
@@ -58,11 +58,11 @@ QString colourText(int ledColor)
 {
     switch (ledColor) {
     case 28:
-        return tr(QT_TRANSLATE_NOOP("OvCallStationCells", "Green"));
+        return QCoreApplication::translate("OvCallStationCells", "Green");
     case 252:
-        return tr(QT_TRANSLATE_NOOP("OvCallStationCells", "Yellow"));
+        return QCoreApplication::translate("OvCallStationCells", "Yellow");
     default:
-        return tr(QT_TRANSLATE_NOOP("OvCallStationCells", "Red"));
+        return QCoreApplication::translate("OvCallStationCells", "Red");
     }
 }
 

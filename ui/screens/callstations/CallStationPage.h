@@ -59,5 +59,5 @@ private:
     std::unique_ptr<StationTable> m_stations;
     QPushButton *m_edit;
     QPushButton *m_remove;
-    QHBoxLayout *m_buttons;
+    QHBoxLayout *m_buttons = nullptr;
 };

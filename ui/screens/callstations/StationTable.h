@@ -21,7 +21,8 @@ public:
     using Finder = std::function<std::optional<OvMic>(int id)>;
     using Remover = std::function<int(const OvMic &station)>;
 
-    StationTable(QTableWidget *table, RowWriter writer);
+    // The table is the one the page binds to ctrl().
+    explicit StationTable(RowWriter writer);
 
     // Every station, each inserted above the previous one.
     void fill(std::vector<OvMic> stations);
@@ -33,7 +34,7 @@ public:
     QVector<int> selectedIds() const;
 
     OvTermTbCtrl &ctrl() { return m_ctrl; }
-    QTableWidget *table() const { return m_table; }
+    QTableWidget *table() const { return m_ctrl.tableWidget(); }
 
     // Asks "Delete current record?", then removes each selected offline
     // station: an online one is told "Terminal can not be removed without
@@ -43,7 +44,6 @@ public:
     void removeSelected(QWidget *parent, const Finder &find, const Remover &remove);
 
 private:
-    QTableWidget *m_table;
     RowWriter m_writer;
     OvTermTbCtrl m_ctrl;
 };

@@ -4,22 +4,15 @@
 
 namespace capturecells {
 
-namespace {
-QString tr(const char *source)
-{
-    return QCoreApplication::translate("OvCapInfoForm", source);
-}
-} // namespace
-
 QString sampleRateName(int capSamplerate)
 {
     switch (capSamplerate) {
     case 24000:
-        return tr(QT_TRANSLATE_NOOP("OvCapInfoForm", "Medium "));
+        return QCoreApplication::translate("OvCapInfoForm", "Medium ");
     case 32000:
-        return tr(QT_TRANSLATE_NOOP("OvCapInfoForm", "Advanced"));
+        return QCoreApplication::translate("OvCapInfoForm", "Advanced");
     default:
-        return tr(QT_TRANSLATE_NOOP("OvCapInfoForm", "General"));
+        return QCoreApplication::translate("OvCapInfoForm", "General");
     }
 }
 
@@ -27,11 +20,11 @@ QString statusText(int status)
 {
     switch (status) {
     case 1:
-        return tr(QT_TRANSLATE_NOOP("OvCapInfoForm", "Idle"));
+        return QCoreApplication::translate("OvCapInfoForm", "Idle");
     case 2:
-        return tr(QT_TRANSLATE_NOOP("OvCapInfoForm", "Broadcasting"));
+        return QCoreApplication::translate("OvCapInfoForm", "Broadcasting");
     default:
-        return tr(QT_TRANSLATE_NOOP("OvCapInfoForm", "Off Line"));
+        return QCoreApplication::translate("OvCapInfoForm", "Off Line");
     }
 }
 

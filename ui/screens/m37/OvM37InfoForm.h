@@ -35,7 +35,6 @@ public slots:
 
 private:
     void writeRow(int row, const OvM37 &device);
-    void tip(const QString &text);
 
     OvM37ListMgr &m_list;
     QTableWidget *m_table = nullptr;

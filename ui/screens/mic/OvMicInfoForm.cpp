@@ -1,19 +1,16 @@
 #include "screens/mic/OvMicInfoForm.h"
 
-#include "framework/BaseMessageDialog.h"
+#include "framework/DevicePage.h"
 #include "framework/ModalRunner.h"
+#include "framework/OfflineRemoval.h"
 #include "framework/TableHelpers.h"
 #include "managers/mic/OvMicListMgr.h"
 #include "screens/mic/MicCells.h"
 #include "screens/mic/MicFetchedBook.h"
 #include "screens/mic/OvM35SettingDialog.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -21,31 +18,14 @@ OvMicInfoForm::OvMicInfoForm(OvMicListMgr &list, MicBookChoiceSource choices, QW
     : QWidget(parent), m_list(list), m_choices(std::move(choices))
 {
     setObjectName(QStringLiteral("OvMicInfoForm"));
-    auto *title = new QLabel(tr("Server Mic"), this);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    m_table = new QTableWidget(this);
-    m_table->setObjectName(QStringLiteral("fMicTableWidget"));
-    m_ctrl.setTableWidget(m_table);
-    tablehelp::setupTable(m_table);
-    m_table->setColumnCount(ColumnCount);
-    m_table->setHorizontalHeaderLabels({tr("Name"), tr("Code"), tr("Status"), tr("IP")});
-    m_table->verticalHeader()->hide();
-
     m_settings = new QPushButton(QStringLiteral("属性"), this);
     m_settings->setObjectName(QStringLiteral("fSetMicBtn"));
     m_settings->setEnabled(false);
     m_remove = new QPushButton(QStringLiteral("删除"), this);
     m_remove->setObjectName(QStringLiteral("fDelMicBtn"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_settings);
-    buttons->addWidget(m_remove);
-    buttons->addStretch(1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(title);
-    layout->addLayout(buttons);
-    layout->addWidget(m_table, 1);
+    m_table = devicepage::build(this, tr("Server Mic"), {tr("Name"), tr("Code"), tr("Status"), tr("IP")},
+                                {m_settings, m_remove}, m_ctrl);
+    m_table->setObjectName(QStringLiteral("fMicTableWidget"));
 
     connect(&m_list, &OvMicListMgr::gotMicList, this, &OvMicInfoForm::slot_showM35List);
     connect(&m_list, &OvMicListMgr::micChanged, this, &OvMicInfoForm::slot_updateM35Row);
@@ -58,11 +38,6 @@ OvMicInfoForm::OvMicInfoForm(OvMicListMgr &list, MicBookChoiceSource choices, QW
 }
 
 OvMicInfoForm::~OvMicInfoForm() = default;
-
-void OvMicInfoForm::tip(const QString &text)
-{
-    showMessageDialog(tr("Tips"), text, BaseMessageDialog::ConfirmOnly, this);
-}
 
 int OvMicInfoForm::rowOf(int id) const
 {
@@ -100,22 +75,13 @@ void OvMicInfoForm::slot_showM35List()
 
 void OvMicInfoForm::slot_delM35Row(int id)
 {
-    const int row = rowOf(id);
-    if (row >= 0)
-        m_table->removeRow(row);
+    devicepage::removeRowOf(m_ctrl, id);
 }
 
 void OvMicInfoForm::slot_updateM35Row(int id)
 {
-    const std::optional<OvMic> mic = m_list.findCopy(id);
-    if (!mic)
-        return;
-    int row = rowOf(id);
-    if (row < 0) {
-        m_table->insertRow(0);
-        row = 0;
-    }
-    writeRow(row, *mic);
+    devicepage::updateRow<OvMic>(m_ctrl, id, m_list.findCopy(id),
+                                 [this](int row, const OvMic &mic) { writeRow(row, mic); });
 }
 
 void OvMicInfoForm::micTableSelected()
@@ -131,33 +97,9 @@ void OvMicInfoForm::micTableSelected()
 
 void OvMicInfoForm::slot_delMicClicked()
 {
-    QVector<int> rows;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows(NameColumn))
-        rows.append(index.row());
-    if (rows.isEmpty() || !m_ctrl.checkPermission())
-        return;
-    if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmOnly, this)
-        != QDialog::Accepted)
-        return;
-    // The ids are read before the first request: while a request waits, a
-    // list can rebuild the table and renumber or free its rows.
-    std::sort(rows.begin(), rows.end());
-    QVector<int> ids;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-        ids.append(m_ctrl.rows().idAtRow(*it));
-    for (const int id : ids) {
-        const std::optional<OvMic> mic = m_list.findCopy(id);
-        if (!mic)
-            continue;
-        if (mic->status != 0) {
-            tip(tr("Terminal can not be removed without offline!"));
-            continue;
-        }
-        if (m_list.removeMic(*mic) == 0)
-            slot_delM35Row(id);
-        else
-            tip(tr("Delete Error!"));
-    }
+    removal::removeSelectedOffline<OvMic>(
+        this, m_ctrl, [this](int id) { return m_list.findCopy(id); },
+        [this](const OvMic &mic) { return m_list.removeMic(mic); }, [this](int id) { slot_delM35Row(id); });
 }
 
 void OvMicInfoForm::slot_editClicked()

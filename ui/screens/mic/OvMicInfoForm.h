@@ -42,7 +42,6 @@ public slots:
 
 private:
     void writeRow(int row, const OvMic &mic);
-    void tip(const QString &text);
 
     OvMicListMgr &m_list;
     MicBookChoiceSource m_choices;

@@ -2,47 +2,28 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
+#include "framework/DevicePage.h"
 #include "framework/ModalRunner.h"
+#include "framework/OfflineRemoval.h"
 #include "framework/TableHelpers.h"
 #include "managers/tts/OvTtsListMgr.h"
 #include "screens/tts/TtsCells.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 OvTtsInfoForm::OvTtsInfoForm(OvTtsListMgr &list, QWidget *parent) : QWidget(parent), m_list(list)
 {
     setObjectName(QStringLiteral("OvTtsInfoForm"));
-    auto *title = new QLabel(tr("TTS List"), this);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    m_table = new QTableWidget(this);
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    m_ctrl.setTableWidget(m_table);
-    tablehelp::setupTable(m_table);
-    m_table->setColumnCount(ColumnCount);
-    m_table->setHorizontalHeaderLabels({tr("ID"), tr("Name"), tr("Status"), tr("IP")});
-    m_table->verticalHeader()->hide();
-
     m_edit = new QPushButton(tr("Edit"), this);
     m_edit->setObjectName(QStringLiteral("fEditBtn"));
     m_edit->setEnabled(false);
     auto *remove = new QPushButton(tr("Delete"), this);
     remove->setObjectName(QStringLiteral("fDeleteBtn"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_edit);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(title);
-    layout->addLayout(buttons);
-    layout->addWidget(m_table, 1);
+    m_table = devicepage::build(this, tr("TTS List"), {tr("ID"), tr("Name"), tr("Status"), tr("IP")},
+                                {m_edit, remove}, m_ctrl);
 
     connect(&m_list, &OvTtsListMgr::gotTTsList, this, &OvTtsInfoForm::showTtsList);
     connect(&m_list, &OvTtsListMgr::TTsChanged, this, &OvTtsInfoForm::updateTTs);
@@ -88,22 +69,13 @@ void OvTtsInfoForm::showTtsList()
 
 void OvTtsInfoForm::slot_delTts(int id)
 {
-    const int row = rowOf(id);
-    if (row >= 0)
-        m_table->removeRow(row);
+    devicepage::removeRowOf(m_ctrl, id);
 }
 
 void OvTtsInfoForm::updateTTs(int id)
 {
-    const std::optional<OvTts> tts = m_list.findCopy(id);
-    if (!tts)
-        return;
-    int row = rowOf(id);
-    if (row < 0) {
-        m_table->insertRow(0);
-        row = 0;
-    }
-    writeRow(row, *tts);
+    devicepage::updateRow<OvTts>(m_ctrl, id, m_list.findCopy(id),
+                                 [this](int row, const OvTts &tts) { writeRow(row, tts); });
 }
 
 void OvTtsInfoForm::ttsTableSelected()
@@ -133,28 +105,9 @@ void OvTtsInfoForm::slot_editTtsClicked()
 
 void OvTtsInfoForm::delTtsClicked()
 {
-    QVector<int> rows;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows(IdColumn))
-        rows.append(index.row());
-    if (rows.isEmpty() || !m_ctrl.checkPermission())
-        return;
-    if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmOnly, this)
-        != QDialog::Accepted)
-        return;
-    // Ids first: the rows may be rebuilt while a request waits.
-    std::sort(rows.begin(), rows.end());
-    QVector<int> ids;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-        ids.append(m_ctrl.rows().idAtRow(*it));
-    for (const int id : ids) {
-        const std::optional<OvTts> tts = m_list.findCopy(id);
-        if (!tts)
-            continue;
-        if (tts->status != 0) {
-            tip(tr("Terminal can not be removed without offline!"));
-            continue;
-        }
-        if (m_list.remove(*tts) != 0)
-            tip(tr("Delete Error!"));
-    }
+    // The row goes with TTsDeleted, which the list manager sends when the
+    // server agreed.
+    removal::removeSelectedOffline<OvTts>(
+        this, m_ctrl, [this](int id) { return m_list.findCopy(id); },
+        [this](const OvTts &tts) { return m_list.remove(tts); }, [](int) {});
 }
