@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <thread>
+
 // The retry of a request while another one is outstanding: it stops at the
 // first other result, and a bounded retry gives up reporting busy.
 class TestBusyRetry : public QObject
@@ -12,6 +14,7 @@ private slots:
     void attempts_data();
     void attempts();
     void limitCoversOneWholeAnswerWait();
+    void pauseKeepsTheGuiThreadServed();
 };
 
 void TestBusyRetry::attempts_data()
@@ -44,6 +47,30 @@ void TestBusyRetry::limitCoversOneWholeAnswerWait()
     QVERIFY(busyAttemptLimit(kListPauseMs) * kListPauseMs >= 3000);
     QVERIFY(busyAttemptLimit(kEditPauseMs) * kEditPauseMs >= 3000);
     QCOMPARE(busyAttemptLimit(0), 1);
+}
+
+void TestBusyRetry::pauseKeepsTheGuiThreadServed()
+{
+    // Timers and queued calls run during the pause on the GUI thread; on
+    // another thread the pause is a plain sleep that touches no event loop.
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    bool queuedRan = false;
+    QMetaObject::invokeMethod(this, [&] { queuedRan = true; }, Qt::QueuedConnection);
+    QCOMPARE(retryWhileBusy([] { return int(Done); }, 100), int(Done));
+    QVERIFY(queuedRan);
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+
+    bool ranOnWorker = false;
+    std::thread worker([&] {
+        QObject local;
+        QMetaObject::invokeMethod(&local, [&] { ranOnWorker = true; }, Qt::QueuedConnection);
+        retryWhileBusy([] { return int(Done); }, 20);
+    });
+    worker.join();
+    QVERIFY(!ranOnWorker);
 }
 
 QTEST_GUILESS_MAIN(TestBusyRetry)
