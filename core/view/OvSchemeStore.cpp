@@ -26,6 +26,10 @@ OvSchemeStore::OvSchemeStore(OvManageCenter *centre) : m_centre(centre)
     c.added = [this](const OvScheme &s, int family, bool fromAnswer) { onStored(s, family, fromAnswer); };
     c.changed = [this](const OvScheme &s, int family, bool fromAnswer) { onStored(s, family, fromAnswer); };
     c.deleted = [this](int id, int family) { onDeleted(id, family); };
+    c.refused = [this](const QByteArray &reason, int family) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_refusals[static_cast<size_t>(family)] = reason;
+    };
     centreSetSchemeCallbacks(m_centre, std::move(c));
 }
 
@@ -73,6 +77,7 @@ int OvSchemeStore::sendWithAnswer(OvScheme &scheme, int family,
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_answered[static_cast<size_t>(family)].reset();
+        m_refusals[static_cast<size_t>(family)].clear();
     }
     const OvScheme request = scheme;
     const int result = retryWhileBusy([&] { return send(m_centre, request, family); }, kEditPauseMs,
@@ -115,8 +120,23 @@ int OvSchemeStore::sendDelete(const OvScheme &scheme, int family)
 {
     if (!OvSchemeManage::validFamily(family))
         return kMissingManager;
+    clearRefusal(family);
     return retryWhileBusy([&] { return centreSchemeDelete(m_centre, scheme, family); }, kEditPauseMs,
                           busyAttemptLimit(kEditPauseMs));
+}
+
+void OvSchemeStore::clearRefusal(int family)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_refusals[static_cast<size_t>(family)].clear();
+}
+
+QByteArray OvSchemeStore::lastRefusal(int family) const
+{
+    if (!OvSchemeManage::validFamily(family))
+        return {};
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_refusals[static_cast<size_t>(family)];
 }
 
 void OvSchemeStore::removeScheme(int id, int family)

@@ -47,6 +47,9 @@ public:
     int sendToggle(OvScheme &scheme, int family);
     int sendDelete(const OvScheme &scheme, int family);
     void removeScheme(int id, int family);
+    // The server's reason for the family's last refused add, modify, toggle
+    // or delete; empty when the last one was not refused or gave none.
+    QByteArray lastRefusal(int family) const;
 
 private:
     enum class Change { Added, Updated, Removed, Nothing };
@@ -56,6 +59,7 @@ private:
     void onDeleted(int id, int family);
     Change storeLocked(const OvScheme &scheme, int family);
     void announce(Change change, int id, int family);
+    void clearRefusal(int family);
     int sendWithAnswer(OvScheme &scheme, int family, int (*send)(OvManageCenter *, const OvScheme &, int));
 
     OvManageCenter *m_centre;
@@ -64,5 +68,6 @@ private:
     // The scheme the answer to this console's add or modify carried, per
     // family; notifications never set it.
     std::array<std::optional<OvScheme>, OvSchemeManage::kFamilies> m_answered;
+    std::array<QByteArray, OvSchemeManage::kFamilies> m_refusals;  // under m_lock
     std::array<std::unique_ptr<OvQtViewCtrl>, OvSchemeManage::kFamilies> m_views;
 };

@@ -220,6 +220,18 @@ void OvSchemeManage::onOk(int requestCode, const QByteArray &body)
     }
 }
 
+void OvSchemeManage::onError(int requestCode, const QByteArray &body)
+{
+    if (ownsCode(requestCode) != 0)
+        return;
+    const int family = (requestCode - kFirstCode) / 4;
+    if ((requestCode - kFirstCode) % 4 == ListStep)
+        return;
+    const Callbacks c = callbacks();
+    if (c.refused)
+        c.refused(body.trimmed(), family);
+}
+
 bool OvSchemeManage::onNotify(const QByteArray &key, const QByteArray &body)
 {
     if (key != kChangeKey)

@@ -31,6 +31,9 @@ public:
         std::function<void(const OvScheme &, int family, bool fromAnswer)> added;
         std::function<void(const OvScheme &, int family, bool fromAnswer)> changed;
         std::function<void(int id, int family)> deleted;
+        // A refused add, modify or delete, with the server's reason (the
+        // answer body, trimmed; empty when it gave none).
+        std::function<void(const QByteArray &reason, int family)> refused;
     };
 
     OvSchemeManage();
@@ -58,6 +61,7 @@ public:
     std::vector<OvScheme> lastList() const;
 
     void onOk(int requestCode, const QByteArray &body) override;
+    void onError(int requestCode, const QByteArray &body) override;
     bool onNotify(const QByteArray &key, const QByteArray &body) override;
     bool onBody(const QByteArray &text) override;
     void onDelete(const QByteArray &type, int id) override;

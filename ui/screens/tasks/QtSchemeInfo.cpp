@@ -192,7 +192,7 @@ void QtSchemeInfo::addSchemeClicked()
     scheme.comment = dialog.comment().toUtf8();
     const int result = m_store.sendAdd(scheme, m_family);
     if (result != Done)
-        tips(taskresult::message(QStringLiteral("方案添加失败!"), result, QByteArray()));
+        tips(taskresult::message(QStringLiteral("方案添加失败!"), result, m_store.lastRefusal(m_family)));
 }
 
 std::optional<OvScheme> QtSchemeInfo::schemeToChange()
@@ -219,7 +219,7 @@ void QtSchemeInfo::editSchemeClicked()
     scheme->comment = comment;
     const int result = m_store.sendModify(*scheme, m_family);
     if (result != Done)
-        tips(taskresult::message(QStringLiteral("方案修改失败!"), result, QByteArray()));
+        tips(taskresult::message(QStringLiteral("方案修改失败!"), result, m_store.lastRefusal(m_family)));
 }
 
 void QtSchemeInfo::delSchemeClicked()
@@ -241,14 +241,17 @@ void QtSchemeInfo::delSchemeClicked()
         m_store.removeScheme(id, m_family);
         deleteScheme(id);
         break;
-    case Refused:
-        tips(QStringLiteral("删除方案失败，如有任务请先删除!"));
+    case Refused: {
+        const QByteArray reason = m_store.lastRefusal(m_family);
+        tips(reason.isEmpty() ? QStringLiteral("删除方案失败，如有任务请先删除!")
+                              : taskresult::message(QStringLiteral("删除方案失败，如有任务请先删除!"), result, reason));
         break;
+    }
     case TimedOut:
         tips(QStringLiteral("等待超时!"));
         break;
     default:
-        tips(taskresult::message(QStringLiteral("删除方案失败!"), result, QByteArray()));
+        tips(taskresult::message(QStringLiteral("删除方案失败!"), result, m_store.lastRefusal(m_family)));
         break;
     }
 }
@@ -260,5 +263,5 @@ void QtSchemeInfo::startOrStopSchemeClicked()
         return;
     const int result = m_store.sendToggle(*scheme, m_family);
     if (result != Done)
-        tips(taskresult::message(QStringLiteral("方案启用/禁用失败!"), result, QByteArray()));
+        tips(taskresult::message(QStringLiteral("方案启用/禁用失败!"), result, m_store.lastRefusal(m_family)));
 }

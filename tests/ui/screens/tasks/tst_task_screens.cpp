@@ -505,8 +505,12 @@ void TestTaskScreens::schemePanelEdits()
     answers.messages.clear();
     panel->schemeTable()->setCurrentCell(1, 0);
     panel->delSchemeClicked();
-    QCOMPARE(answers.messages,
-             QStringList({QStringLiteral("确认删除方案？"), QStringLiteral("删除方案失败，如有任务请先删除!")}));
+    // The refusal is told with the server's own reason.
+    QCOMPARE(answers.messages.size(), 2);
+    QCOMPARE(answers.messages.at(0), QStringLiteral("确认删除方案？"));
+    QVERIFY2(answers.messages.at(1).startsWith(QStringLiteral("删除方案失败，如有任务请先删除!\n服务器："))
+                 && answers.messages.at(1).endsWith(QStringLiteral("still holds tasks")),
+             qPrintable(answers.messages.at(1)));
     QCOMPARE(panel->schemeTable()->rowCount(), 3);
 
     answers.messages.clear();
