@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -100,14 +101,25 @@ LogDbAccount TestLogDatabase::account() const
 
 int TestLogDatabase::runExport(LogExportThread &thread)
 {
-    QSignalSpy finished(&thread, &LogExportThread::finish_signal);
+    // The export emits on its own thread; its outcome is taken on this one
+    // through a queued connection, so nothing here is touched by two threads
+    // (a spy's wait() would be: it runs its slot on the emitting thread).
+    int result = -100;
+    bool done = false;
+    QObject receiver;
+    connect(&thread, &LogExportThread::finish_signal, &receiver,
+            [&](int value) {
+                result = value;
+                done = true;
+            },
+            Qt::QueuedConnection);
     thread.start();
-    // A failure at the start may finish before the wait begins: the spy
-    // has it then, and wait() would only count signals after it.
-    if (finished.isEmpty() && !finished.wait(120000))
-        return -100;
+    QDeadlineTimer deadline(120000);
+    while (!done && !deadline.hasExpired())
+        QTest::qWait(10);
     thread.wait();
-    return finished.at(0).at(0).toInt();
+    QCoreApplication::processEvents();
+    return done ? result : -100;
 }
 
 void TestLogDatabase::initTestCase()
