@@ -9,6 +9,8 @@
 // the fuzzer reaches every key without having to write JSON.
 #include "FuzzSupport.h"
 
+#include <QRegularExpression>
+
 #include "managers/callstations/CallStationRows.h"
 #include "managers/callstations/OvMicBtnCall.h"
 #include "managers/capture/OvCap.h"
@@ -159,10 +161,21 @@ void checkOtherFamilies(const Json::Value &row)
     const OvFAlarm alarm = OvFAlarm::fromRow(row);
     FUZZ_CHECK(alarm.id == atoiClamped(idText));
     FUZZ_CHECK(alarm.name == nameOr(row, "FAlarm_" + idText));
-    FUZZ_CHECK(alarm.shortCircuit == atoiOf(row, "shortCircuit"));
+    // The mask is 32 channel bits: a plain decimal text is taken as the
+    // unsigned value or as the signed reading of the same bits.
+    const QByteArray maskText = textOf(row, "shortCircuit");
+    static const QRegularExpression plainDecimal(QStringLiteral("^(-?)([0-9]{1,10})$"));
+    const QRegularExpressionMatch plain = plainDecimal.match(QString::fromLatin1(maskText));
+    if (plain.hasMatch()) {
+        const long long magnitude = plain.captured(2).toLongLong();
+        if (plain.captured(1).isEmpty() && magnitude <= 0xffffffffLL)
+            FUZZ_CHECK(alarm.shortCircuit == static_cast<quint32>(magnitude));
+        else if (!plain.captured(1).isEmpty() && magnitude <= 0x80000000LL)
+            FUZZ_CHECK(alarm.shortCircuit == static_cast<quint32>(static_cast<qint32>(-magnitude)));
+    }
     for (int channel = -1; channel <= 33; ++channel) {
-        const bool expected = channel >= 1 && channel <= 31
-                              && ((static_cast<unsigned>(alarm.shortCircuit) >> (channel - 1)) & 1u) != 0;
+        const bool expected = channel >= 1 && channel <= 32
+                              && ((static_cast<quint32>(alarm.shortCircuit) >> (channel - 1)) & 1u) != 0;
         FUZZ_CHECK(alarm.channelTriggered(channel) == expected);
     }
     const QVector<FAlarmChannel> channels = parseFAlarmChannels(alarm.broadcast);
