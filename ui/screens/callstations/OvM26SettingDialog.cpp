@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "screens/callstations/DialogParts.h"
+#include "framework/OkCancelRow.h"
 #include "managers/callstations/ButtonCallRecords.h"
 #include "screens/callstations/ButtonCallRow.h"
 #include "screens/callstations/StationBasics.h"
@@ -80,7 +81,7 @@ OvM26SettingDialog::OvM26SettingDialog(const OvMic &station, const CalleeChoices
     layout->addWidget(m_callBox);
     layout->addWidget(alarmBox);
     layout->addWidget(m_fetchNote);
-    layout->addLayout(dialogparts::okCancelRow(this, content(), &OvM26SettingDialog::slot_ok_clicked));
+    layout->addLayout(okCancelRow(this, content(), &OvM26SettingDialog::slot_ok_clicked));
 
     presetBindings();
     if (!m_bindings) {

@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "screens/callstations/DialogParts.h"
+#include "framework/OkCancelRow.h"
 #include "managers/callstations/ButtonCallRecords.h"
 #include "screens/callstations/ButtonCallRow.h"
 #include "screens/callstations/CallStationCells.h"
@@ -70,7 +71,7 @@ OvM48SettingDialog::OvM48SettingDialog(const OvMic &station, const CalleeChoices
     layout->addWidget(led);
     layout->addWidget(m_callBox);
     layout->addWidget(m_fetchNote);
-    layout->addLayout(dialogparts::okCancelRow(this, content(), &OvM48SettingDialog::slot_ok_clicked));
+    layout->addLayout(okCancelRow(this, content(), &OvM48SettingDialog::slot_ok_clicked));
 }
 
 OvM48SettingDialog::~OvM48SettingDialog() = default;

@@ -1,6 +1,7 @@
 #include "screens/mic/OvM35SettingDialog.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/OkCancelRow.h"
 #include "managers/common/TerminalTypeNames.h"
 #include "managers/mic/MicBookTexts.h"
 #include "managers/mic/OvMicListMgr.h"
@@ -97,21 +98,10 @@ OvM35SettingDialog::OvM35SettingDialog(const OvMic &mic, const MicFetchedBooks &
     fillPlans(choices);
     fillRegions(choices);
 
-    auto *ok = new QPushButton(QStringLiteral("确定"), content());
-    ok->setObjectName(QStringLiteral("okBtn"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), content());
-    cancel->setObjectName(QStringLiteral("cancelBtn"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(heading);
     layout->addWidget(m_tabs, 1);
-    layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &OvM35SettingDialog::slot_ok_clicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(okCancelRow(this, content(), &OvM35SettingDialog::slot_ok_clicked));
     resize(820, 600);
 }
 

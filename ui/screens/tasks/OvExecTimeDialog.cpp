@@ -1,6 +1,7 @@
 #include "screens/tasks/OvExecTimeDialog.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/OkCancelRow.h"
 #include "managers/tasks/TaskText.h"
 #include "screens/tasks/TaskTextRules.h"
 
@@ -41,22 +42,12 @@ void OvExecTimeDialog::build(const QString &name, const QTime &time)
     m_time->setObjectName(QStringLiteral("execTimeEdit"));
     m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     m_time->setTime(time);
-    auto *ok = new QPushButton(tr("OK"), content());
-    ok->setObjectName(QStringLiteral("okBtn"));
-    auto *cancel = new QPushButton(tr("Cancel"), content());
-    cancel->setObjectName(QStringLiteral("cancelBtn"));
     auto *form = new QFormLayout;
     form->addRow(tr("Name:"), m_name);
     form->addRow(QStringLiteral("执行时间："), m_time);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(content());
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &OvExecTimeDialog::slot_okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(okCancelRow(this, content(), &OvExecTimeDialog::slot_okClicked, tr("OK"), tr("Cancel")));
     resize(340, 180);
 }
 

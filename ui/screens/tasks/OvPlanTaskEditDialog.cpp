@@ -1,6 +1,7 @@
 #include "screens/tasks/OvPlanTaskEditDialog.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/OkCancelRow.h"
 #include "screens/tasks/OvTaskMediaListViewCtrl.h"
 #include "screens/tasks/TaskCommonFields.h"
 #include "screens/tasks/TaskSourcePages.h"
@@ -21,20 +22,10 @@ OvPlanTaskEditDialog::OvPlanTaskEditDialog(SoundSourceTask &task, const TaskTarg
     auto *heading = new QLabel(isNew ? tr("New Sound Source Task") : tr("Sound Source Task Edit"), content());
     heading->setObjectName(QStringLiteral("dialogHeading"));
     m_fields = new TaskCommonFields(task, isNew, QString(), media, targets.captures, false, content());
-    auto *ok = new QPushButton(tr("OK"), content());
-    ok->setObjectName(QStringLiteral("okBtn"));
-    auto *cancel = new QPushButton(tr("Cancel"), content());
-    cancel->setObjectName(QStringLiteral("cancelBtn"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(heading);
     layout->addWidget(m_fields, 1);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &OvPlanTaskEditDialog::slot_okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(okCancelRow(this, content(), &OvPlanTaskEditDialog::slot_okClicked, tr("OK"), tr("Cancel")));
     m_fields->sourcePages()->mediaView()->showRoot();
     resize(760, 560);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
+#include "framework/OkCancelRow.h"
 #include "framework/OvSelectTableCtrl.h"
 #include "framework/TableHelpers.h"
 #include "managers/common/MemberIds.h"
@@ -77,21 +78,13 @@ OvTimerTaskEditDialog::OvTimerTaskEditDialog(SoundSourceTask &task, const TaskTa
     targetTabs->deleteLater();
     m_fields->hide();
 
-    auto *ok = button(tr("OK"), "okBtn", content());
-    auto *cancel = button(tr("Cancel"), "cancelBtn", content());
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *body = new QHBoxLayout;
     body->addLayout(left, 2);
     body->addWidget(tabs, 3);
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(heading);
     layout->addLayout(body, 1);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &OvTimerTaskEditDialog::slot_okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(okCancelRow(this, content(), &OvTimerTaskEditDialog::slot_okClicked, tr("OK"), tr("Cancel")));
     m_fields->sourcePages()->mediaView()->showRoot();
     if (isNew)
         m_fields->nameEdit()->setFocus();

@@ -1,6 +1,7 @@
 #include "screens/tasks/QtSchemePropertyDialog.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/OkCancelRow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,23 +22,13 @@ QtSchemePropertyDialog::QtSchemePropertyDialog(const QString &name, const QStrin
     m_comment->setObjectName(QStringLiteral("schemeCommentEdit"));
     m_comment->setMaxLength(64);
     m_comment->setText(comment);
-    auto *ok = new QPushButton(tr("OK"), content());
-    ok->setObjectName(QStringLiteral("okBtn"));
-    auto *cancel = new QPushButton(tr("Cancel"), content());
-    cancel->setObjectName(QStringLiteral("cancelBtn"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("方案名称："), m_name);
     form->addRow(QStringLiteral("方案备注："), m_comment);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(content());
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QtSchemePropertyDialog::slot_okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(okCancelRow(this, content(), &QtSchemePropertyDialog::slot_okClicked, tr("OK"), tr("Cancel")));
     resize(420, 200);
 }
 
