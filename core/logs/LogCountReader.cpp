@@ -8,6 +8,17 @@ LogCountReader::LogCountReader(QObject *parent) : QObject(parent), m_worker(new 
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     // Queued: the answer is handed to the requesting thread.
     connect(m_worker, &LogCountWorker::done, this, &LogCountReader::counted, Qt::QueuedConnection);
+    // A queued signal, not a closure per request: the request's arguments are
+    // copied into Qt's event, so nothing this thread made is freed here after
+    // the worker has read it.
+    static const int registered = qRegisterMetaType<LogDbAccount>();
+    Q_UNUSED(registered)
+    LogCountWorker *worker = m_worker;
+    connect(this, &LogCountReader::countWanted, worker,
+            [worker](int ticket, const LogDbAccount &account, int table) {
+                worker->count(ticket, account, static_cast<logdb::Table>(table));
+            },
+            Qt::QueuedConnection);
     m_thread.setObjectName(QStringLiteral("LogCountReader"));
     m_thread.start();
 }
@@ -23,8 +34,6 @@ LogCountReader::~LogCountReader()
 int LogCountReader::request(const LogDbAccount &account, logdb::Table table)
 {
     const int ticket = ++m_ticket;
-    LogCountWorker *worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker, [worker, ticket, account, table] { worker->count(ticket, account, table); }, Qt::QueuedConnection);
+    emit countWanted(ticket, account, static_cast<int>(table));
     return ticket;
 }

@@ -29,6 +29,8 @@ public:
 signals:
     // On the requesting thread; count -1 when it could not be read.
     void counted(int ticket, int count);
+    // To the worker's thread; the table travels as its number.
+    void countWanted(int ticket, const LogDbAccount &account, int table);
 
 private:
     QThread m_thread;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 // Where and as whom the console reads the log database: the account is the
@@ -19,3 +20,5 @@ struct LogDbAccount
     // The account with the settings of the given "config.ini".
     static LogDbAccount fromConfig(const QString &configPath = QStringLiteral("config.ini"));
 };
+
+Q_DECLARE_METATYPE(LogDbAccount)

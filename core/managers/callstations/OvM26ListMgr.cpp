@@ -6,7 +6,6 @@
 #include "managers/common/DeviceCentre.h"
 #include "managers/common/RemoveDevice.h"
 
-#include <QMetaObject>
 
 OvM26ListMgr &OvM26ListMgr::instance()
 {
@@ -66,12 +65,12 @@ void OvM26ListMgr::applyAndSignal(const OvMic &station)
 {
     m_cache.apply(station);
     const int id = station.id;
-    QMetaObject::invokeMethod(this, [this, id] { emit m26Changed(id); }, Qt::QueuedConnection);
+    m_handOver.post([this, id] { emit m26Changed(id); });
 }
 
 void OvM26ListMgr::signalDeleted(int id)
 {
-    QMetaObject::invokeMethod(this, [this, id] { emit m26Deleted(id); }, Qt::QueuedConnection);
+    m_handOver.post([this, id] { emit m26Deleted(id); });
 }
 
 int OvM26ListMgr::handleStationEvent(TermEvent<OvMic> &event)
@@ -79,7 +78,7 @@ int OvM26ListMgr::handleStationEvent(TermEvent<OvMic> &event)
     switch (event.code) {
     case OvM26Manage::ListCode:
         m_cache.replaceAll(std::move(event.records));
-        QMetaObject::invokeMethod(this, [this] { emit gotM26List(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotM26List(); });
         return 0;
     case OvM26Manage::SettingsCode:
         for (const OvMic &m : event.records)

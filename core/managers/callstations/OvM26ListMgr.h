@@ -3,6 +3,8 @@
 #include "managers/callstations/CallStationCache.h"
 #include "managers/common/TermEvent.h"
 
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 
 class OvManageCenter;
@@ -52,4 +54,5 @@ private:
 
     OvManageCenter *m_centre;
     CallStationCache m_cache;
+    QueuedHandOver m_handOver{this};
 };

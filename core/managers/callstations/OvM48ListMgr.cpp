@@ -6,7 +6,6 @@
 #include "managers/common/DeviceCentre.h"
 #include "managers/common/RemoveDevice.h"
 
-#include <QMetaObject>
 
 OvM48ListMgr &OvM48ListMgr::instance()
 {
@@ -46,7 +45,7 @@ int OvM48ListMgr::editAndApply(const OvMic &station, int (*send)(OvManageCenter 
     if (result == 0) {
         m_cache.apply(station);
         const int id = station.id;
-        QMetaObject::invokeMethod(this, [this, id] { emit m48Changed(id); }, Qt::QueuedConnection);
+        m_handOver.post([this, id] { emit m48Changed(id); });
     }
     return result;
 }
@@ -81,13 +80,13 @@ int OvM48ListMgr::handleStationEvent(TermEvent<OvMic> &event)
     switch (event.code) {
     case OvM48Manage::ListCode:
         m_cache.replaceAll(std::move(event.records));
-        QMetaObject::invokeMethod(this, [this] { emit gotM48List(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotM48List(); });
         return 0;
     case OvM48Manage::SettingsCode:
         for (const OvMic &m : event.records) {
             m_cache.apply(m);
             const int id = m.id;
-            QMetaObject::invokeMethod(this, [this, id] { emit m48Changed(id); }, Qt::QueuedConnection);
+            m_handOver.post([this, id] { emit m48Changed(id); });
         }
         return 0;
     case OvM48Manage::DeletedEvent:
@@ -95,7 +94,7 @@ int OvM48ListMgr::handleStationEvent(TermEvent<OvMic> &event)
             if (!m_cache.remove(m.id))
                 continue;
             const int id = m.id;
-            QMetaObject::invokeMethod(this, [this, id] { emit m48Deleted(id); }, Qt::QueuedConnection);
+            m_handOver.post([this, id] { emit m48Deleted(id); });
         }
         return 0;
     default:

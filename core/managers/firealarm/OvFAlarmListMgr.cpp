@@ -6,7 +6,6 @@
 #include "managers/firealarm/OvFAlarmManage.h"
 #include "managers/common/RemoveDevice.h"
 
-#include <QMetaObject>
 
 #include <chrono>
 #include <thread>
@@ -70,7 +69,7 @@ void OvFAlarmListMgr::replaceEntry(const OvFAlarm &alarm)
 {
     m_cache.applyChange(alarm);
     const int id = alarm.id;
-    QMetaObject::invokeMethod(this, [this, id] { emit fAlarmChanged(id); }, Qt::QueuedConnection);
+    m_handOver.post([this, id] { emit fAlarmChanged(id); });
 }
 
 int OvFAlarmListMgr::handleEvent(TermEvent<OvFAlarm> &event)
@@ -78,7 +77,7 @@ int OvFAlarmListMgr::handleEvent(TermEvent<OvFAlarm> &event)
     switch (event.code) {
     case OvFAlarmManage::ListCode:
         m_cache.replaceAll(std::move(event.records));
-        QMetaObject::invokeMethod(this, [this] { emit gotFAlarmList(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotFAlarmList(); });
         return 0;
     case OvFAlarmManage::ChangeEvent:
         for (const OvFAlarm &f : event.records)
@@ -90,7 +89,7 @@ int OvFAlarmListMgr::handleEvent(TermEvent<OvFAlarm> &event)
                 continue;
             const int id = f.id;
             // The page's delete signal carries this name for every device family it shows.
-            QMetaObject::invokeMethod(this, [this, id] { emit m37Deleted(id); }, Qt::QueuedConnection);
+            m_handOver.post([this, id] { emit m37Deleted(id); });
         }
         return 0;
     default:

@@ -5,6 +5,8 @@
 #include "managers/firealarm/FAlarmTrigger.h"
 #include "managers/firealarm/OvFAlarm.h"
 
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 
 #include <optional>
@@ -52,4 +54,5 @@ private:
 
     OvManageCenter *m_centre;
     Cache m_cache{Cache::Order::AsReceived};
+    QueuedHandOver m_handOver{this};
 };

@@ -6,7 +6,6 @@
 #include "managers/groups/OvMicGroupManage.h"
 #include "protocol/RequestResult.h"
 
-#include <QMetaObject>
 
 #include <algorithm>
 
@@ -74,10 +73,10 @@ void OvMicGroupListMgr::apply(const MicGroup &group, EditAction action)
     const int id = group.id;
     switch (applyEdit(m_cache, group, action)) {
     case EditApplied::Changed:
-        QMetaObject::invokeMethod(this, [this, id] { emit groupChanged(id); }, Qt::QueuedConnection);
+        m_handOver.post([this, id] { emit groupChanged(id); });
         break;
     case EditApplied::Deleted:
-        QMetaObject::invokeMethod(this, [this, id] { emit groupDeleted(id); }, Qt::QueuedConnection);
+        m_handOver.post([this, id] { emit groupDeleted(id); });
         break;
     case EditApplied::Nothing:
         break;
@@ -89,7 +88,7 @@ int OvMicGroupListMgr::handleEvent(TermEvent<MicGroup> &event)
     switch (event.code) {
     case OvMicGroupManage::ListCode:
         m_cache.replaceAll(std::move(event.records));
-        QMetaObject::invokeMethod(this, [this] { emit gotGroupList(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotGroupList(); });
         return 0;
     case OvMicGroupManage::EditCode:
         for (const MicGroup &r : event.records)

@@ -5,6 +5,8 @@
 #include "managers/common/TermListCache.h"
 #include "managers/groups/MicGroup.h"
 
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 
 #include <vector>
@@ -50,4 +52,5 @@ private:
 
     OvManageCenter *m_centre;
     TermListCache<MicGroup> m_cache{TermListCache<MicGroup>::Order::AsReceived};
+    QueuedHandOver m_handOver{this};
 };

@@ -6,7 +6,6 @@
 #include "managers/m37/OvM37Manage.h"
 #include "managers/common/RemoveDevice.h"
 
-#include <QMetaObject>
 
 OvM37ListMgr &OvM37ListMgr::instance()
 {
@@ -44,13 +43,13 @@ int OvM37ListMgr::handleEvent(TermEvent<OvM37> &event)
     switch (event.code) {
     case OvM37Manage::ListCode:
         m_cache.replaceAll(std::move(event.records));
-        QMetaObject::invokeMethod(this, [this] { emit gotM37List(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotM37List(); });
         return 0;
     case OvM37Manage::ChangeEvent:
         for (const OvM37 &m : event.records) {
             m_cache.applyChange(m);
             const int id = m.id;
-            QMetaObject::invokeMethod(this, [this, id] { emit m37Changed(id); }, Qt::QueuedConnection);
+            m_handOver.post([this, id] { emit m37Changed(id); });
         }
         return 0;
     case RemovedEvent:
@@ -58,7 +57,7 @@ int OvM37ListMgr::handleEvent(TermEvent<OvM37> &event)
             if (!m_cache.remove(m.id))
                 continue;
             const int id = m.id;
-            QMetaObject::invokeMethod(this, [this, id] { emit m37Deleted(id); }, Qt::QueuedConnection);
+            m_handOver.post([this, id] { emit m37Deleted(id); });
         }
         return 0;
     default:

@@ -4,6 +4,8 @@
 #include "managers/common/TermListCache.h"
 #include "managers/m37/OvM37.h"
 
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 
 #include <optional>
@@ -42,4 +44,5 @@ private:
 
     OvManageCenter *m_centre;
     Cache m_cache{Cache::Order::AsReceived};
+    QueuedHandOver m_handOver{this};
 };

@@ -7,7 +7,6 @@
 #include "managers/common/RemoveDevice.h"
 #include "protocol/RequestResult.h"
 
-#include <QMetaObject>
 
 #include <chrono>
 #include <thread>
@@ -63,7 +62,7 @@ int OvMicListMgr::saveSettings(const OvMic &mic)
     if (result == 0) {
         m_cache.applyChange(mic);
         const int id = mic.id;
-        QMetaObject::invokeMethod(this, [this, id] { emit micChanged(id); }, Qt::QueuedConnection);
+        m_handOver.post([this, id] { emit micChanged(id); });
     }
     return result;
 }
@@ -89,13 +88,13 @@ int OvMicListMgr::handleMicEvent(TermEvent<OvMic> &event)
     switch (event.code) {
     case OvMicManage::ListCode:
         m_cache.replaceAll(std::move(event.records));
-        QMetaObject::invokeMethod(this, [this] { emit gotMicList(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotMicList(); });
         return 0;
     case OvMicManage::DetailsCode:
         for (const OvMic &m : event.records) {
             m_cache.applyChange(m);
             const int id = m.id;
-            QMetaObject::invokeMethod(this, [this, id] { emit micChanged(id); }, Qt::QueuedConnection);
+            m_handOver.post([this, id] { emit micChanged(id); });
         }
         return 0;
     case OvMicManage::PlayingTerminalsCode:
@@ -106,7 +105,7 @@ int OvMicListMgr::handleMicEvent(TermEvent<OvMic> &event)
             if (!m_cache.remove(m.id))
                 continue;
             const int id = m.id;
-            QMetaObject::invokeMethod(this, [this, id] { emit micDeleted(id); }, Qt::QueuedConnection);
+            m_handOver.post([this, id] { emit micDeleted(id); });
         }
         return 0;
     default:

@@ -6,6 +6,8 @@
 #include "managers/mic/MicBookHolder.h"
 #include "managers/mic/OvMic.h"
 
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 
 #include <optional>
@@ -72,4 +74,5 @@ private:
     MicBookHolder<MicBookEntry> m_planList;
     MicBookHolder<MicBookEntry> m_regions;
     MicBookHolder<OvMic> m_playing;
+    QueuedHandOver m_handOver{this};
 };

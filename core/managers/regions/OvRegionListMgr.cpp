@@ -6,7 +6,6 @@
 #include "managers/regions/RegionRequests.h"
 #include "protocol/RequestResult.h"
 
-#include <QMetaObject>
 
 #include <algorithm>
 
@@ -74,10 +73,10 @@ void OvRegionListMgr::apply(const OvRegion &region, EditAction action)
     const int id = region.id;
     switch (applyEdit(m_cache, region, action)) {
     case EditApplied::Changed:
-        QMetaObject::invokeMethod(this, [this, id] { emit regionChanged(id); }, Qt::QueuedConnection);
+        m_handOver.post([this, id] { emit regionChanged(id); });
         break;
     case EditApplied::Deleted:
-        QMetaObject::invokeMethod(this, [this, id] { emit regionDeleted(id); }, Qt::QueuedConnection);
+        m_handOver.post([this, id] { emit regionDeleted(id); });
         break;
     case EditApplied::Nothing:
         break;
@@ -89,7 +88,7 @@ int OvRegionListMgr::handleEvent(TermEvent<OvRegion> &event)
     switch (event.code) {
     case OvRegionManage::ListCode:
         m_cache.replaceAll(std::move(event.records));
-        QMetaObject::invokeMethod(this, [this] { emit gotRegionList(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotRegionList(); });
         return 0;
     case OvRegionManage::EditCode:
         for (const OvRegion &r : event.records)

@@ -5,6 +5,8 @@
 #include "managers/common/TermListCache.h"
 #include "managers/regions/OvRegion.h"
 
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 
 #include <vector>
@@ -50,4 +52,5 @@ private:
 
     OvManageCenter *m_centre;
     TermListCache<OvRegion> m_cache{TermListCache<OvRegion>::Order::AsReceived};
+    QueuedHandOver m_handOver{this};
 };

@@ -37,7 +37,7 @@ int OvServerConfigMgr::onResult(const ConfigResult &r)
         }
         if (r.code == OvServerConfigManage::BackupCode) {
             const QString reason = QString::fromUtf8(r.reason);
-            QMetaObject::invokeMethod(this, [this, reason] { emit backupRefused(reason); }, Qt::QueuedConnection);
+            m_handOver.post([this, reason] { emit backupRefused(reason); });
         }
         return 0;
     }
@@ -47,7 +47,7 @@ int OvServerConfigMgr::onResult(const ConfigResult &r)
             std::lock_guard<std::mutex> guard(m_lock);
             m_parameters = QList<ServerParameter>(r.parameters.begin(), r.parameters.end());
         }
-        QMetaObject::invokeMethod(this, [this] { emit gotServerList(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotServerList(); });
         break;
     }
     case OvServerConfigManage::LogServerQueryCode: {
@@ -66,7 +66,7 @@ int OvServerConfigMgr::onResult(const ConfigResult &r)
             std::lock_guard<std::mutex> guard(m_lock);
             m_backupAnswer = r.record;
         }
-        QMetaObject::invokeMethod(this, [this] { emit gotBackupMd5(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotBackupMd5(); });
         break;
     }
     default:

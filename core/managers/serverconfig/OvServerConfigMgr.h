@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 #include <QString>
 
@@ -94,4 +96,5 @@ private:
 
     std::unique_ptr<BackupTransferThread> m_transfers;
     int m_transferId = 0;
+    QueuedHandOver m_handOver{this};
 };

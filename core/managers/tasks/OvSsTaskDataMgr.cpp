@@ -6,7 +6,6 @@
 #include "managers/tasks/SsTaskRequests.h"
 #include "protocol/RequestResult.h"
 
-#include <QMetaObject>
 
 OvSsTaskDataMgr &OvSsTaskDataMgr::instance()
 {
@@ -69,13 +68,13 @@ void OvSsTaskDataMgr::applyChange(const SoundSourceTask &task)
     if (!m_cache.modify(task.id, [&task](SoundSourceTask &cached) { cached = task; }))
         m_cache.applyChange(task);
     const int id = task.id;
-    QMetaObject::invokeMethod(this, [this, id] { emit taskChanged(id); }, Qt::QueuedConnection);
+    m_handOver.post([this, id] { emit taskChanged(id); });
 }
 
 void OvSsTaskDataMgr::applyRemoval(int id)
 {
     if (id != 0 && m_cache.remove(id))
-        QMetaObject::invokeMethod(this, [this, id] { emit taskDeleted(id); }, Qt::QueuedConnection);
+        m_handOver.post([this, id] { emit taskDeleted(id); });
 }
 
 QByteArray OvSsTaskDataMgr::lastRefusal() const
@@ -95,7 +94,7 @@ int OvSsTaskDataMgr::handleEvent(TermEvent<SoundSourceTask> &event)
     switch (event.code) {
     case OvSsTaskManage::ListEvent:
         m_cache.replaceAll(std::move(event.records));
-        QMetaObject::invokeMethod(this, [this] { emit gotTaskList(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotTaskList(); });
         return 0;
     case OvSsTaskManage::ChangedEvent:
         for (const SoundSourceTask &t : event.records)
@@ -111,7 +110,7 @@ int OvSsTaskDataMgr::handleEvent(TermEvent<SoundSourceTask> &event)
         setRefusal(event.refusal.text);
         const QString text = event.refusal.text.trimmed().isEmpty() ? tr(kDeleteError)
                                                                     : QString::fromUtf8(event.refusal.text);
-        QMetaObject::invokeMethod(this, [this, text] { emit taskDeleteFailed(text); }, Qt::QueuedConnection);
+        m_handOver.post([this, text] { emit taskDeleteFailed(text); });
         return 0;
     }
     case OvSsTaskManage::DeletedEvent:

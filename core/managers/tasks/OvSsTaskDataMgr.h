@@ -4,6 +4,8 @@
 #include "managers/common/TermListCache.h"
 #include "managers/tasks/SoundSourceTask.h"
 
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 #include <QString>
 
@@ -68,4 +70,5 @@ private:
     std::atomic<int> m_pendingDelete{0};
     mutable std::mutex m_refusalLock;  // m_lastRefusal only
     QByteArray m_lastRefusal;
+    QueuedHandOver m_handOver{this};
 };

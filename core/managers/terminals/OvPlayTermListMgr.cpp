@@ -4,7 +4,6 @@
 #include "managers/common/DeviceCentre.h"
 #include "managers/terminals/TerminalRequests.h"
 
-#include <QMetaObject>
 
 OvPlayTermListMgr &OvPlayTermListMgr::instance()
 {
@@ -53,7 +52,7 @@ int OvPlayTermListMgr::handleEvent(TermEvent<OvTerminal> &event)
             if (!m_cache.remove(t.id))
                 continue;
             const int id = t.id;
-            QMetaObject::invokeMethod(this, [this, id] { emit playTermDeleted(id); }, Qt::QueuedConnection);
+            m_handOver.post([this, id] { emit playTermDeleted(id); });
         }
         return 0;
     case RemoveRefusedEvent:
@@ -63,7 +62,7 @@ int OvPlayTermListMgr::handleEvent(TermEvent<OvTerminal> &event)
             std::lock_guard<std::mutex> guard(m_errorLock);
             m_lastError = event.refusal.text;
         }
-        QMetaObject::invokeMethod(this, [this] { emit delTermError(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit delTermError(); });
         return 0;
     default:
         return -1;
@@ -74,12 +73,12 @@ int OvPlayTermListMgr::handleEvent(TermEvent<OvTerminal> &event)
 // so every receiver, direct connections included, runs there.
 void OvPlayTermListMgr::queueListSignal()
 {
-    QMetaObject::invokeMethod(this, [this] { emit gotPlayTermList(); }, Qt::QueuedConnection);
+    m_handOver.post([this] { emit gotPlayTermList(); });
 }
 
 void OvPlayTermListMgr::queueChangedSignal(int id)
 {
-    QMetaObject::invokeMethod(this, [this, id] { emit playTermChanged(id); }, Qt::QueuedConnection);
+    m_handOver.post([this, id] { emit playTermChanged(id); });
 }
 
 QByteArray OvPlayTermListMgr::lastErrorText() const

@@ -6,6 +6,8 @@
 #include "managers/terminals/SpeakerCheckOutcome.h"
 
 #include <QByteArray>
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -85,4 +87,5 @@ private:
     Cache m_cache{Cache::Order::AscendingId};
     mutable std::mutex m_errorLock;
     QByteArray m_lastError;
+    QueuedHandOver m_handOver{this};
 };

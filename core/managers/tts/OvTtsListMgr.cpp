@@ -6,7 +6,6 @@
 #include "managers/tts/OvTtsManage.h"
 #include "managers/tts/TtsRequests.h"
 
-#include <QMetaObject>
 
 OvTtsListMgr &OvTtsListMgr::instance()
 {
@@ -53,13 +52,13 @@ void OvTtsListMgr::applyChange(const OvTts &tts)
     if (!m_cache.modify(tts.id, [&tts](OvTts &cached) { cached = tts; }))
         m_cache.applyChange(tts);
     const int id = tts.id;
-    QMetaObject::invokeMethod(this, [this, id] { emit TTsChanged(id); }, Qt::QueuedConnection);
+    m_handOver.post([this, id] { emit TTsChanged(id); });
 }
 
 void OvTtsListMgr::applyRemoval(int id)
 {
     if (m_cache.remove(id))
-        QMetaObject::invokeMethod(this, [this, id] { emit TTsDeleted(id); }, Qt::QueuedConnection);
+        m_handOver.post([this, id] { emit TTsDeleted(id); });
 }
 
 int OvTtsListMgr::handleEvent(TermEvent<OvTts> &event)
@@ -67,7 +66,7 @@ int OvTtsListMgr::handleEvent(TermEvent<OvTts> &event)
     switch (event.code) {
     case OvTtsManage::ListCode:
         m_cache.replaceAll(std::move(event.records));
-        QMetaObject::invokeMethod(this, [this] { emit gotTTsList(); }, Qt::QueuedConnection);
+        m_handOver.post([this] { emit gotTTsList(); });
         return 0;
     case OvTtsManage::RenameCode:
         for (const OvTts &t : event.records)

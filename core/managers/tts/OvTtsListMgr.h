@@ -4,6 +4,8 @@
 #include "managers/common/TermListCache.h"
 #include "managers/tts/OvTts.h"
 
+#include "managers/common/QueuedHandOver.h"
+
 #include <QObject>
 
 #include <optional>
@@ -45,4 +47,5 @@ private:
 
     OvManageCenter *m_centre;
     TermListCache<OvTts> m_cache{TermListCache<OvTts>::Order::AsReceived};
+    QueuedHandOver m_handOver{this};
 };
