@@ -52,9 +52,16 @@ std::optional<std::vector<OvScheme>> OvSchemeStore::schemeList(int family)
         if (m_lists[static_cast<size_t>(family)])
             return m_lists[static_cast<size_t>(family)];
     }
-    retryWhileBusy([this, family] { return centreSchemeList(m_centre, family); }, kListPauseMs,
-                   busyAttemptLimit(kListPauseMs));
+    fetchList(family);
     return std::nullopt;
+}
+
+int OvSchemeStore::fetchList(int family)
+{
+    if (!OvSchemeManage::validFamily(family))
+        return -1;
+    return retryWhileBusy([this, family] { return centreSchemeList(m_centre, family); }, kListPauseMs,
+                          busyAttemptLimit(kListPauseMs));
 }
 
 std::optional<OvScheme> OvSchemeStore::findScheme(int id, int family) const

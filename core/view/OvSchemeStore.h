@@ -36,6 +36,9 @@ public:
     // list arrives with haveTerminals().
     std::optional<std::vector<OvScheme>> schemeList(int family);
     std::optional<OvScheme> findScheme(int id, int family) const;
+    // Asks for the family's list whether or not one is cached (after a new
+    // login the cached one may be stale); it arrives as schemeList() does.
+    int fetchList(int family);
 
     // RequestResults (-1 for a bad family). On Done, add and modify copy the
     // scheme the answer carried into `scheme` (the id the server gave); when

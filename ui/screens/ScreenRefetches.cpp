@@ -7,7 +7,11 @@
 #include "managers/m37/OvM37ListMgr.h"
 #include "managers/mic/OvMicListMgr.h"
 #include "managers/regions/OvRegionListMgr.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
+#include "managers/tts/OvTtsListMgr.h"
+#include "view/CaptureHolder.h"
+#include "view/OvSchemeStore.h"
 
 // The pages show their list manager's cache and redraw on its list signal,
 // so asking the list manager again is all a page needs after a new login.
@@ -22,4 +26,18 @@ void registerScreenRefetches(ScreenRegistry &registry)
     registry.registerRefetch(ScreenId::FAlarm, [](QWidget *) { OvFAlarmListMgr::instance().fetchList(); });
     registry.registerRefetch(ScreenId::MicGroup, [](QWidget *) { OvMicGroupListMgr::instance().fetchList(); });
     registry.registerRefetch(ScreenId::Region, [](QWidget *) { OvRegionListMgr::instance().fetchList(); });
+    registry.registerRefetch(ScreenId::Tts, [](QWidget *) { OvTtsListMgr::instance().fetchList(); });
+    registry.registerRefetch(ScreenId::Capture, [](QWidget *) { CaptureHolder::instance().fetchAgain(); });
+    // The four task pages share one task list; the timer page also shows the
+    // timer schemes (family 0).
+    const auto tasks = [](QWidget *) { OvSsTaskDataMgr::instance().fetchList(); };
+    registry.registerRefetch(ScreenId::PlanTask, tasks);
+    registry.registerRefetch(ScreenId::ManualTask, tasks);
+    registry.registerRefetch(ScreenId::SdkTask, tasks);
+    registry.registerRefetch(ScreenId::TimerTask, [](QWidget *) {
+        OvSsTaskDataMgr::instance().fetchList();
+        OvSchemeStore::instance().fetchList(0);
+    });
+    // The log, media and settings pages read the server themselves: they
+    // offer refetchList() (the registry's fallback).
 }

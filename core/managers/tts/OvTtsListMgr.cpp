@@ -17,7 +17,12 @@ OvTtsListMgr::OvTtsListMgr(OvManageCenter *centre, QObject *parent) : QObject(pa
 {
     m_cache.replaceAll({});
     centreSetTtsCallback(m_centre, [this](TermEvent<OvTts> &event) { return handleEvent(event); });
-    retryWhileBusy([this] { return centreTtsList(m_centre); }, kListPauseMs);
+    fetchList();
+}
+
+int OvTtsListMgr::fetchList()
+{
+    return retryWhileBusy([this] { return centreTtsList(m_centre); }, kListPauseMs);
 }
 
 OvTtsListMgr::~OvTtsListMgr()

@@ -26,6 +26,9 @@ public:
     explicit OvTtsListMgr(OvManageCenter *centre, QObject *parent = nullptr);
     ~OvTtsListMgr() override;
 
+    // Asks for the whole list (again while busy); it replaces the cache.
+    int fetchList();
+
     std::vector<OvTts> copyList() const;
     std::optional<OvTts> findCopy(int id) const { return m_cache.findCopy(id); }
 

@@ -150,6 +150,11 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     }
 }
 
+void OvMediaMgrForm::refetchList()
+{
+    m_view->refresh();
+}
+
 OvMediaMgrForm::~OvMediaMgrForm() = default;
 
 QPushButton *OvMediaMgrForm::button(const QString &text, const char *name)

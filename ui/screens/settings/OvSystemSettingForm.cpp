@@ -84,6 +84,11 @@ OvSystemSettingForm::OvSystemSettingForm(OvServerConfigMgr &mgr, Environment env
     m_mgr.requestParameters();
 }
 
+void OvSystemSettingForm::refetchList()
+{
+    m_mgr.requestParameters();
+}
+
 OvSystemSettingForm::~OvSystemSettingForm()
 {
     if (m_transfer == Transfer::AwaitingAnswer)

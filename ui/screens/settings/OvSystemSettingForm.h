@@ -52,6 +52,8 @@ signals:
     void sendTitleString(QString title);
 
 public slots:
+    // After a new login: the parameters asked for again.
+    void refetchList();
     void slot_setRecordServerBtnClick();
     void slot_gotServerConfig();
     void slot_setLogServerBtnClick();
