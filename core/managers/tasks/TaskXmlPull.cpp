@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -132,10 +133,11 @@ TaskXmlPull::Token TaskXmlPull::stop()
 
 bool TaskXmlPull::skipPast(char *from, const char *closing, size_t closingSize)
 {
-    void *found = memmem(from, size_t(m_end - from), closing, closingSize);
-    if (!found)
+    const std::string_view rest(from, size_t(m_end - from));
+    const size_t found = rest.find(std::string_view(closing, closingSize));
+    if (found == std::string_view::npos)
         return false;
-    m_at = static_cast<char *>(found) + closingSize;
+    m_at = from + found + closingSize;
     return true;
 }
 
