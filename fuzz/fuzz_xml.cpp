@@ -1,14 +1,40 @@
 // The XML bodies the console reads: the permission levels pushed after a
-// login ("LevelList") and a microphone's details ("MicList" / "Mic"), with
-// the body recognition that routes them.
+// login ("LevelList"), a microphone's details ("MicList" / "Mic"), with the
+// body recognition that routes them, and the task documents ("TaskList" /
+// "Task"), where the streaming reader is checked against the tree reader:
+// whatever it reads, TinyXML-2 must accept, with the same records.
 #include "FuzzSupport.h"
 
 #include "managers/mic/OvMicManage.h"
+#include "managers/tasks/TaskDocumentReader.h"
+#include "managers/tasks/TaskXmlReader.h"
 #include "protocol/OvLevel.h"
 #include "protocol/OvMsgCheck.h"
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+void checkTaskReaders(const QByteArray &body)
+{
+    std::vector<OvPlayTask> streamed;
+    if (TaskDocumentReader::readList(body, "TaskList", "Task", streamed) == TaskDocumentReader::Outcome::Read) {
+        std::vector<OvPlayTask> reference;
+        FUZZ_CHECK(TaskXmlReader::readList(body, "TaskList", "Task", reference));
+        FUZZ_CHECK(streamed.size() == reference.size());
+        for (size_t i = 0; i < streamed.size(); ++i)
+            FUZZ_CHECK(streamed[i].toString() == reference[i].toString());
+    }
+    OvPlayTask item;
+    if (TaskDocumentReader::readItem(body, "Task", item) == TaskDocumentReader::Outcome::Read) {
+        OvPlayTask reference;
+        FUZZ_CHECK(TaskXmlReader::readItem(body, "Task", reference));
+        FUZZ_CHECK(item.toString() == reference.toString());
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -46,5 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(mic.detailsLoaded);
         FUZZ_CHECK(!mic.name.isEmpty());
     }
+
+    checkTaskReaders(body);
     return 0;
 }

@@ -5,16 +5,19 @@
 // measured. Last, a task document of 10,000 "Task" elements is parsed.
 // Printed beside plain loopback throughput of the same run.
 //
-//   bench_tasks [--tasks 10000] [--repeat N]
+//   bench_tasks [--tasks 10000] [--repeat N] [--document-only]
 
 #include "BenchSupport.h"
 #include "managers/tasks/OvPlayTaskManage.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
+#include "managers/tasks/TaskDocumentReader.h"
+#include "managers/tasks/TaskXmlReader.h"
 #include "protocol/OvManageCenter.h"
 #include "util/BodyParsers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -90,6 +93,38 @@ bool benchTaskList(int tasks, int repeat)
     return seen == kChanges;
 }
 
+// The machine may be shared: the load beside the figures says how much.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return file.readAll().split(' ').mid(0, 3).join(' ');
+}
+
+struct Timing {
+    double wall;
+    double cpu;
+};
+
+// Median wall and thread CPU time of `runs` calls of `run`.
+template <typename Run>
+Timing medianOf(int runs, Run run)
+{
+    std::vector<double> wall, cpu;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const qint64 cpuStart = threadCpuNs();
+        run();
+        cpu.push_back(ms(threadCpuNs() - cpuStart));
+        wall.push_back(ms(t.nsecsElapsed()));
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
 void benchTaskDocument(int tasks)
 {
     QByteArray doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TaskList>";
@@ -102,47 +137,44 @@ void benchTaskDocument(int tasks)
               "<t i=\"3\"/></terminals></Task>\n";
     }
     doc += "</TaskList>";
-    OvPlayTaskManage m;
-    constexpr int kRuns = 9;
-    std::vector<double> times;
-    std::vector<double> cpu;
-    for (int r = 0; r < kRuns; ++r) {
-        QElapsedTimer t;
-        t.start();
-        const qint64 cpuStart = threadCpuNs();
-        if (m.parseList(doc) != 0 || m.taskCount() != size_t(tasks)) {
-            std::fprintf(stderr, "task document did not parse\n");
-            return;
-        }
-        cpu.push_back(ms(threadCpuNs() - cpuStart));
-        times.push_back(ms(t.nsecsElapsed()));
+    std::vector<OvPlayTask> probe;
+    if (TaskDocumentReader::readList(doc, "TaskList", "Task", probe) != TaskDocumentReader::Outcome::Read
+        || probe.size() != size_t(tasks)) {
+        std::fprintf(stderr, "the streaming reader did not read the task document\n");
+        return;
     }
+    probe = {};
+    const QByteArray loadBefore = loadAverage();
+    constexpr int kRuns = 9;
+    OvPlayTaskManage m;
+    bool ok = true;
+    // The manager's path: the streaming reader, which decides this document itself.
+    const Timing manager = medianOf(kRuns, [&] { ok = ok && m.parseList(doc) == 0 && m.taskCount() == size_t(tasks); });
+    // The tree reader over TinyXML-2, which the manager falls back to for documents the streaming one leaves.
+    const Timing tree = medianOf(kRuns, [&] {
+        std::vector<OvPlayTask> read;
+        ok = ok && TaskXmlReader::readList(doc, "TaskList", "Task", read) && read.size() == size_t(tasks);
+    });
     // TinyXML-2's own share: the document parsed (and freed) and nothing read from it.
-    std::vector<double> parseOnly;
-    std::vector<double> parseOnlyCpu;
-    for (int r = 0; r < kRuns; ++r) {
-        QElapsedTimer t;
-        t.start();
-        const qint64 cpuStart = threadCpuNs();
-        {
-            tinyxml2::XMLDocument xml;
-            body::parseXml(doc, xml);
-        }
-        parseOnlyCpu.push_back(ms(threadCpuNs() - cpuStart));
-        parseOnly.push_back(ms(t.nsecsElapsed()));
+    const Timing parseOnly = medianOf(kRuns, [&] {
+        tinyxml2::XMLDocument xml;
+        body::parseXml(doc, xml);
+    });
+    if (!ok) {
+        std::fprintf(stderr, "task document did not parse\n");
+        return;
     }
     const double mb = double(doc.size()) / 1e6;
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     const auto rate = [mb](double millis) { return mb / (millis / 1e3); };
-    std::printf("task document: TinyXML-2 parse and free alone  wall median %.1f ms (%.0f MB/s)  "
-                "CPU median %.1f ms (%.0f MB/s)\n",
-                median(parseOnly), rate(median(parseOnly)), median(parseOnlyCpu), rate(median(parseOnlyCpu)));
-    std::printf("task document of %d elements (%.1f MB), %d runs: wall median %.1f ms, %.0f MB/s; "
-                "CPU median %.1f ms, %.0f MB/s (goal 100 MB/s)\n",
-                tasks, mb, kRuns, median(times), rate(median(times)), median(cpu), rate(median(cpu)));
+    const auto line = [&](const char *what, const Timing &t) {
+        std::printf("  %-44s wall median %5.1f ms (%4.0f MB/s)  CPU median %5.1f ms (%4.0f MB/s)\n", what, t.wall,
+                    rate(t.wall), t.cpu, rate(t.cpu));
+    };
+    std::printf("task document of %d elements (%.1f MB), %d runs each; load average before %s, after %s:\n", tasks,
+                mb, kRuns, loadBefore.constData(), loadAverage().constData());
+    line("parseList (streaming reader; goal 100 MB/s)", manager);
+    line("tree reader over TinyXML-2 (the fallback)", tree);
+    line("TinyXML-2 parse and free alone", parseOnly);
 }
 
 } // namespace
@@ -161,7 +193,8 @@ int main(int argc, char **argv)
             repeat = std::max(1, args[i + 1].toInt());
     }
     std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n", loopbackMBps(256LL << 20));
-    const bool ok = benchTaskList(tasks, repeat);
+    // --document-only: the task document alone, without the simulator.
+    const bool ok = args.contains(QLatin1String("--document-only")) || benchTaskList(tasks, repeat);
     benchTaskDocument(tasks);
     std::printf("peak RSS of the console side: %ld MB\n", peakRssMb());
     return ok ? 0 : 1;

@@ -62,6 +62,9 @@ struct TaskFile
 class OvPlayTask : public DBPTask
 {
 public:
+    // Every field, for comparing two readings and for readable test output.
+    QByteArray toString() const;
+
     quint8 enabled = 1;
     quint8 executing = 0;
     qint64 beginTime = 0;

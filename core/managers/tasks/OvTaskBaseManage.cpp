@@ -1,8 +1,8 @@
 #include "managers/tasks/OvTaskBaseManage.h"
 
+#include "managers/tasks/TaskDocumentReader.h"
 #include "managers/tasks/TaskXmlReader.h"
 #include "protocol/OvMsgCheck.h"
-#include "util/BodyParsers.h"
 
 #include <algorithm>
 
@@ -16,20 +16,6 @@ std::vector<int> codesFrom(int first)
     for (int i = 0; i < kCodeCount; ++i)
         codes.push_back(first + i);
     return codes;
-}
-
-const tinyxml2::XMLElement *findNamed(const tinyxml2::XMLNode &parent, const char *name)
-{
-    // The document element itself, or one of its descendants, breadth first by level.
-    for (const tinyxml2::XMLElement *e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (qstrcmp(e->Name(), name) == 0)
-            return e;
-    }
-    for (const tinyxml2::XMLElement *e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (const tinyxml2::XMLElement *inner = findNamed(*e, name))
-            return inner;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -91,25 +77,12 @@ bool OvTaskBaseManage::isDeleteBody(const QByteArray &body) const
 
 int OvTaskBaseManage::parseList(const QByteArray &body)
 {
-    tinyxml2::XMLDocument doc;
-    if (!body::parseXml(body, doc))
-        return -1;
-    const tinyxml2::XMLElement *list = findNamed(doc, m_names.list.constData());
-    if (!list)
-        return -1;
+    const char *list = m_names.list.constData();
     const char *item = m_names.item.constData();
-    size_t count = 0;
-    for (const tinyxml2::XMLElement *e = list->FirstChildElement(item); e; e = e->NextSiblingElement(item))
-        ++count;
     std::vector<OvPlayTask> read;
-    read.reserve(count);
-    // Read in place: a task record has a destructor of its own and so no
-    // move, and a copy would copy each of its lists.
-    for (const tinyxml2::XMLElement *e = list->FirstChildElement(item); e; e = e->NextSiblingElement(item)) {
-        read.emplace_back();
-        if (!TaskXmlReader::parseTask(e, read.back()))
-            read.pop_back();
-    }
+    if (TaskDocumentReader::readList(body, list, item, read) == TaskDocumentReader::Outcome::Deferred
+        && !TaskXmlReader::readList(body, list, item, read))
+        return -1;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_tasks.swap(read);
@@ -120,18 +93,13 @@ int OvTaskBaseManage::parseList(const QByteArray &body)
 
 bool OvTaskBaseManage::parseItem(const QByteArray &body)
 {
-    tinyxml2::XMLDocument doc;
-    if (!body::parseXml(body, doc))
-        return false;
     const char *item = m_names.item.constData();
-    const tinyxml2::XMLElement *first = findNamed(doc, item);
-    if (!first)
+    OvPlayTask read;
+    if (TaskDocumentReader::readItem(body, item, read) == TaskDocumentReader::Outcome::Deferred
+        && !TaskXmlReader::readItem(body, item, read))
         return false;
-    OvPlayTask scratch;
-    for (const tinyxml2::XMLElement *e = first; e; e = e->NextSiblingElement(item))
-        TaskXmlReader::parseTask(e, scratch);
     std::lock_guard<std::mutex> guard(m_lock);
-    m_current = scratch;
+    m_current = read;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "managers/tasks/TaskXmlReader.h"
 
-#include "managers/tasks/TaskText.h"
+#include "managers/tasks/TaskAttributes.h"
+#include "util/BodyParsers.h"
 
 #include <tinyxml2.h>
 
@@ -10,75 +11,9 @@ namespace TaskXmlReader {
 
 namespace {
 
-constexpr int kNameBytes = 31;
-
-// A list carries thousands of tasks with a dozen attributes and ten child
-// elements each, so every element is read in one pass over its attributes
-// (each matched once by name) and every value is read where the parser left
-// it, without a copy until a field keeps it. The parser refuses an element
-// that names an attribute twice, so the first match is the only one.
-
-// A non-numeric value gives 0.
-template <typename Field>
-void assign(const char *value, Field &field)
-{
-    field = static_cast<Field>(tasktext::leadingDecimal(value));
-}
-
-QByteArray cutName(const char *value)
-{
-    const int size = static_cast<int>(std::strlen(value));
-    return QByteArray(value, tasktext::cutUtf8Length(value, size, kNameBytes));
-}
-
 bool named(const char *name, const char *wanted)
 {
     return name[0] == wanted[0] && std::strcmp(name, wanted) == 0;
-}
-
-void readTaskAttributes(const tinyxml2::XMLElement *e, OvPlayTask &t)
-{
-    using Setter = void (*)(const char *, OvPlayTask &);
-    struct Entry { const char *name; Setter set; };
-    static const Entry kEntries[] = {
-        {"id", [](const char *v, OvPlayTask &x) { assign(v, x.id); }},
-        {"type", [](const char *v, OvPlayTask &x) { assign(v, x.type); }},
-        {"name", [](const char *v, OvPlayTask &x) { x.name = cutName(v); }},
-        {"mode", [](const char *v, OvPlayTask &x) { assign(v, x.mode); }},
-        {"dur", [](const char *v, OvPlayTask &x) { assign(v, x.duration); }},
-        {"power", [](const char *v, OvPlayTask &x) { assign(v, x.power); }},
-        {"user", [](const char *v, OvPlayTask &x) { assign(v, x.user); }},
-        {"lv", [](const char *v, OvPlayTask &x) { assign(v, x.level); }},
-        {"rule", [](const char *v, OvPlayTask &x) { assign(v, x.rule); }},
-        {"bdate", [](const char *v, OvPlayTask &x) { assign(v, x.beginDate); }},
-        {"edate", [](const char *v, OvPlayTask &x) { assign(v, x.endDate); }},
-        {"week", [](const char *v, OvPlayTask &x) { assign(v, x.week); }},
-        {"src_type", [](const char *v, OvPlayTask &x) { assign(v, x.sourceType); }},
-        {"em", [](const char *v, OvPlayTask &x) { assign(v, x.em); }},
-        {"ev", [](const char *v, OvPlayTask &x) { assign(v, x.ev); }},
-        {"emm", [](const char *v, OvPlayTask &x) { assign(v, x.emm); }},
-        {"emv", [](const char *v, OvPlayTask &x) { assign(v, x.emv); }},
-        {"elm", [](const char *v, OvPlayTask &x) { assign(v, x.elm); }},
-        {"elv", [](const char *v, OvPlayTask &x) { assign(v, x.elv); }},
-        {"fsrc", [](const char *v, OvPlayTask &x) { assign(v, x.fileSource); }},
-        {"echannel", [](const char *v, OvPlayTask &x) { assign(v, x.eChannel); }},
-        {"ei", [](const char *v, OvPlayTask &x) { assign(v, x.ei); }},
-        {"mgr", [](const char *v, OvPlayTask &x) { assign(v, x.manager); }},
-        {"user_code", [](const char *v, OvPlayTask &x) { assign(v, x.userCode); }},
-        {"en", [](const char *v, OvPlayTask &x) { assign(v, x.enabled); }},
-        {"exe", [](const char *v, OvPlayTask &x) { assign(v, x.executing); }},
-        {"btime", [](const char *v, OvPlayTask &x) { assign(v, x.beginTime); }},
-        {"SchemeID", [](const char *v, OvPlayTask &x) { assign(v, x.schemeId); }},
-    };
-    for (const tinyxml2::XMLAttribute *a = e->FirstAttribute(); a; a = a->Next()) {
-        const char *name = a->Name();
-        for (const Entry &entry : kEntries) {
-            if (named(name, entry.name)) {
-                entry.set(a->Value(), t);
-                break;
-            }
-        }
-    }
 }
 
 // Only elements are visited: a comment or text between the children is not one.
@@ -94,15 +29,8 @@ void forEachChild(const tinyxml2::XMLElement *parent, const char *name, Visit vi
 void readExecTime(const tinyxml2::XMLElement *c, OvPlayTask &t)
 {
     TaskExecTime time;
-    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next()) {
-        const char *name = a->Name();
-        if (named(name, "i"))
-            assign(a->Value(), time.time);
-        else if (named(name, "n"))
-            time.name = cutName(a->Value());
-        else if (named(name, "rule"))
-            assign(a->Value(), time.rule);
-    }
+    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next())
+        taskattr::readExecTime(a->Name(), a->Value(), time);
     t.execTimes.push_back(std::move(time));
 }
 
@@ -110,65 +38,32 @@ void readFile(const tinyxml2::XMLElement *c, OvPlayTask &t)
 {
     TaskFile file;
     const char *path = nullptr;
-    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next()) {
-        const char *name = a->Name();
-        if (named(name, "i"))
-            assign(a->Value(), file.id);
-        else if (named(name, "n"))
-            path = a->Value();
-        else if (named(name, "rule"))
-            assign(a->Value(), file.rule);
-        else if (named(name, "t"))
-            assign(a->Value(), file.type);
-    }
-    // A file without a name after its last "/" is no file.
-    if (!path)
-        return;
-    const char *slash = std::strrchr(path, '/');
-    const char *base = slash ? slash + 1 : path;
-    if (!*base)
-        return;
-    file.path = QByteArray(path);
-    file.name = slash ? QByteArray(base) : file.path;
-    t.files.push_back(std::move(file));
-}
-
-void readTts(const tinyxml2::XMLElement *c, OvPlayTask &t)
-{
-    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next()) {
-        const char *name = a->Name();
-        if (named(name, "tts_text"))
-            t.ttsText = QByteArray(a->Value());
-        else if (named(name, "role"))
-            assign(a->Value(), t.ttsRole);
-        else if (named(name, "speed"))
-            assign(a->Value(), t.ttsSpeed);
-        else if (named(name, "vol"))
-            assign(a->Value(), t.ttsVolume);
-        else if (named(name, "tone"))
-            assign(a->Value(), t.ttsTone);
-    }
+    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next())
+        taskattr::readFile(a->Name(), a->Value(), file, path);
+    taskattr::addFile(file, path, t);
 }
 
 void readTerminal(const tinyxml2::XMLElement *c, OvPlayTask &t)
 {
     qint32 id = 0;
     const char *volume = nullptr;
-    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next()) {
-        const char *name = a->Name();
-        if (named(name, "i"))
-            assign(a->Value(), id);
-        else if (named(name, "vol"))
-            volume = a->Value();
+    for (const tinyxml2::XMLAttribute *a = c->FirstAttribute(); a; a = a->Next())
+        taskattr::readTerminal(a->Name(), a->Value(), id, volume);
+    taskattr::addTerminal(id, volume, t);
+}
+
+const tinyxml2::XMLElement *findNamed(const tinyxml2::XMLNode &parent, const char *name)
+{
+    // The parent's own elements first, then each one's descendants in turn.
+    for (const tinyxml2::XMLElement *e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (std::strcmp(e->Name(), name) == 0)
+            return e;
     }
-    if (id != 0)
-        t.terminalIds.push_back(id);
-    // The volumes are a list of their own: a terminal without an id may carry one.
-    if (volume) {
-        qint32 v = 0;
-        assign(volume, v);
-        t.terminalVolumes.push_back(v);
+    for (const tinyxml2::XMLElement *e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (const tinyxml2::XMLElement *inner = findNamed(*e, name))
+            return inner;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -178,7 +73,10 @@ bool parseTask(const tinyxml2::XMLElement *e, OvPlayTask &t)
     t = OvPlayTask();
     if (!e)
         return false;
-    readTaskAttributes(e, t);
+    // The parser refuses an element that names an attribute twice, so each
+    // attribute is met once.
+    for (const tinyxml2::XMLAttribute *a = e->FirstAttribute(); a; a = a->Next())
+        taskattr::readTask(a->Name(), a->Value(), t);
 
     // The first child of each name counts; one pass finds them all.
     const tinyxml2::XMLElement *exec = nullptr;
@@ -205,14 +103,53 @@ bool parseTask(const tinyxml2::XMLElement *e, OvPlayTask &t)
         return false;
     forEachChild(files, "f", [&t](const tinyxml2::XMLElement *c) { readFile(c, t); });
 
-    if (tts)
-        readTts(tts, t);
+    if (tts) {
+        for (const tinyxml2::XMLAttribute *a = tts->FirstAttribute(); a; a = a->Next())
+            taskattr::readTts(a->Name(), a->Value(), t);
+    }
 
     if (!terminals)
         return false;
     if (const char *volume = terminals->Attribute("vol"))
-        assign(volume, t.terminalsVolume);
+        taskattr::readTerminalsVolume(volume, t);
     forEachChild(terminals, "t", [&t](const tinyxml2::XMLElement *c) { readTerminal(c, t); });
+    return true;
+}
+
+bool readList(const QByteArray &body, const char *list, const char *item, std::vector<OvPlayTask> &tasks)
+{
+    tasks.clear();
+    tinyxml2::XMLDocument doc;
+    if (!body::parseXml(body, doc))
+        return false;
+    const tinyxml2::XMLElement *listElement = findNamed(doc, list);
+    if (!listElement)
+        return false;
+    size_t count = 0;
+    for (const tinyxml2::XMLElement *e = listElement->FirstChildElement(item); e; e = e->NextSiblingElement(item))
+        ++count;
+    tasks.reserve(count);
+    // Read in place: a copy would copy each of the task's lists.
+    for (const tinyxml2::XMLElement *e = listElement->FirstChildElement(item); e; e = e->NextSiblingElement(item)) {
+        tasks.emplace_back();
+        if (!parseTask(e, tasks.back()))
+            tasks.pop_back();
+    }
+    return true;
+}
+
+bool readItem(const QByteArray &body, const char *item, OvPlayTask &current)
+{
+    tinyxml2::XMLDocument doc;
+    if (!body::parseXml(body, doc))
+        return false;
+    const tinyxml2::XMLElement *first = findNamed(doc, item);
+    if (!first)
+        return false;
+    OvPlayTask scratch;
+    for (const tinyxml2::XMLElement *e = first; e; e = e->NextSiblingElement(item))
+        parseTask(e, scratch);
+    current = scratch;
     return true;
 }
 
