@@ -55,8 +55,11 @@ if [[ "$skip" != *" fuzz "* ]]; then
     corpus="build/fuzz/corpus-run/$target"
     rm -rf "$corpus" && mkdir -p "$corpus" && cp "fuzz/corpus/$target/"* "$corpus/"
     echo "-- $target"
+    # A target's dictionary of markup and keywords, where it has one.
+    dict=()
+    [[ -f "fuzz/$target.dict" ]] && dict=(-dict="fuzz/$target.dict")
     ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp" \
-      "build/fuzz/fuzz/$target" -max_total_time="${TALKBACK_FUZZ_SECONDS:-30}" -max_len=8192 \
+      "build/fuzz/fuzz/$target" "${dict[@]}" -max_total_time="${TALKBACK_FUZZ_SECONDS:-30}" -max_len=8192 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/fuzz/$target-" "$corpus" 2>&1 | tail -n 12
   done
   echo "fuzzing: no finding"
