@@ -8,10 +8,18 @@
 #include "managers/mic/OvMicListMgr.h"
 #include "managers/regions/OvRegionListMgr.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
+#include "screens/logs/LogPageBase.h"
+#include "screens/media/OvMediaMgrForm.h"
+#include "screens/media/OvMediaViewCtrl.h"
+#include "view/CaptureHolder.h"
+
+#include <QPushButton>
 
 // The pages show their list manager's cache and redraw on its list signal,
 // so asking the list manager again is all a page needs after a new login.
-// One line per family whose list manager fetches a whole list.
+// One line per family whose list manager fetches a whole list; the pages
+// that list something else say how they list it again.
 void registerScreenRefetches(ScreenRegistry &registry)
 {
     registry.registerRefetch(ScreenId::Player, [](QWidget *) { OvPlayTermListMgr::instance().fetchList(); });
@@ -22,4 +30,20 @@ void registerScreenRefetches(ScreenRegistry &registry)
     registry.registerRefetch(ScreenId::FAlarm, [](QWidget *) { OvFAlarmListMgr::instance().fetchList(); });
     registry.registerRefetch(ScreenId::MicGroup, [](QWidget *) { OvMicGroupListMgr::instance().fetchList(); });
     registry.registerRefetch(ScreenId::Region, [](QWidget *) { OvRegionListMgr::instance().fetchList(); });
+    registry.registerRefetch(ScreenId::Capture, [](QWidget *) { CaptureHolder::instance().fetchAgain(); });
+    for (ScreenId task : {ScreenId::PlanTask, ScreenId::ManualTask, ScreenId::TimerTask, ScreenId::SdkTask})
+        registry.registerRefetch(task, [](QWidget *) { OvSsTaskDataMgr::instance().fetchList(); });
+    // The media page lists its current directory again; a log page asks
+    // for its current page again, as its own refresh button does.
+    registry.registerRefetch(ScreenId::Media, [](QWidget *screen) {
+        if (auto *media = qobject_cast<OvMediaMgrForm *>(screen))
+            media->view()->refresh();
+    });
+    for (ScreenId log : {ScreenId::UserLog, ScreenId::TalkLog, ScreenId::TermLog, ScreenId::TalkRecord}) {
+        registry.registerRefetch(log, [](QWidget *screen) {
+            auto *page = qobject_cast<LogPageBase *>(screen);
+            if (page && page->refreshButton()->isEnabled())
+                page->refreshButton()->click();
+        });
+    }
 }

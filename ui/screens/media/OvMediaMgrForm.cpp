@@ -4,6 +4,8 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
 #include "framework/ModalRunner.h"
+#include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "media/FtpWorkItem.h"
 #include "media/LocalFileName.h"
 #include "media/OvCFtpClient.h"
@@ -111,6 +113,7 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
 
     m_view = new OvMediaViewCtrl(m_mediaTable, m_files, this);
     connect(m_view, &OvMediaViewCtrl::updateMediaPath, this, &OvMediaMgrForm::slot_showMediaPath);
+    TableComfort::attach(m_mediaTable, this, {OvMediaViewCtrl::NameColumn})->setKeyButtons(remove, nullptr);
     m_transfers = new OvDownAndUploadViewCtr(m_transferTable, m_files, QStringLiteral("UploadAndDownloadNote"),
                                              QStringLiteral("./temp_mp3/"), this);
 
@@ -223,10 +226,7 @@ void OvMediaMgrForm::newDirClicked()
 
 void OvMediaMgrForm::delMediaClicked()
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_mediaTable->selectionModel()->selectedRows(OvMediaViewCtrl::NameColumn))
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
+    QList<int> rows = tablehelp::selectedVisibleRows(m_mediaTable).toList();
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return m_view->nameAt(r) == QLatin1String(".."); }),
                rows.end());
     if (rows.isEmpty())
@@ -265,9 +265,9 @@ void OvMediaMgrForm::renameClicked()
 void OvMediaMgrForm::slot_downloadClicked()
 {
     QList<int> rows;
-    for (const QModelIndex &index : m_mediaTable->selectionModel()->selectedRows(OvMediaViewCtrl::NameColumn)) {
-        if (!m_view->isDirAt(index.row()))
-            rows.append(index.row());
+    for (const int row : tablehelp::selectedVisibleRows(m_mediaTable)) {
+        if (!m_view->isDirAt(row))
+            rows.append(row);
     }
     if (rows.isEmpty())
         return;
