@@ -79,7 +79,9 @@ int main(int argc, char **argv)
     app.processEvents();
     std::printf("%d rows\n", rows);
 
-    // Typed characters arrive one at a time; the first one hides the most rows.
+    // The rows' texts are read when the field takes the focus, before the
+    // first character; typed characters then arrive one at a time.
+    time("filter field focused (rows' texts read)", 300, [&] { comfort->prepareFilter(); });
     time("filter: first character \"1\"", 50, [&] { comfort->setFilterText(QStringLiteral("1")); });
     std::printf("  shown %d of %d\n", comfort->shownRows(), rows);
     time("filter: second character \"12\"", 50, [&] { comfort->setFilterText(QStringLiteral("12")); });
@@ -104,6 +106,13 @@ int main(int argc, char **argv)
     LayoutFile file;
     file.setValue(QStringLiteral("s/terminalTable"), QStringLiteral("Widths"), QStringLiteral("220,90,90,160"));
     time("remembered column widths applied", 20,
+         [&] { comfort->restoreLayout(file, QStringLiteral("s/terminalTable")); });
+    // A remembered sort costs one sort of the list: nothing while the page
+    // is built empty, the figure above once its list is there.
+    comfort->sortBy(-1, TableComfort::Sort::PageOrder);
+    file.setValue(QStringLiteral("s/terminalTable"), QStringLiteral("SortColumn"), QStringLiteral("3"));
+    file.setValue(QStringLiteral("s/terminalTable"), QStringLiteral("SortOrder"), QStringLiteral("ascending"));
+    time("remembered sort applied to the full table", 300,
          [&] { comfort->restoreLayout(file, QStringLiteral("s/terminalTable")); });
 
     std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n", bench::loopbackMBps(256LL << 20));

@@ -95,7 +95,10 @@ struct HeaderImage
 
     qint32 defaultSize() const { return settings[2]; }
     qint32 globalMode() const { return settings[5]; }
-    bool hiddenAt(int visual) const { return (static_cast<uchar>(hiddenBits[visual >> 3]) >> (visual & 7)) & 1u; }
+    bool hiddenAt(int visual) const
+    {
+        return hiddenBitCount != 0 && ((static_cast<uchar>(hiddenBits[visual >> 3]) >> (visual & 7)) & 1u);
+    }
 
     static QVector<qint32> readInts(Reader &in)
     {
@@ -141,7 +144,8 @@ struct HeaderImage
             item.span = in.int32();
             item.mode = in.int32();
         }
-        if (!in.ok() || hiddenBitCount != items.size())
+        // No hidden section at all is written as no bits.
+        if (!in.ok() || (hiddenBitCount != 0 && hiddenBitCount != items.size()))
             return false;
         tail = state.mid(in.pos());
         return true;
@@ -241,6 +245,7 @@ bool applyAtOnce(QHeaderView *header, const QVector<int> &order, const QVector<b
             image.visualOf[order[visual]] = visual;
         }
     }
+    image.hiddenBitCount = rows;
     image.hiddenBits = QByteArray((rows + 7) / 8, '\0');
     image.hiddenSizes.clear();
     image.length = 0;

@@ -56,6 +56,13 @@ const QString &RowTextIndex::textOf(const QAbstractItemModel &model, int row)
     return m_text[row];
 }
 
+void RowTextIndex::prepare(const QAbstractItemModel &model)
+{
+    const int rows = model.rowCount();
+    for (int row = 0; row < rows; ++row)
+        textOf(model, row);
+}
+
 bool RowTextIndex::matches(const QAbstractItemModel &model, int row, const QString &needle)
 {
     if (needle.isEmpty())

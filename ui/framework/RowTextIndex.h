@@ -25,6 +25,9 @@ public:
     void rowsInserted(int first, int last);
     void rowsRemoved(int first, int last);
 
+    // Reads the text of every row not known yet.
+    void prepare(const QAbstractItemModel &model);
+
     // True when `needle` (already folded, see fold) is empty or occurs in the row.
     bool matches(const QAbstractItemModel &model, int row, const QString &needle);
 

@@ -139,6 +139,7 @@ void TableComfort::placeField(QWidget *page)
     auto *clear = new QShortcut(QKeySequence(Qt::Key_Escape), m_field, nullptr, nullptr, Qt::WidgetShortcut);
     connect(clear, &QShortcut::activated, m_field, &QLineEdit::clear);
     connect(m_field, &QLineEdit::textChanged, this, &TableComfort::setFilterText);
+    m_field->installEventFilter(this);
 }
 
 void TableComfort::connectModel()
@@ -146,11 +147,13 @@ void TableComfort::connectModel()
     QAbstractItemModel *model = m_table->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
         m_index.rowsInserted(first, last);
+        m_order.clear();
         shiftMarked(first, last - first + 1);
         markRows(first, last);
     });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
         m_index.rowsRemoved(first, last);
+        m_order.clear();
         shiftMarked(last + 1, -(last - first + 1));
         // Rows around a removed one need nothing, but the counts change.
         schedule();
@@ -159,16 +162,16 @@ void TableComfort::connectModel()
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
                 for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
                     m_index.rowChanged(row);
+                m_order.clear();
                 markRows(topLeft.row(), bottomRight.row());
             });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    const auto forgetAll = [this] {
         m_index.forgetAll();
+        m_order.clear();
         markAll();
-    });
-    connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
-        m_index.forgetAll();
-        markAll();
-    });
+    };
+    connect(model, &QAbstractItemModel::modelReset, this, forgetAll);
+    connect(model, &QAbstractItemModel::layoutChanged, this, forgetAll);
 }
 
 void TableComfort::setFilterColumns(const QVector<int> &columns)
@@ -222,6 +225,7 @@ void TableComfort::sortBy(int column, Sort sort)
     }
     m_sortColumn = column;
     m_sort = sort;
+    m_order.clear();
     // The header flips its arrow on a click by itself; this keeps it true.
     m_table->horizontalHeader()->setSortIndicator(column, qtOrder(sort));
     rearrangeAll();
@@ -242,6 +246,11 @@ int TableComfort::shownRows() const
             ++shown;
     }
     return shown;
+}
+
+void TableComfort::prepareFilter()
+{
+    m_index.prepare(*m_table->model());
 }
 
 void TableComfort::markRows(int first, int last)
@@ -321,9 +330,11 @@ void TableComfort::rearrangeAll()
             anyHidden = anyHidden || hidden[row];
         }
     }
-    QVector<int> order;
-    if (m_sort != Sort::PageOrder)
-        order = columnsort::sortedRows(model, m_sortColumn, qtOrder(m_sort));
+    // The sorted order holds until a row changes: a new filter text over a
+    // sorted table costs no sorting.
+    if (m_sort != Sort::PageOrder && m_order.size() != rows)
+        m_order = columnsort::sortedRows(model, m_sortColumn, qtOrder(m_sort));
+    const QVector<int> order = m_sort != Sort::PageOrder ? m_order : QVector<int>();
     if (anyHidden || !order.isEmpty() || m_arranged)
         bulkrows::apply(m_table, order, hidden);
     m_arranged = anyHidden || !order.isEmpty();
@@ -365,6 +376,10 @@ void TableComfort::dropHiddenFromSelection()
 
 bool TableComfort::eventFilter(QObject *watched, QEvent *event)
 {
+    // The rows' texts are read while the operator is about to type, so the
+    // first character costs no more than the next ones.
+    if (watched == m_field && event->type() == QEvent::FocusIn)
+        prepareFilter();
     // A width the operator drags is the operator's: it is remembered and
     // given back when the page fits its columns to a new list.
     if (watched == m_table->horizontalHeader()->viewport()) {

@@ -70,6 +70,9 @@ public:
 
     // Filters and sorts now what is waiting for the next pass (tests, benchmarks).
     void applyPending();
+    // Reads every row's searched text ahead of the first typed character
+    // (done when the field takes the focus).
+    void prepareFilter();
 
 signals:
     // The rows shown changed (filter, sort, or rows the page wrote).
@@ -100,6 +103,7 @@ private:
     QString m_needle;
     Sort m_sort = Sort::PageOrder;
     int m_sortColumn = -1;
+    QVector<int> m_order;  // the sorted order while no row changed; empty: to sort again
     QVector<int> m_marked;
     bool m_allMarked = false;
     bool m_arranged = false;  // rows are hidden or reordered now
