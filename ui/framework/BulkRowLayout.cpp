@@ -286,23 +286,23 @@ void applyStepwise(QTableView *table, const QVector<int> &order, const QVector<b
 
 namespace bulkrows {
 
-bool apply(QTableView *table, const QVector<int> &order, const QVector<bool> &hidden)
+Applied apply(QTableView *table, const QVector<int> &order, const QVector<bool> &hidden)
 {
     if (!table || !table->model())
-        return false;
+        return Applied::Refused;
     const int rows = table->model()->rowCount();
     if (hidden.size() != rows || (!order.isEmpty() && !isPermutation(order, rows)))
-        return false;
+        return Applied::Refused;
     QHeaderView *header = table->verticalHeader();
     if (applyAtOnce(header, order, hidden)) {
         // The header took its new state without telling the view, whose
         // scroll range follows the rows' total height.
         QMetaObject::invokeMethod(table, "updateGeometries");
         table->viewport()->update();
-    } else {
-        applyStepwise(table, order, hidden);
+        return Applied::AtOnce;
     }
-    return true;
+    applyStepwise(table, order, hidden);
+    return Applied::RowByRow;
 }
 
 QVector<int> shownOrder(const QTableView *table)

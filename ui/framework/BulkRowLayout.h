@@ -12,10 +12,15 @@ class QTableView;
 // numbers, ids and selection stay those of the model.
 namespace bulkrows {
 
+enum class Applied {
+    Refused,    // the order or the flags do not fit the model: nothing changed
+    AtOnce,     // through the header's state, one pass over the rows
+    RowByRow,   // a header state of a form not known here: row by row (slow)
+};
+
 // `order` lists every model row once, in the order to show them (empty:
-// the model's own order); `hidden` has one flag per model row. Returns
-// false when either does not fit the table's model (nothing changes).
-bool apply(QTableView *table, const QVector<int> &order, const QVector<bool> &hidden);
+// the model's own order); `hidden` has one flag per model row.
+Applied apply(QTableView *table, const QVector<int> &order, const QVector<bool> &hidden);
 
 // The model rows in the order the view shows them.
 QVector<int> shownOrder(const QTableView *table);

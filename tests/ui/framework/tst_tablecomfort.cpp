@@ -116,6 +116,7 @@ private slots:
     void brokenLayoutEntriesIgnored_data();
     void brokenLayoutEntriesIgnored();
     void manyRowsRearrangedAtOnce();
+    void arrangementsGoThroughTheHeaderAtOnce();
 };
 
 void TestTableComfort::filterKeepsMatchingRows_data()
@@ -471,6 +472,33 @@ void TestTableComfort::manyRowsRearrangedAtOnce()
     QCOMPARE(bulkrows::shownOrder(table).mid(0, 3), QVector<int>({0, 1, 2}));
     QCOMPARE(table->rowHeight(5), height);
     QCOMPARE(comfort->shownRows(), 20000);
+}
+
+void TestTableComfort::arrangementsGoThroughTheHeaderAtOnce()
+{
+    // Row by row would be correct too, but quadratic: each of these states
+    // of the header must be read and rewritten in one pass.
+    QTableWidget table(6, 2);
+    table.show();
+    const QVector<bool> none(6, false);
+    const QVector<bool> some = {false, true, false, true, true, false};
+    const QVector<int> reversed = {5, 4, 3, 2, 1, 0};
+    using bulkrows::Applied;
+    QCOMPARE(bulkrows::apply(&table, {}, none), Applied::AtOnce);          // fresh header, nothing hidden
+    QCOMPARE(bulkrows::apply(&table, {}, some), Applied::AtOnce);          // hiding
+    QCOMPARE(bulkrows::apply(&table, reversed, some), Applied::AtOnce);    // reordering hidden rows
+    QCOMPARE(bulkrows::shownOrder(&table), reversed);
+    QCOMPARE(table.isRowHidden(3), true);
+    table.setRowHidden(0, true);                                            // the page's own change
+    table.insertRow(2);                                                     // and a new row
+    const QVector<bool> seven(7, false);
+    QCOMPARE(bulkrows::apply(&table, {}, seven), Applied::AtOnce);
+    QCOMPARE(bulkrows::shownOrder(&table), QVector<int>({0, 1, 2, 3, 4, 5, 6}));
+    for (int row = 0; row < 7; ++row)
+        QVERIFY(!table.isRowHidden(row) && table.rowHeight(row) > 0);
+    // What does not fit the model changes nothing.
+    QCOMPARE(bulkrows::apply(&table, {0, 0, 1, 2, 3, 4, 5}, seven), Applied::Refused);
+    QCOMPARE(bulkrows::apply(&table, {}, none), Applied::Refused);
 }
 
 QTEST_MAIN(TestTableComfort)
