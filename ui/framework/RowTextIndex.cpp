@@ -1,5 +1,7 @@
 #include "framework/RowTextIndex.h"
 
+#include "framework/PinyinInitials.h"
+
 #include <QAbstractItemModel>
 
 void RowTextIndex::rowChanged(int row)
@@ -41,8 +43,14 @@ const QString &RowTextIndex::textOf(const QAbstractItemModel &model, int row)
         text += id.toString() + gap;
     const int columns = model.columnCount();
     const auto add = [&](int column) {
-        if (column >= 0 && column < columns)
-            text += model.index(row, column).data(Qt::DisplayRole).toString() + gap;
+        if (column < 0 || column >= columns)
+            return;
+        const QString cell = model.index(row, column).data(Qt::DisplayRole).toString();
+        text += cell + gap;
+        // A Chinese name is also found by its pinyin initials.
+        const QString letters = pinyin::initials(cell);
+        if (!letters.isEmpty())
+            text += letters + gap;
     };
     if (m_columns.isEmpty()) {
         for (int column = 0; column < columns; ++column)

@@ -6,9 +6,10 @@
 class QAbstractItemModel;
 
 // What the filter field searches in each row of a table: the texts of the
-// chosen columns (a page's name, id and address columns) and the record id
-// its first cell keeps, case-folded once per row and kept until the row
-// changes, so each typed character costs one pass of plain comparisons.
+// chosen columns (a page's name, id and address columns), the pinyin
+// initials of the Chinese ones, and the record id its first cell keeps,
+// case-folded once per row and kept until the row changes, so each typed
+// character costs one pass of plain comparisons.
 class RowTextIndex
 {
 public:

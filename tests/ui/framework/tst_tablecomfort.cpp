@@ -3,6 +3,7 @@
 #include "framework/LayoutFile.h"
 #include "framework/OfflineRemoval.h"
 #include "framework/OvTerBaseCtr.h"
+#include "framework/PinyinInitials.h"
 #include "framework/RowCountReporter.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
@@ -105,6 +106,8 @@ class TestTableComfort : public QObject
 private slots:
     void filterKeepsMatchingRows_data();
     void filterKeepsMatchingRows();
+    void pinyinInitials_data();
+    void pinyinInitials();
     void rowsChangedWhileFiltered();
     void hiddenRowsAreNeverSelected();
     void filterFieldKeys();
@@ -134,6 +137,9 @@ void TestTableComfort::filterKeepsMatchingRows_data()
     QTest::newRow("id or address digits") << QStringLiteral("20") << names({"二号楼走廊", "Lobby East", "lobby west"});
     QTest::newRow("address prefix") << QStringLiteral("10.0.0.5") << names({"Lobby East", "lobby west"});
     QTest::newRow("whole address") << QStringLiteral("192.168.1.10") << names({"一号楼大厅"});
+    QTest::newRow("pinyin initials") << QStringLiteral("yhl") << names({"一号楼大厅"});
+    QTest::newRow("pinyin initials, any case") << QStringLiteral("HLZ") << names({"二号楼走廊"});
+    QTest::newRow("pinyin initials of two") << QStringLiteral("hl") << names({"一号楼大厅", "二号楼走廊"});
     QTest::newRow("status is not searched") << QStringLiteral("在线") << QStringList();
     QTest::newRow("no match") << QStringLiteral("zzz") << QStringList();
     QTest::newRow("no match across cells") << QStringLiteral("操场7") << QStringList();
@@ -154,6 +160,27 @@ void TestTableComfort::filterKeepsMatchingRows()
     // The model is untouched: ids stay in the first cells.
     for (int row = 0; row < 5; ++row)
         QCOMPARE(tablehelp::idAt(f.table, row, 0), kRows[row].id);
+}
+
+void TestTableComfort::pinyinInitials_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("initials");
+    QTest::newRow("common characters") << QStringLiteral("教学楼") << QStringLiteral("jxl");
+    QTest::newRow("first and last of the table") << QStringLiteral("阿座") << QStringLiteral("az");
+    QTest::newRow("five") << QStringLiteral("广播室主控") << QStringLiteral("gbszk");
+    QTest::newRow("Latin and digits kept, lower case") << QStringLiteral("大厅LED 2号") << QStringLiteral("dtled2h");
+    QTest::newRow("a rare character gives no letter") << QStringLiteral("鑫源") << QStringLiteral("y");
+    QTest::newRow("outside the two-byte codes") << QString::fromUtf8("\xf0\xa0\x80\x80楼") << QStringLiteral("l");
+    QTest::newRow("no Chinese, no initials") << QStringLiteral("Lobby 7") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestTableComfort::pinyinInitials()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, initials);
+    QCOMPARE(pinyin::initials(text), initials);
 }
 
 void TestTableComfort::rowsChangedWhileFiltered()
