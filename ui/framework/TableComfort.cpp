@@ -200,6 +200,14 @@ void TableComfort::setFilterText(const QString &text)
     finish();
 }
 
+void TableComfort::setPinned(Pinned pinned)
+{
+    m_pinned = std::move(pinned);
+    m_order.clear();
+    rearrangeAll();
+    finish();
+}
+
 void TableComfort::setKeyButtons(QAbstractButton *remove, QAbstractButton *edit)
 {
     m_remove = remove;
@@ -326,14 +334,28 @@ void TableComfort::rearrangeAll()
     bool anyHidden = false;
     if (!m_needle.isEmpty()) {
         for (int row = 0; row < rows; ++row) {
-            hidden[row] = !m_index.matches(model, row, m_needle);
+            hidden[row] = !m_index.matches(model, row, m_needle) && !(m_pinned && m_pinned(row));
             anyHidden = anyHidden || hidden[row];
         }
     }
     // The sorted order holds until a row changes: a new filter text over a
     // sorted table costs no sorting.
-    if (m_sort != Sort::PageOrder && m_order.size() != rows)
+    if (m_sort != Sort::PageOrder && m_order.size() != rows) {
         m_order = columnsort::sortedRows(model, m_sortColumn, qtOrder(m_sort));
+        if (m_pinned) {
+            // Pinned rows first, in the page's order; the rest as sorted.
+            QVector<int> pinnedFirst;
+            for (int row = 0; row < rows; ++row) {
+                if (m_pinned(row))
+                    pinnedFirst.append(row);
+            }
+            for (int row : qAsConst(m_order)) {
+                if (!m_pinned(row))
+                    pinnedFirst.append(row);
+            }
+            m_order = pinnedFirst;
+        }
+    }
     const QVector<int> order = m_sort != Sort::PageOrder ? m_order : QVector<int>();
     if (anyHidden || !order.isEmpty() || m_arranged)
         bulkrows::apply(m_table, order, hidden);
@@ -347,7 +369,7 @@ void TableComfort::rearrangeMarked()
     for (int row : qAsConst(m_marked)) {
         if (row < 0 || row >= model.rowCount())
             continue;
-        const bool hide = !m_index.matches(model, row, m_needle);
+        const bool hide = !m_index.matches(model, row, m_needle) && !(m_pinned && m_pinned(row));
         if (m_table->isRowHidden(row) != hide)
             m_table->setRowHidden(row, hide);
         anyHidden = anyHidden || hide;

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
+
 class LayoutFile;
 class QAbstractButton;
 class QItemSelection;
@@ -55,6 +57,11 @@ public:
     QString filterText() const;
     void setFilterText(const QString &text);
 
+    // Rows that stay shown and on top whatever the filter and sort (the
+    // media page's ".." entry), in the page's order.
+    using Pinned = std::function<bool(int row)>;
+    void setPinned(Pinned pinned);
+
     // Buttons the Delete and Enter keys press (either may be null).
     void setKeyButtons(QAbstractButton *remove, QAbstractButton *edit);
 
@@ -103,6 +110,7 @@ private:
     QString m_needle;
     Sort m_sort = Sort::PageOrder;
     int m_sortColumn = -1;
+    Pinned m_pinned;
     QVector<int> m_order;  // the sorted order while no row changed; empty: to sort again
     QVector<int> m_marked;
     bool m_allMarked = false;

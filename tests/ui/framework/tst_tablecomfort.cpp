@@ -115,6 +115,7 @@ private slots:
     void sortOrders();
     void headerClicksCycleAndKeepTheModel();
     void sortedRowsFollowChanges();
+    void pinnedRowsStayOnTop();
     void layoutRoundTrip();
     void brokenLayoutEntriesIgnored_data();
     void brokenLayoutEntriesIgnored();
@@ -381,6 +382,22 @@ void TestTableComfort::sortedRowsFollowChanges()
     f.write(1, {"b", 30, "", "1.1.1.2"});
     f.write(2, {"c", 4, "", "1.1.1.3"});
     QTRY_COMPARE(f.shownNames(1), QStringList({"30", "4", "2"}));
+}
+
+void TestTableComfort::pinnedRowsStayOnTop()
+{
+    Fixture f;
+    // The page pins its fourth row, as the media page its way up.
+    f.comfort->setPinned([&f](int row) { return f.table->item(row, 0)->text() == QLatin1String("lobby west"); });
+    f.comfort->sortBy(1, TableComfort::Sort::Ascending);
+    QCOMPARE(f.shownNames(1), QStringList({"204", "7", "101", "102", "203"}));
+    f.comfort->sortBy(1, TableComfort::Sort::Descending);
+    QCOMPARE(f.shownNames(1), QStringList({"204", "203", "102", "101", "7"}));
+    f.comfort->setFilterText(QStringLiteral("号楼"));
+    QCOMPARE(f.shownNames(1), QStringList({"204", "102", "101"}));
+    // A pinned row written anew stays shown though it does not match.
+    f.write(3, {"lobby west", 204, "在线", "10.0.0.51"});
+    QTRY_COMPARE(f.shownNames(3), QStringList({"10.0.0.51", "192.168.1.20", "192.168.1.10"}));
 }
 
 void TestTableComfort::layoutRoundTrip()

@@ -113,7 +113,10 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
 
     m_view = new OvMediaViewCtrl(m_mediaTable, m_files, this);
     connect(m_view, &OvMediaViewCtrl::updateMediaPath, this, &OvMediaMgrForm::slot_showMediaPath);
-    TableComfort::attach(m_mediaTable, this, {OvMediaViewCtrl::NameColumn})->setKeyButtons(remove, nullptr);
+    TableComfort *comfort = TableComfort::attach(m_mediaTable, this, {OvMediaViewCtrl::NameColumn});
+    comfort->setKeyButtons(remove, nullptr);
+    // The way up stays where it is, whatever is typed or sorted.
+    comfort->setPinned([this](int row) { return m_view->nameAt(row) == QLatin1String(".."); });
     m_transfers = new OvDownAndUploadViewCtr(m_transferTable, m_files, QStringLiteral("UploadAndDownloadNote"),
                                              QStringLiteral("./temp_mp3/"), this);
 
