@@ -10,6 +10,8 @@
 #include "framework/FrameTitleBar.h"
 #include "framework/LayoutFile.h"
 #include "framework/RowCountReporter.h"
+#include "framework/TableComfort.h"
+#include "framework/TableLayoutEntry.h"
 #include "media/TcpSocketClient.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/ScreenRegistry.h"
@@ -26,6 +28,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +54,7 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
       m_centre(centre),
       m_configPath(configPath),
       m_layoutPath(LayoutFile::besideConfig(configPath)),
+      m_startLayout(LayoutFile::read(m_layoutPath)),
       m_dragger(new WindowDragger(this))
 {
     setObjectName(QStringLiteral("infoCenterMgr"));
@@ -154,6 +158,40 @@ void InfoCenterMgr::addCategoryShortcuts()
         shortcut->setObjectName(QStringLiteral("categoryShortcut%1").arg(row + 1));
         connect(shortcut, &QShortcut::activated, this, [this, row] { m_categories->setCurrentRow(row); });
     }
+    auto *refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refresh->setObjectName(QStringLiteral("refreshShortcut"));
+    connect(refresh, &QShortcut::activated, this, &InfoCenterMgr::refreshCurrentScreen);
+}
+
+bool InfoCenterMgr::refreshCurrentScreen()
+{
+    for (int i = 0; i < kScreenCount; ++i) {
+        QWidget *screen = m_screens[static_cast<size_t>(i)];
+        if (screen && screen == m_pages->currentWidget())
+            return ScreenRegistry::instance().refetch(static_cast<ScreenId>(i), screen);
+    }
+    return false;
+}
+
+void InfoCenterMgr::restoreTableLayouts(ScreenId id, QWidget *screen)
+{
+    const QString key = QString::fromLatin1(catalog::button(id).objectName);
+    for (TableComfort *comfort : screen->findChildren<TableComfort *>())
+        comfort->restoreLayout(m_startLayout, TableLayoutEntry::section(key, comfort->table()->objectName()));
+}
+
+bool InfoCenterMgr::saveTableLayouts() const
+{
+    LayoutFile file = LayoutFile::read(m_layoutPath);
+    for (int i = 0; i < kScreenCount; ++i) {
+        QWidget *screen = m_screens[static_cast<size_t>(i)];
+        if (!screen)
+            continue;
+        const QString key = QString::fromLatin1(catalog::button(static_cast<ScreenId>(i)).objectName);
+        for (const TableComfort *comfort : screen->findChildren<TableComfort *>())
+            comfort->saveLayout(file, TableLayoutEntry::section(key, comfort->table()->objectName()));
+    }
+    return file.write(m_layoutPath);
 }
 
 WindowLayout InfoCenterMgr::currentLayout() const
@@ -198,6 +236,7 @@ void InfoCenterMgr::applyLayout(const WindowLayout &layout)
 void InfoCenterMgr::closeEvent(QCloseEvent *event)
 {
     currentLayout().save(m_layoutPath);
+    saveTableLayouts();
     ShadowWidget<QWidget>::closeEvent(event);
 }
 
@@ -349,6 +388,7 @@ QWidget *InfoCenterMgr::ensureScreen(ScreenId id)
     if (!screen)
         return nullptr;
     m_pages->addWidget(screen);
+    restoreTableLayouts(id, screen);
     if (id == ScreenId::SystemSetting
         && screen->metaObject()->indexOfSignal("sendTitleString(QString)") >= 0) {
         connect(screen, SIGNAL(sendTitleString(QString)), this, SLOT(slot_setTitleName(QString)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/LayoutFile.h"
 #include "framework/ShadowWidget.h"
 #include "framework/WindowDragger.h"
 #include "screens/ScreenId.h"
@@ -51,6 +52,12 @@ public:
     // Asks every screen built so far to fetch its list again (after the
     // console logged in again on a new connection); emits sessionRestored.
     void refetchOpenScreens();
+    // Fetches the list of the screen on show again (F5); false when it has
+    // no way to.
+    bool refreshCurrentScreen();
+    // Column widths and sort of every table of the screens built so far,
+    // into "layout.ini" beside the window's own entries.
+    bool saveTableLayouts() const;
 
 signals:
     void sessionRestored();
@@ -93,6 +100,7 @@ protected:
 private:
     QWidget *buildCategoryBar();
     void addCategoryShortcuts();
+    void restoreTableLayouts(ScreenId id, QWidget *screen);
     void followRowCounts(QWidget *screen);
     QWidget *buildCategoryPage(int category);
     void connectScreenButtons();
@@ -104,6 +112,8 @@ private:
     OvManageCenter *m_centre;
     QString m_configPath;
     QString m_layoutPath;
+    // Read once at start: each screen's tables take their entries when built.
+    LayoutFile m_startLayout;
     ConsoleStatusLine *m_statusLine = nullptr;
     QMetaObject::Connection m_rowCounts;
     bool m_maximised = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes current pictures of the login dialog, the main window, the player
-# page, the rename and amplifier-limits dialogs, a message dialog, the microphone, TTS,
+# page, the rename and amplifier-limits dialogs, a message dialog, the microphone
+# page (also filtered and sorted), the TTS,
 # mobile-device and call-station pages with the M26, M48 and microphone settings
 # dialogs, the capture and fire-alarm pages with their settings and channel
 # dialogs, the media page with a download in its transfer table, the four task
@@ -93,6 +94,14 @@ click 191 62
 sleep 1
 click 90 230
 grab mic-page 2
+# The same page with a filter typed (Ctrl+F, "e": names with an e) and
+# sorted by address, descending (two clicks on the "IP" header).
+xdotool key ctrl+f
+xdotool type --delay 120 e
+click 895 242
+sleep 1   # two clicks in quick succession would be a double-click
+click 895 242
+grab mic-page-filtered 1
 click 90 406
 grab tts-page 2
 click 90 494
@@ -107,7 +116,7 @@ click 191 62
 sleep 1
 click 90 274
 grab m26-page 2
-click 400 361 2
+click 400 399 2
 grab m26-setting-dialog 2
 stop_console
 start_console -serverip 127.0.0.1 -user admin -password admin
@@ -116,7 +125,7 @@ click 191 62
 sleep 1
 click 90 318
 grab m48-page 2
-click 400 237 2
+click 400 275 2
 grab m48-setting-dialog 2
 stop_console
 
@@ -128,7 +137,7 @@ click 191 62
 sleep 1
 click 90 230
 sleep 2
-click 300 237 2
+click 300 275 2
 grab mic-settings-dialog 3
 click 394 130
 grab mic-settings-callbook 1
@@ -148,12 +157,12 @@ click 191 62
 sleep 1
 click 90 362
 grab capture-page 2
-click 400 237 2
+click 400 275 2
 grab capture-settings-dialog 1
 click 818 439
 click 90 450
 grab falarm-page 2
-click 400 237 2
+click 400 275 2
 grab falarm-settings-dialog 1
 click 560 400 2
 grab falarm-channel-dialog 1
@@ -177,9 +186,9 @@ else
   sleep 5
   click 311 62
   sleep 2
-  click 220 275 2   # into 背景音乐
+  click 220 313 2   # into 背景音乐
   sleep 2
-  click 220 337     # 晨曲.mp3
+  click 220 375     # 晨曲.mp3
   click 335 203     # 下载
   sleep 2
   xdotool key Return
@@ -199,6 +208,6 @@ click 90 318
 grab sdk-task-page 2
 click 90 230
 grab timer-task-page 2
-click 640 232 2
+click 640 273 2
 grab timer-task-dialog 2
 stop_console

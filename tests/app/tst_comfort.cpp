@@ -6,22 +6,30 @@
 
 #include "framework/LayoutFile.h"
 #include "framework/RowCountReporter.h"
+#include "framework/TableComfort.h"
 #include "screens/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QHeaderView>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
-// Plain stand-in pages; the player page has a three-row table that reports its rows.
+int regionRefetches = 0;
+
+// Plain stand-in pages; the player page has a three-row table that reports
+// its rows, the region page a table with the comforts of every list page
+// and a list that F5 fetches again.
 void registerPages()
 {
     ScreenRegistry &registry = ScreenRegistry::instance();
     registry.clear();
+    registry.registerRefetch(ScreenId::Region, [](QWidget *) { ++regionRefetches; });
     for (ScreenId id : {ScreenId::PlanTask, ScreenId::Player, ScreenId::Media, ScreenId::Region,
                         ScreenId::UserLog, ScreenId::TalkRecord}) {
         registry.registerScreen(id, [id](const ScreenContext &) {
@@ -30,6 +38,14 @@ void registerPages()
                 auto *table = new QTableWidget(3, 2, page);
                 table->setObjectName(QStringLiteral("table"));
                 new RowCountReporter(table, page);
+            }
+            if (id == ScreenId::Region) {
+                auto *table = new QTableWidget(3, 3, page);
+                table->setObjectName(QStringLiteral("regionTable"));
+                for (int row = 0; row < 3; ++row)
+                    table->setItem(row, 1, new QTableWidgetItem(QString::number(2 + row * 4)));
+                (new QVBoxLayout(page))->addWidget(table);
+                TableComfort::attach(table, page);
             }
             return page;
         });
@@ -184,6 +200,58 @@ private slots:
         window.close();
         const WindowLayout rewritten = WindowLayout::load(layoutPathIn(dir));
         QCOMPARE(rewritten.category.value_or(-1), category);
+    }
+
+    void f5RefreshesTheShownPage()
+    {
+        QTemporaryDir dir;
+        InfoCenterMgr window(nullptr, 0, writeConfig(dir, ""));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.categoryList()->setCurrentRow(2);
+        window.screenButton(ScreenId::Region)->click();
+        const int before = regionRefetches;
+        QTest::keyClick(&window, Qt::Key_F5);
+        QCOMPARE(regionRefetches, before + 1);
+        // A page without a way to fetch its list again: nothing happens.
+        window.screenButton(ScreenId::Media)->click();
+        QTest::keyClick(&window, Qt::Key_F5);
+        QCOMPARE(regionRefetches, before + 1);
+        QVERIFY(!window.refreshCurrentScreen());
+    }
+
+    void tableLayoutRemembered()
+    {
+        QTemporaryDir dir;
+        const QString configPath = writeConfig(dir, "");
+        const QString section = QStringLiteral("regionButton/regionTable");
+        const auto comfortOf = [](InfoCenterMgr &window) {
+            return TableComfort::of(window.screen(ScreenId::Region)->findChild<QTableView *>());
+        };
+        {
+            InfoCenterMgr window(nullptr, 0, configPath);
+            window.categoryList()->setCurrentRow(2);
+            window.screenButton(ScreenId::Region)->click();
+            comfortOf(window)->sortBy(1, TableComfort::Sort::Descending);
+            QVERIFY(window.close());
+        }
+        LayoutFile file = LayoutFile::read(layoutPathIn(dir));
+        QCOMPARE(file.value(section, QStringLiteral("SortColumn")), QStringLiteral("1"));
+        QCOMPARE(file.value(section, QStringLiteral("SortOrder")), QStringLiteral("descending"));
+        // Widths as a drag would have left them; the window's own entries stay.
+        file.setValue(section, QStringLiteral("Widths"), QStringLiteral("120,77,90"));
+        QVERIFY(file.write(layoutPathIn(dir)));
+
+        InfoCenterMgr again(nullptr, 0, configPath);
+        QCOMPARE(again.pageArea()->currentWidget(), again.screen(ScreenId::Region));
+        TableComfort *comfort = comfortOf(again);
+        QCOMPARE(comfort->sortColumn(), 1);
+        QCOMPARE(comfort->sort(), TableComfort::Sort::Descending);
+        QCOMPARE(comfort->table()->columnWidth(1), 77);
+        // Descending by number: the page's last row (10) shows first.
+        QCOMPARE(comfort->table()->verticalHeader()->visualIndex(2), 0);
+        QCOMPARE(comfort->table()->verticalHeader()->visualIndex(0), 2);
     }
 
     void layoutFileKeepsOtherSections()

@@ -1,5 +1,7 @@
 #include "framework/OfflineRemoval.h"
 
+#include "framework/TableHelpers.h"
+
 #include <QItemSelectionModel>
 #include <QTableWidget>
 
@@ -10,13 +12,7 @@ namespace removal {
 QVector<int> selectedIdsLastFirst(const OvTerBaseCtr &ctrl)
 {
     QVector<int> ids;
-    const QTableWidget *table = ctrl.tableWidget();
-    if (!table || !table->selectionModel())
-        return ids;
-    QVector<int> rows;
-    for (const QModelIndex &index : table->selectionModel()->selectedRows(0))
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
+    const QVector<int> rows = tablehelp::selectedVisibleRows(ctrl.tableWidget());
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         ids.append(ctrl.rows().idAtRow(*it));
     return ids;

@@ -35,5 +35,8 @@ int OvDataViewCtrl::findRow(int id) const
 
 int OvDataViewCtrl::currentId() const
 {
-    return m_table ? idAtRow(m_table->currentRow()) : -1;
+    // A row a filter hides is not the operator's current one.
+    if (!m_table || m_table->isRowHidden(m_table->currentRow()))
+        return -1;
+    return idAtRow(m_table->currentRow());
 }

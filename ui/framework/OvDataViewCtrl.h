@@ -15,6 +15,7 @@ public:
     virtual void setIdAtRow(int row, int id);
     // The first row holding `id`; -1 when none does.
     virtual int findRow(int id) const;
+    // The id of the current row; -1 without one or while it is hidden.
     virtual int currentId() const;
 
     QTableWidget *table() const { return m_table; }

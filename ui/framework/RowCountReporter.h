@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class QTableWidget;
+class QTableView;
 
 // Tells the main window's status line how many rows a page's table shows
 // and holds. A page creates one for its main table (a child of the page, so
@@ -12,7 +12,7 @@ class RowCountReporter : public QObject
 {
     Q_OBJECT
 public:
-    RowCountReporter(QTableWidget *table, QObject *page);
+    RowCountReporter(QTableView *table, QObject *page);
 
     int shownRows() const { return m_shown; }
     int totalRows() const { return m_total; }
@@ -24,7 +24,7 @@ signals:
     void rowsChanged(int shown, int total);
 
 private:
-    QTableWidget *m_table;
+    QTableView *m_table;
     int m_shown = -1;
     int m_total = -1;
 };

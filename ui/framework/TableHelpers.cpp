@@ -2,7 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace tablehelp {
 
@@ -87,6 +90,19 @@ void setCellText(QTableWidgetItem *item, const QByteArray &local8Bit, int value)
         return;
     item->setText(QString::fromLocal8Bit(local8Bit));
     item->setData(kIdRole, value);
+}
+
+QVector<int> selectedVisibleRows(const QTableView *table)
+{
+    QVector<int> rows;
+    if (!table || !table->selectionModel())
+        return rows;
+    for (const QModelIndex &index : table->selectionModel()->selectedRows(0)) {
+        if (!table->isRowHidden(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 } // namespace tablehelp

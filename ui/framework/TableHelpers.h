@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
+class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -28,5 +30,8 @@ int clearTable(QTableWidget *table);
 // -1 for no table.
 int removeRow(QTableWidget *table, int row);
 void setCellText(QTableWidgetItem *item, const QByteArray &local8Bit, int value);
+// The selected rows the operator can see, in ascending order: a row a
+// filter hides is never acted on, even if it was selected before.
+QVector<int> selectedVisibleRows(const QTableView *table);
 
 } // namespace tablehelp

@@ -2,6 +2,7 @@
 
 #include "framework/ModalRunner.h"
 #include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "screens/callstations/CallStationCells.h"
 #include "screens/callstations/OvM26SettingDialog.h"
@@ -17,6 +18,7 @@ OvM26InfoForm::OvM26InfoForm(OvM26ListMgr &list, ChoiceSource choices, QWidget *
 {
     setObjectName(QStringLiteral("OvM26InfoForm"));
     table()->setObjectName(QStringLiteral("fM26TableWidget"));
+    TableComfort::attach(table(), this, {NameColumn, CodeColumn, IpColumn})->setKeyButtons(removeButton(), editButton());
     // Wide enough for "Sound Source Broadcast" and "EmergencyBroadcast".
     table()->setColumnWidth(NameColumn, 200);
     table()->setColumnWidth(StatusColumn, 200);

@@ -2,6 +2,7 @@
 
 #include "framework/ModalRunner.h"
 #include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "managers/callstations/OvM48ListMgr.h"
 #include "screens/callstations/CallStationCells.h"
 #include "screens/callstations/OvM48SettingDialog.h"
@@ -28,6 +29,7 @@ OvM48InfoForm::OvM48InfoForm(OvM48ListMgr &list, ChoiceSource choices, VolumeRep
 {
     setObjectName(QStringLiteral("OvM48InfoForm"));
     table()->setObjectName(QStringLiteral("fM48TableWidget"));
+    TableComfort::attach(table(), this, {NameColumn, CodeColumn, IpColumn})->setKeyButtons(removeButton(), editButton());
     table()->setColumnWidth(NameColumn, 160);
     table()->setColumnWidth(StatusColumn, 180);
     table()->setColumnWidth(IpColumn, 130);

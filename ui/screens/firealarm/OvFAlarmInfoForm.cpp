@@ -4,6 +4,7 @@
 #include "framework/OfflineRemoval.h"
 #include "framework/ModalRunner.h"
 #include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "managers/firealarm/OvFAlarmListMgr.h"
 #include "screens/firealarm/FAlarmCells.h"
 #include "screens/firealarm/OvFAlarmSettingDialog.h"
@@ -23,6 +24,7 @@ OvFAlarmInfoForm::OvFAlarmInfoForm(OvFAlarmListMgr &list, const OvSsTaskDataMgr 
     remove->setObjectName(QStringLiteral("fDeleteBtn"));
     m_table = devicepage::build(this, QStringLiteral("消防联动"), {tr("Name"), tr("Code"), tr("Status"), tr("IP")},
                                 {configure, remove}, m_ctrl);
+    TableComfort::attach(m_table, this, {NameColumn, CodeColumn, IpColumn})->setKeyButtons(remove, configure);
 
     connect(&m_list, &OvFAlarmListMgr::gotFAlarmList, this, &OvFAlarmInfoForm::slot_showFAlarmList);
     connect(&m_list, &OvFAlarmListMgr::fAlarmChanged, this, &OvFAlarmInfoForm::slot_updateFAlarmRow);

@@ -3,6 +3,7 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
 #include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "managers/groups/OvMicGroupListMgr.h"
 #include "protocol/RequestResult.h"
 #include "screens/groups/OvMicGroupEditDialog.h"
@@ -59,6 +60,7 @@ OvMicGroupInfoForm::OvMicGroupInfoForm(OvMicGroupListMgr &list, GroupMicSource m
     layout->addWidget(title);
     layout->addLayout(buttons);
     layout->addLayout(tables, 1);
+    TableComfort::attach(m_groups, this, {NameColumn, IdColumn})->setKeyButtons(remove, edit);
 
     connect(&m_list, &OvMicGroupListMgr::gotGroupList, this, &OvMicGroupInfoForm::slot_showMicGroupList);
     connect(&m_list, &OvMicGroupListMgr::groupChanged, this, &OvMicGroupInfoForm::slot_updateMicGroupRow);
@@ -188,9 +190,7 @@ void OvMicGroupInfoForm::slot_edit_clicked()
 
 void OvMicGroupInfoForm::slot_delete_clicked()
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_groups->selectionModel()->selectedRows(NameColumn))
-        rows.append(index.row());
+    const QVector<int> rows = tablehelp::selectedVisibleRows(m_groups);
     if (rows.isEmpty() || !m_ctrl->checkPermission())
         return;
     if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmCancel, this)
@@ -198,7 +198,6 @@ void OvMicGroupInfoForm::slot_delete_clicked()
         return;
     // The ids are read first: every request pumps events, and a list or a
     // removal arriving meanwhile renumbers the rows.
-    std::sort(rows.begin(), rows.end());
     QList<int> ids;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         ids.append(m_ctrl->rows().idAtRow(*it));

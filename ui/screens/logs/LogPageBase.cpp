@@ -1,6 +1,7 @@
 #include "screens/logs/LogPageBase.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/TableComfort.h"
 #include "logs/LogCountReader.h"
 #include "logs/LogDbAccount.h"
 #include "logs/OvMySqlConn.h"
@@ -86,6 +87,8 @@ void LogPageBase::buildWidgets()
     layout->addLayout(top);
     layout->addWidget(m_table, 1);
     layout->addLayout(bottom);
+    // A log line has no single name or address column: every column is searched.
+    TableComfort::attach(m_table, this);
 }
 
 void LogPageBase::start()

@@ -66,10 +66,6 @@ public:
 
     static int pagesFor(int count);
 
-public slots:
-    // After a new login: the page shown again from the server, as Refresh does.
-    void refetchList() { doRefresh(); }
-
 protected:
     LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent);
 

@@ -3,6 +3,7 @@
 #include "framework/DevicePage.h"
 #include "framework/OfflineRemoval.h"
 #include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "managers/m37/OvM37ListMgr.h"
 
 #include <QPushButton>
@@ -18,6 +19,7 @@ OvM37InfoForm::OvM37InfoForm(OvM37ListMgr &list, QWidget *parent) : QWidget(pare
     m_table = devicepage::build(this, QStringLiteral("移动设备"), {tr("Name"), tr("Code"), tr("Status"), tr("IP")},
                                 {remove}, m_ctrl);
     m_table->setColumnHidden(NameColumn, true);
+    TableComfort::attach(m_table, this, {CodeColumn, IpColumn})->setKeyButtons(remove, nullptr);
 
     connect(&m_list, &OvM37ListMgr::gotM37List, this, &OvM37InfoForm::slot_showM37List);
     connect(&m_list, &OvM37ListMgr::m37Changed, this, &OvM37InfoForm::slot_updateM37Row);

@@ -4,6 +4,8 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
 #include "framework/ModalRunner.h"
+#include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "media/FtpWorkItem.h"
 #include "media/LocalFileName.h"
 #include "media/OvCFtpClient.h"
@@ -111,6 +113,10 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
 
     m_view = new OvMediaViewCtrl(m_mediaTable, m_files, this);
     connect(m_view, &OvMediaViewCtrl::updateMediaPath, this, &OvMediaMgrForm::slot_showMediaPath);
+    TableComfort *comfort = TableComfort::attach(m_mediaTable, this, {OvMediaViewCtrl::NameColumn});
+    comfort->setKeyButtons(remove, nullptr);
+    // The way up stays where it is, whatever is typed or sorted.
+    comfort->setPinned([this](int row) { return m_view->nameAt(row) == QLatin1String(".."); });
     m_transfers = new OvDownAndUploadViewCtr(m_transferTable, m_files, QStringLiteral("UploadAndDownloadNote"),
                                              QStringLiteral("./temp_mp3/"), this);
 
@@ -148,11 +154,6 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
             worker->enqueue(root);
         }
     }
-}
-
-void OvMediaMgrForm::refetchList()
-{
-    m_view->refresh();
 }
 
 OvMediaMgrForm::~OvMediaMgrForm() = default;
@@ -228,10 +229,7 @@ void OvMediaMgrForm::newDirClicked()
 
 void OvMediaMgrForm::delMediaClicked()
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_mediaTable->selectionModel()->selectedRows(OvMediaViewCtrl::NameColumn))
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
+    QList<int> rows = tablehelp::selectedVisibleRows(m_mediaTable).toList();
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return m_view->nameAt(r) == QLatin1String(".."); }),
                rows.end());
     if (rows.isEmpty())
@@ -270,9 +268,9 @@ void OvMediaMgrForm::renameClicked()
 void OvMediaMgrForm::slot_downloadClicked()
 {
     QList<int> rows;
-    for (const QModelIndex &index : m_mediaTable->selectionModel()->selectedRows(OvMediaViewCtrl::NameColumn)) {
-        if (!m_view->isDirAt(index.row()))
-            rows.append(index.row());
+    for (const int row : tablehelp::selectedVisibleRows(m_mediaTable)) {
+        if (!m_view->isDirAt(row))
+            rows.append(row);
     }
     if (rows.isEmpty())
         return;

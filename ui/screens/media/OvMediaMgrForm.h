@@ -48,8 +48,6 @@ public:
     QAction *renameMenuAction() const { return m_renameAction; }
 
 public slots:
-    // After a new login: the current directory listed again.
-    void refetchList();
     void slot_uploadClicked();
     void slot_downloadClicked();
     void upDirClicked();

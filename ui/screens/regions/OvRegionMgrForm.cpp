@@ -3,6 +3,7 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
 #include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "managers/regions/OvRegionListMgr.h"
 #include "protocol/RequestResult.h"
 #include "screens/regions/OvRegionEditDialog.h"
@@ -57,6 +58,7 @@ OvRegionMgrForm::OvRegionMgrForm(OvRegionListMgr &list, RegionTerminalSource ter
     layout->addWidget(title);
     layout->addLayout(buttons);
     layout->addLayout(tables, 1);
+    TableComfort::attach(m_regions, this, {NameColumn, IdColumn})->setKeyButtons(remove, edit);
 
     connect(&m_list, &OvRegionListMgr::gotRegionList, this, &OvRegionMgrForm::slot_showRegionList);
     connect(&m_list, &OvRegionListMgr::regionChanged, this, &OvRegionMgrForm::slot_updateRegionRow);
@@ -188,9 +190,7 @@ void OvRegionMgrForm::slot_edit_clicked()
 
 void OvRegionMgrForm::slot_delete_clicked()
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_regions->selectionModel()->selectedRows(NameColumn))
-        rows.append(index.row());
+    const QVector<int> rows = tablehelp::selectedVisibleRows(m_regions);
     if (rows.isEmpty() || !m_ctrl->checkPermission())
         return;
     if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmCancel, this)
@@ -198,7 +198,6 @@ void OvRegionMgrForm::slot_delete_clicked()
         return;
     // The ids are read first: every request pumps events, and a list or a
     // removal arriving meanwhile renumbers the rows.
-    std::sort(rows.begin(), rows.end());
     QList<int> ids;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         ids.append(m_ctrl->rows().idAtRow(*it));

@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
 #include "managers/tasks/OvSsTaskManage.h"
 #include "protocol/RequestResult.h"
@@ -95,6 +96,7 @@ OvBaseTaskMgrForm::OvBaseTaskMgrForm(OvSsTaskDataMgr &tasks, int category, QWidg
     layout->addLayout(top);
     layout->addLayout(buttons);
     layout->addLayout(m_body, 1);
+    TableComfort::attach(m_table, this, {taskcells::NameColumn, taskcells::IdColumn})->setKeyButtons(m_delete, m_edit);
     showSchemeLabels(false);
 
     connect(&m_tasks, &OvSsTaskDataMgr::gotTaskList, this, [this] { slot_showTaskList(); });
@@ -333,10 +335,7 @@ void OvBaseTaskMgrForm::slot_editClicked()
 
 QList<int> OvBaseTaskMgrForm::selectedIds() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows(NameColumn))
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
+    const QVector<int> rows = tablehelp::selectedVisibleRows(m_table);
     // Last to first, as ids: every request pumps events, and a list or a
     // removal arriving meanwhile renumbers the rows.
     QList<int> ids;

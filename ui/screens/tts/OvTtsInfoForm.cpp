@@ -6,6 +6,7 @@
 #include "framework/ModalRunner.h"
 #include "framework/OfflineRemoval.h"
 #include "framework/TableHelpers.h"
+#include "framework/TableComfort.h"
 #include "managers/tts/OvTtsListMgr.h"
 #include "screens/tts/TtsCells.h"
 
@@ -24,6 +25,7 @@ OvTtsInfoForm::OvTtsInfoForm(OvTtsListMgr &list, QWidget *parent) : QWidget(pare
     remove->setObjectName(QStringLiteral("fDeleteBtn"));
     m_table = devicepage::build(this, tr("TTS List"), {tr("ID"), tr("Name"), tr("Status"), tr("IP")},
                                 {m_edit, remove}, m_ctrl);
+    TableComfort::attach(m_table, this, {IdColumn, NameColumn, IpColumn})->setKeyButtons(remove, m_edit);
 
     connect(&m_list, &OvTtsListMgr::gotTTsList, this, &OvTtsInfoForm::showTtsList);
     connect(&m_list, &OvTtsListMgr::TTsChanged, this, &OvTtsInfoForm::updateTTs);

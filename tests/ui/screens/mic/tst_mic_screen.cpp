@@ -3,11 +3,14 @@
 #include "framework/ModalRunner.h"
 #include "framework/OvMessageBox.h"
 #include "framework/OvTermTbCtrl.h"
+#include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/mic/OvMicListMgr.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/mic/OvMicInfoForm.h"
 #include "view/ViewRegistry.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -51,6 +54,7 @@ private slots:
     void removalOfflineOnlyAndRefusal();
     void selectingFetchesTheDetails();
     void deniedWithoutTerminalLevel();
+    void filterAndKeysOnThePage();
 
 private:
     std::unique_ptr<OvMicInfoForm> makeForm();
@@ -218,6 +222,65 @@ void TestMicScreen::deniedWithoutTerminalLevel()
     QCOMPARE(form->table()->rowCount(), 6);
     QVERIFY(!m_sim->receivedLog().contains("RemoveDevice"));
     QCOMPARE(answers.messages, QStringList({"Current user does not have permission to edit!"}));
+}
+
+void TestMicScreen::filterAndKeysOnThePage()
+{
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QTRY_COMPARE(table->rowCount(), 6);
+    TableComfort *comfort = TableComfort::of(table);
+    QVERIFY(comfort);
+    const auto shownIds = [table] {
+        QList<int> ids;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (!table->isRowHidden(row))
+                ids << tablehelp::idAt(table, row, 0);
+        }
+        return ids;
+    };
+
+    // Name, id and address are searched; the server's notifications keep
+    // the filtered view current.
+    comfort->filterField()->setText(QStringLiteral("SECURITY"));
+    QCOMPARE(shownIds(), QList<int>({105}));
+    comfort->filterField()->setText(QStringLiteral("192.168.20.1"));
+    QCOMPARE(shownIds(), QList<int>({101, 102, 103, 104, 105, 106}));
+    comfort->filterField()->setText(QStringLiteral("104"));
+    QCOMPARE(shownIds(), QList<int>({104}));
+    comfort->filterField()->setText(QStringLiteral("desk"));
+    QCOMPARE(m_sim->command("set 105 name Gate"), QStringLiteral("ok"));
+    QTRY_COMPARE(shownIds(), QList<int>());
+    QCOMPARE(m_sim->command("set 103 name FrontDesk"), QStringLiteral("ok"));
+    QTRY_COMPARE(shownIds(), QList<int>({103}));
+
+    // Delete on the table runs the page's removal with its confirmation;
+    // Enter opens the settings dialog of the current row.
+    QStringList asked;
+    const modal::Hook previous = modal::setHook([&asked](QDialog &d) {
+        if (auto *box = qobject_cast<BaseMessageDialog *>(&d))
+            asked << box->text();
+        else
+            asked << QString::fromLatin1(d.metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    comfort->filterField()->clear();
+    table->setFocus();
+    selectIds(*form, {104});
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(asked, QStringList({"Delete current record?"}));
+    QCOMPARE(table->rowCount(), 6);
+    QTest::keyClick(table, Qt::Key_Return);
+    QTRY_COMPARE(asked.size(), 2);
+    QCOMPARE(asked.last(), QStringLiteral("OvM35SettingDialog"));
+
+    // With the row filtered away, neither key acts on it.
+    comfort->filterField()->setText(QStringLiteral("Front"));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(asked.size(), 2);
+    modal::setHook(previous);
 }
 
 QTEST_MAIN(TestMicScreen)
