@@ -1,12 +1,15 @@
 // Start-up of the main window with and without a remembered layout: the
 // window built, shown and painted on the page it opens with, once with no
-// "layout.ini" and once with one naming a geometry, category and the same
-// page. The difference is what reading and applying the layout costs.
+// "layout.ini" and once with one naming a geometry, category, the same page
+// and its table's widths and sort. The difference is what reading and applying the layout costs.
 #include "BenchSupport.h"
 #include "ConsoleResources.h"
 #include "InfoCenterMgr.h"
 #include "WindowLayout.h"
 
+#include "framework/LayoutFile.h"
+#include "framework/TableComfort.h"
+#include "framework/TableLayoutEntry.h"
 #include "screens/ScreenRegistry.h"
 
 #include <QApplication>
@@ -14,8 +17,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,19 +28,26 @@
 
 namespace {
 
-// Pages standing in for the real ones: a table of a few hundred rows, so the
-// page shown at start-up paints something of the usual size.
+// Pages standing in for the real ones: a list table of a few hundred rows
+// with its filter field and sort, as every list page has, so the page shown
+// at start-up paints something of the usual size and its table's widths and
+// sort are part of the remembered layout.
 void registerTablePages()
 {
     ScreenRegistry &registry = ScreenRegistry::instance();
     registry.clear();
     for (int i = 0; i < kScreenCount; ++i) {
         registry.registerScreen(static_cast<ScreenId>(i), [](const ScreenContext &) {
-            auto *table = new QTableWidget(300, 8);
+            auto *page = new QWidget;
+            auto *layout = new QVBoxLayout(page);
+            auto *table = new QTableWidget(300, 8, page);
+            table->setObjectName(QStringLiteral("listTable"));
             for (int r = 0; r < table->rowCount(); ++r)
                 for (int c = 0; c < table->columnCount(); ++c)
                     table->setItem(r, c, new QTableWidgetItem(QStringLiteral("cell %1.%2").arg(r).arg(c)));
-            return table;
+            layout->addWidget(table);
+            TableComfort::attach(table, page, {1, 2});
+            return page;
         });
     }
 }
@@ -101,13 +113,33 @@ int main(int argc, char **argv)
         first.show();
         QCoreApplication::processEvents();
         first.setGeometry(40, 30, 1200, 700);
+        if (auto *comfort = TableComfort::of(first.pageArea()->currentWidget()->findChild<QTableView *>())) {
+            comfort->table()->horizontalHeader()->resizeSection(1, 180);
+            comfort->sortBy(1, TableComfort::Sort::Descending);
+        }
         QCoreApplication::processEvents();
         first.close();
     }
-    if (!QFile::exists(QDir(layoutDir.path()).filePath(QStringLiteral("layout.ini")))) {
+    // Column widths are remembered from the operator's drags; these are
+    // written as such a drag would leave them, for every table.
+    const QString layoutPath = QDir(layoutDir.path()).filePath(QStringLiteral("layout.ini"));
+    {
+        LayoutFile file = LayoutFile::read(layoutPath);
+        for (const QString &section : file.sections()) {
+            if (!section.endsWith(QLatin1String("/listTable")))
+                continue;
+            TableLayoutEntry entry = TableLayoutEntry::read(file, section, 8);
+            entry.widths = {60, 180, 120, 90, 90, 90, 90, 140};
+            entry.write(file, section);
+        }
+        file.write(layoutPath);
+    }
+    QFile written(layoutPath);
+    if (!written.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "no layout.ini was written\n");
         return 1;
     }
+    std::printf("the remembered layout:\n%s\n", written.readAll().constData());
     // A first run of each, so neither pays for loading fonts and styles.
     startOnce(plainConfig);
     startOnce(layoutConfig);

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // The operator's window layout, "layout.ini" beside "config.ini": sections
 // of key=value lines, read leniently (a broken line, a value of the wrong
@@ -25,6 +26,7 @@ public:
     bool contains(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
     bool isEmpty() const { return m_sections.isEmpty(); }
+    QStringList sections() const { return m_sections.keys(); }
 
     // The value as a whole decimal number within [low, high], else `fallback`.
     int intValue(const QString &section, const QString &key, int low, int high, int fallback) const;
