@@ -17,7 +17,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -55,7 +55,7 @@ bool benchScreen(int terminals)
     form.resize(1280, 720);
     form.show();
     const double requestMs = ms(t.nsecsElapsed());
-    QTableWidget *table = form.table();
+    const QAbstractItemModel *table = form.table()->model();
     while (table->rowCount() != terminals && t.elapsed() < 60000)
         QCoreApplication::processEvents();
     const double filledMs = ms(t.nsecsElapsed());
@@ -122,8 +122,8 @@ bool benchScreen(int terminals)
     g.start();
     form.grab();
     const double paintMs = ms(g.nsecsElapsed());
-    const QTableWidgetItem *cell = table->item(form.tableCtrl().rowOf(lastChangedId(kChanges)), 3);
-    const bool applied = cell && cell->text() == QString::number(lastChangedVolume(kChanges));
+    const QModelIndex cell = table->index(form.tableCtrl().rowOf(lastChangedId(kChanges)), 3);
+    const bool applied = cell.data().toString() == QString::number(lastChangedVolume(kChanges));
     std::printf("changes %d on %d rows: GUI thread %.2f ms in all (rows patched, events dispatched), "
                 "paint after them %.2f ms, last row %s, control replies %d\n",
                 seen, terminals, ms(guiNs), paintMs, applied ? "shows its value" : "NOT updated",

@@ -1,9 +1,9 @@
 #include "framework/RowCountReporter.h"
 
 #include <QAbstractItemModel>
-#include <QTableWidget>
+#include <QTableView>
 
-RowCountReporter::RowCountReporter(QTableWidget *table, QObject *page) : QObject(page), m_table(table)
+RowCountReporter::RowCountReporter(QTableView *table, QObject *page) : QObject(page), m_table(table)
 {
     setObjectName(QStringLiteral("rowCountReporter"));
     QAbstractItemModel *model = table->model();
@@ -17,7 +17,7 @@ RowCountReporter::RowCountReporter(QTableWidget *table, QObject *page) : QObject
 
 void RowCountReporter::update()
 {
-    const int total = m_table->rowCount();
+    const int total = m_table->model()->rowCount();
     int shown = 0;
     for (int row = 0; row < total; ++row) {
         if (!m_table->isRowHidden(row))

@@ -6,7 +6,7 @@
 
 namespace tablehelp {
 
-void setupTable(QTableWidget *table)
+void setupTable(QTableView *table)
 {
     if (!table)
         return;
