@@ -107,6 +107,33 @@ bool benchScreen(int terminals)
                 " %ld MB in use\n",
                 terminals, filledRssMb, peakRssMb(), currentRssMb(), trimmedRssMb());
 
+    // The stages of one more request apart: the receive thread reads,
+    // parses and caches the answer (the old records still held), then the
+    // GUI thread refills and paints the table. Each peak is over the memory
+    // in use before it.
+    {
+        const long inUse = trimmedRssMb();
+        restartPeakRss();
+        int rebuilt = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&list, &OvPlayTermListMgr::gotPlayTermList, &form, [&rebuilt] { ++rebuilt; });
+        list.fetchList();
+        const long cachedPeak = stagePeakRssMb();
+        const long cached = currentRssMb();
+        restartPeakRss();
+        QElapsedTimer w;
+        w.start();
+        while (rebuilt == 0 && w.elapsed() < 60000)
+            QCoreApplication::processEvents();
+        QObject::disconnect(counting);
+        form.grab();
+        const long shownPeak = stagePeakRssMb();
+        std::printf("memory %6d rows: %ld MB in use; answer read, parsed and cached: peak %ld MB (+%ld), then %ld MB;"
+                    " table refilled and painted: peak %ld MB (+%ld), then %ld MB in use\n",
+                    terminals, inUse, cachedPeak, cachedPeak - inUse, cached, shownPeak, shownPeak - cached,
+                    trimmedRssMb());
+    }
+
     if (terminals != 10000) {
         centre.stopReceiveThread();
         return true;
