@@ -260,7 +260,9 @@ void TestRowSplitter::membersFoundWhateverTheLayout()
                             R"({"a":"9","b":"10"},{"a":"x","a":"y"},{"b":"11","c":"12","b":"13"},{"a":"14","b":"15"},)"
                             // Runs of one layout, left by a last name only.
                             R"({"a":"16","b":"17"},{"a":"18","c":"19"},{"a":"20","c":"21"},{"a":"22","b":"23"},)"
-                            R"({"a":"22","b":"24"},{"b":"25","a":"26"},{"b":"27","a":"28"}])";
+                            R"({"a":"22","b":"24"},{"b":"25","a":"26"},{"b":"27","a":"28"},)"
+                            // A row that stops short of the layout.
+                            R"({"a":"29","b":"30","c":"31"},{"a":"32","b":"33"},{"a":"34"}])";
     Json::Value whole;
     QVERIFY(body::parseJson(body, whole));
     QByteArrayList expected;
