@@ -65,7 +65,7 @@ int Row::indexOf(const char *name, size_t length) const
         if (i >= n)
             i -= n;
         const Member &m = m_members[i];
-        if (m.nameLength == length && std::memcmp(m_bytes.data() + m.name, name, length) == 0) {
+        if (m.nameLength == length && std::memcmp(nameData(m), name, length) == 0) {
             m_next = i + 1;
             return static_cast<int>(i);
         }
@@ -81,7 +81,7 @@ void Row::checkRepeats()
     newLayout();
     m_nameBits = 0;
     for (const Member &m : m_members)
-        m_nameBits |= nameBit(m_bytes.data() + m.name, m.nameLength & ~kZeroInName);
+        m_nameBits |= nameBit(nameData(m), m.nameLength & ~kZeroInName);
 }
 
 void Row::add(const char *name, size_t nameLength, const char *text, size_t textLength)
@@ -110,7 +110,7 @@ void Row::addName(const char *name, size_t nameLength)
             for (size_t i = 0; i < m_members.size(); ++i) {
                 const Member &m = m_members[i];
                 if ((m.nameLength & ~kZeroInName) == nameLength
-                    && std::memcmp(m_bytes.data() + m.name, name, nameLength) == 0) {
+                    && std::memcmp(nameData(m), name, nameLength) == 0) {
                     existing = static_cast<int>(i);
                     break;
                 }
@@ -124,9 +124,15 @@ void Row::addName(const char *name, size_t nameLength)
         m_pending = size_t(existing);
         return;
     }
+    m_pending = m_members.size();
+    if (m_sameLayout) {
+        // The same bytes are in the layout already.
+        const uint32_t from = m_pending == 0 ? 0 : m_layoutEnds[m_pending - 1] & ~kZeroInName;
+        m_members.push_back(Member{from | kNameInLayout, static_cast<uint32_t>(nameLength) | zeroMark, 0, 0});
+        return;
+    }
     const auto nameAt = static_cast<uint32_t>(m_bytes.size());
     m_bytes.append(name, nameLength);
-    m_pending = m_members.size();
     m_members.push_back(Member{nameAt, static_cast<uint32_t>(nameLength) | zeroMark, 0, 0});
 }
 
@@ -143,12 +149,17 @@ void Row::finish()
     if (m_sameLayout && m_members.size() == m_layoutEnds.size())
         return;
     newLayout();
-    m_layout.clear();
+    // Some names may be read from the old layout: the new one is built
+    // apart, and the row's names then point into it.
+    std::string layout;
     m_layoutEnds.clear();
-    for (const Member &m : m_members) {
-        m_layout.append(m_bytes, m.name, m.nameLength & ~kZeroInName);
-        m_layoutEnds.push_back(static_cast<uint32_t>(m_layout.size()) | (m.nameLength & kZeroInName));
+    for (Member &m : m_members) {
+        const auto at = static_cast<uint32_t>(layout.size());
+        layout.append(nameData(m), m.nameLength & ~kZeroInName);
+        m_layoutEnds.push_back(static_cast<uint32_t>(layout.size()) | (m.nameLength & kZeroInName));
+        m.name = at | kNameInLayout;
     }
+    m_layout.swap(layout);
 }
 
 bool Row::isMember(int i, const char *name) const
@@ -161,7 +172,7 @@ bool Row::isMember(int i, const char *name) const
         return false;
     // Byte by byte: the C string's closing zero differs from every stored
     // byte, so the loop never reads past it.
-    const char *stored = m_bytes.data() + m.name;
+    const char *stored = nameData(m);
     for (uint32_t k = 0; k < m.nameLength; ++k) {
         if (name[k] != stored[k])
             return false;
@@ -265,7 +276,7 @@ bool Row::has(const char *name) const
 std::string Row::name(int i) const
 {
     const Member &m = m_members[size_t(i)];
-    return m_bytes.substr(m.name, m.nameLength & ~kZeroInName);
+    return std::string(nameData(m), m.nameLength & ~kZeroInName);
 }
 
 std::string Row::text(int i) const

@@ -61,6 +61,12 @@ private:
     };
     // A name holding a zero byte can never equal a C string's name.
     static constexpr uint32_t kZeroInName = 0x80000000u;
+    // A name that follows the layout is not copied: it is read from there.
+    static constexpr uint32_t kNameInLayout = 0x80000000u;
+    const char *nameData(const Member &m) const
+    {
+        return m.name & kNameInLayout ? m_layout.data() + (m.name & ~kNameInLayout) : m_bytes.data() + m.name;
+    }
     static uint64_t nameBit(const char *name, size_t length);
     int indexOf(const char *name, size_t length) const;
     bool isMember(int i, const char *name) const;
