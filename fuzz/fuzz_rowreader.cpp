@@ -7,14 +7,18 @@
 //  - rows: readRows must accept the same bodies, and each Row must hold the
 //    same members with the same texts as JsonCpp's element (a string's
 //    bytes, a number's or boolean's text, empty for anything else; a
-//    repeated member keeps its last value).
+//    repeated member keeps its last value). The members a family would ask
+//    for by name (the same name texts row after row, as families pass them)
+//    are looked up too: present or not, and with that text.
 #include "FuzzSupport.h"
 
+#include "managers/common/RowFields.h"
 #include "managers/common/RowSplitter.h"
 
 #include <json/reader.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,6 +93,42 @@ Members membersOf(const Json::Value &object)
     return out;
 }
 
+// Names as a family passes them: the same texts at the same addresses in
+// every row, which is what the row's lookup hints key on.
+const char *const kAskedNames[] = {"a", "b", "c", "name", "type", "ip", "terminalId", "status", ""};
+
+// Each asked name: missing, or present with its text.
+std::vector<std::string> askedOf(const Json::Value &object)
+{
+    std::vector<std::string> out;
+    for (const char *name : kAskedNames) {
+        const Json::Value *member = object.find(name, name + std::strlen(name));
+        if (!member) {
+            out.emplace_back("-");
+            continue;
+        }
+        const bool scalar = member->isString() || member->isIntegral() || member->isDouble() || member->isBool();
+        out.push_back("+" + (scalar ? member->asString() : std::string()));
+    }
+    return out;
+}
+
+std::vector<std::string> askedOf(const rows::Row &row)
+{
+    std::vector<std::string> out;
+    for (const char *name : kAskedNames) {
+        if (!rows::has(row, name)) {
+            FUZZ_CHECK(rows::text(row, name).isNull());
+            out.emplace_back("-");
+            continue;
+        }
+        const QByteArray text = rows::text(row, name);
+        FUZZ_CHECK(!text.isNull());
+        out.push_back("+" + text.toStdString());
+    }
+    return out;
+}
+
 Members membersOf(const rows::Row &row)
 {
     Members out;
@@ -133,15 +173,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     std::vector<Members> read;
-    const bool readAccepted = rows::readRows(body, [&read](const rows::Row &row) { read.push_back(membersOf(row)); });
+    std::vector<std::vector<std::string>> asked;
+    const bool readAccepted = rows::readRows(body, [&read, &asked](const rows::Row &row) {
+        read.push_back(membersOf(row));
+        asked.push_back(askedOf(row));
+    });
     if (readAccepted != parses) {
         report("readRows", readAccepted, parses);
         FUZZ_CHECK(readAccepted == parses);
     }
     if (readAccepted) {
         FUZZ_CHECK(read.size() == size_t(reference.size()));
-        for (Json::ArrayIndex i = 0; i < reference.size(); ++i)
+        for (Json::ArrayIndex i = 0; i < reference.size(); ++i) {
             FUZZ_CHECK(read[i] == membersOf(reference[i]));
+            FUZZ_CHECK(asked[i] == askedOf(reference[i]));
+        }
     }
     return 0;
 }

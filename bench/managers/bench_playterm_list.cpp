@@ -6,6 +6,7 @@
 //
 //   bench_playterm_list [--sizes 10000,100000] [--repeat N]
 
+#include "managers/common/RowSplitter.h"
 #include "managers/common/TermListCache.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "managers/terminals/OvTerminal.h"
@@ -19,6 +20,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <rapidjson/reader.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -26,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -115,6 +119,24 @@ bool benchList(int terminals, int repeat)
         parseCpuMs = std::min(parseCpuMs, ms(threadCpuNs() - cpu0));
         parsed = std::move(once);
     }
+    // What bounds the parse: the event reader's own pass over the body (no
+    // rows kept), and the rows read without records built from them.
+    const auto fastestCpuMs = [repeat](const std::function<void()> &pass) {
+        double best = 1e300;
+        for (int i = 0; i < std::max(3, repeat); ++i) {
+            const qint64 cpu0 = threadCpuNs();
+            pass();
+            best = std::min(best, ms(threadCpuNs() - cpu0));
+        }
+        return best;
+    };
+    const double readerCpuMs = fastestCpuMs([&body] {
+        rapidjson::BaseReaderHandler<> ignore;
+        rapidjson::StringStream stream(body.constData());
+        rapidjson::Reader().Parse(stream, ignore);
+    });
+    const double rowsCpuMs = fastestCpuMs([&body] { rows::readRows(body, [](const rows::Row &) {}); });
+
     QElapsedTimer p;
     p.start();
     TermListCache<OvTerminal> sorted(TermListCache<OvTerminal>::Order::AscendingId);
@@ -126,6 +148,9 @@ bool benchList(int terminals, int repeat)
     std::printf("list %6d rows (%.1f MB): parse %.1f ms = %.0f MB/s (CPU %.1f ms = %.0f MB/s),"
                 " cache of a reversed list %.1f ms\n",
                 terminals, mb, parseMs, mb / parseMs * 1e3, parseCpuMs, mb / parseCpuMs * 1e3, cacheMs);
+    std::printf("list %6d rows: the event reader's pass alone CPU %.1f ms = %.0f MB/s; rows read, no records"
+                " built CPU %.1f ms = %.0f MB/s\n",
+                terminals, readerCpuMs, mb / readerCpuMs * 1e3, rowsCpuMs, mb / rowsCpuMs * 1e3);
     std::printf("list %6d rows: fetchList to cache filled  min %8.1f ms  median %8.1f ms  max %8.1f ms"
                 "  (includes the 10 ms pause; console CPU median %.1f ms)\n",
                 terminals, times.front(), times[times.size() / 2], times.back(), cpuTimes[cpuTimes.size() / 2]);

@@ -47,11 +47,17 @@ qint64 pumpUntil(const std::function<bool()> &done, int timeoutMs)
     return guiNs;
 }
 
+namespace {
+// The kernel's peak is reset with the stage peak: the peak before the last
+// reset is kept here.
+long g_peakBeforeRestartMb = 0;
+} // namespace
+
 long peakRssMb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return std::max(usage.ru_maxrss / 1024, g_peakBeforeRestartMb);
 }
 
 long currentRssMb()
@@ -70,6 +76,29 @@ long trimmedRssMb()
 {
     malloc_trim(0);
     return currentRssMb();
+}
+
+void restartPeakRss()
+{
+    g_peakBeforeRestartMb = peakRssMb();
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+long stagePeakRssMb()
+{
+    long kb = -1;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+                break;
+        }
+        std::fclose(f);
+    }
+    return kb < 0 ? -1 : kb / 1024;
 }
 
 namespace {

@@ -19,6 +19,11 @@ long peakRssMb();
 // holds unused (what remains is memory still in use).
 long currentRssMb();
 long trimmedRssMb();
+// The peak since the last restartPeakRss() (VmHWM, which the kernel lets a
+// process reset), so one stage's peak can be told from an earlier one's;
+// -1 where the kernel does not offer it.
+void restartPeakRss();
+long stagePeakRssMb();
 
 // CPU time used so far by the calling thread, and by the whole process, in
 // nanoseconds. On a machine shared with other work the wall-clock figures

@@ -17,7 +17,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -55,7 +55,7 @@ bool benchScreen(int terminals)
     form.resize(1280, 720);
     form.show();
     const double requestMs = ms(t.nsecsElapsed());
-    QTableWidget *table = form.table();
+    const QAbstractItemModel *table = form.table()->model();
     while (table->rowCount() != terminals && t.elapsed() < 60000)
         QCoreApplication::processEvents();
     const double filledMs = ms(t.nsecsElapsed());
@@ -107,6 +107,33 @@ bool benchScreen(int terminals)
                 " %ld MB in use\n",
                 terminals, filledRssMb, peakRssMb(), currentRssMb(), trimmedRssMb());
 
+    // The stages of one more request apart: the receive thread reads,
+    // parses and caches the answer (the old records still held), then the
+    // GUI thread refills and paints the table. Each peak is over the memory
+    // in use before it.
+    {
+        const long inUse = trimmedRssMb();
+        restartPeakRss();
+        int rebuilt = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&list, &OvPlayTermListMgr::gotPlayTermList, &form, [&rebuilt] { ++rebuilt; });
+        list.fetchList();
+        const long cachedPeak = stagePeakRssMb();
+        const long cached = currentRssMb();
+        restartPeakRss();
+        QElapsedTimer w;
+        w.start();
+        while (rebuilt == 0 && w.elapsed() < 60000)
+            QCoreApplication::processEvents();
+        QObject::disconnect(counting);
+        form.grab();
+        const long shownPeak = stagePeakRssMb();
+        std::printf("memory %6d rows: %ld MB in use; answer read, parsed and cached: peak %ld MB (+%ld), then %ld MB;"
+                    " table refilled and painted: peak %ld MB (+%ld), then %ld MB in use\n",
+                    terminals, inUse, cachedPeak, cachedPeak - inUse, cached, shownPeak, shownPeak - cached,
+                    trimmedRssMb());
+    }
+
     if (terminals != 10000) {
         centre.stopReceiveThread();
         return true;
@@ -122,8 +149,8 @@ bool benchScreen(int terminals)
     g.start();
     form.grab();
     const double paintMs = ms(g.nsecsElapsed());
-    const QTableWidgetItem *cell = table->item(form.tableCtrl().rowOf(lastChangedId(kChanges)), 3);
-    const bool applied = cell && cell->text() == QString::number(lastChangedVolume(kChanges));
+    const QModelIndex cell = table->index(form.tableCtrl().rowOf(lastChangedId(kChanges)), 3);
+    const bool applied = cell.data().toString() == QString::number(lastChangedVolume(kChanges));
     std::printf("changes %d on %d rows: GUI thread %.2f ms in all (rows patched, events dispatched), "
                 "paint after them %.2f ms, last row %s, control replies %d\n",
                 seen, terminals, ms(guiNs), paintMs, applied ? "shows its value" : "NOT updated",

@@ -15,7 +15,7 @@
 #include "screens/terminals/OvPlayerInfoForm.h"
 
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -116,8 +116,8 @@ private slots:
         QVERIFY(console.start(port, writeConfig(dir, settingsFor(port))));
         auto *page = qobject_cast<OvPlayerInfoForm *>(console.window->screen(ScreenId::Player));
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(page->table()->rowCount() > 0, 10000);
-        const int rows = page->table()->rowCount();
+        QTRY_VERIFY_WITH_TIMEOUT(page->table()->model()->rowCount() > 0, 10000);
+        const int rows = page->table()->model()->rowCount();
         QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("已连接")));
         QVERIFY(console.window->statusLine()->connectionText().contains(QStringLiteral("127.0.0.1:%1").arg(port)));
 
@@ -132,7 +132,7 @@ private slots:
         watch.start(10);
 
         LossAnswers answers(sim, console, 1);
-        page->table()->setRowCount(0);
+        page->tableCtrl().fill(std::vector<OvTerminal>());  // emptied, so the refill shows
         sim.stop();
         QTRY_VERIFY_WITH_TIMEOUT(answers.texts.size() == 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(console.centre.state(), ConnectionState::LoggedIn, 15000);
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(console.closeAll, 0);
         QVERIFY(console.window->isVisible());
         QCOMPARE(refetches, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(page->table()->rowCount(), rows, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->table()->model()->rowCount(), rows, 10000);
         QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("已连接")));
         QVERIFY(seen.contains(QStringLiteral("连接中断，正在重新连接…")));
         // The same account logged in on the new server.

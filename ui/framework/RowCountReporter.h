@@ -8,6 +8,7 @@ class QTableView;
 // and holds. A page creates one for its main table (a child of the page, so
 // the window finds it); the counts follow inserted, removed and reset rows.
 // Whatever hides rows without touching the model (a filter) calls update().
+// Any table view: a QTableWidget or a view over a page's own model.
 class RowCountReporter : public QObject
 {
     Q_OBJECT

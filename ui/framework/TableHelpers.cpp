@@ -9,7 +9,7 @@
 
 namespace tablehelp {
 
-void setupTable(QTableWidget *table)
+void setupTable(QTableView *table)
 {
     if (!table)
         return;

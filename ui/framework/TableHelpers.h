@@ -15,8 +15,9 @@ namespace tablehelp {
 constexpr int kIdRole = 256;  // Qt::UserRole
 
 // Word wrap, no keyboard focus, headers that do not highlight, no editing,
-// whole-row selection, last column stretched.
-void setupTable(QTableWidget *table);
+// whole-row selection, last column stretched. Any table view: a
+// QTableWidget or a view over a page's own model.
+void setupTable(QTableView *table);
 // A new item with the text and id placed at (row, column).
 void setCell(QTableWidget *table, const QString &text, int row, int column, int id);
 void setCell(QTableWidget *table, const QByteArray &local8Bit, int row, int column, int id);

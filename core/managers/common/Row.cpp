@@ -65,7 +65,7 @@ int Row::indexOf(const char *name, size_t length) const
         if (i >= n)
             i -= n;
         const Member &m = m_members[i];
-        if (m.nameLength == length && std::memcmp(m_bytes.data() + m.name, name, length) == 0) {
+        if (m.nameLength == length && std::memcmp(nameData(m), name, length) == 0) {
             m_next = i + 1;
             return static_cast<int>(i);
         }
@@ -78,20 +78,31 @@ void Row::checkRepeats()
     // From here on every name is checked; the ones already added are
     // different from each other (they followed the layout).
     m_sameLayout = false;
+    newLayout();
     m_nameBits = 0;
     for (const Member &m : m_members)
-        m_nameBits |= nameBit(m_bytes.data() + m.name, m.nameLength & ~kZeroInName);
+        m_nameBits |= nameBit(nameData(m), m.nameLength & ~kZeroInName);
 }
 
 void Row::add(const char *name, size_t nameLength, const char *text, size_t textLength)
 {
+    addName(name, nameLength);
+    addText(text, textLength);
+}
+
+void Row::addName(const char *name, size_t nameLength)
+{
     int existing = -1;
+    // A name that follows the layout carries its zero-byte mark from there.
+    uint32_t zeroMark = 0;
     if (m_sameLayout) {
         const size_t k = m_members.size();
-        const uint32_t from = k == 0 ? 0 : m_layoutEnds[k - 1];
-        if (k >= m_layoutEnds.size() || m_layoutEnds[k] - from != nameLength
+        const uint32_t from = k == 0 ? 0 : m_layoutEnds[k - 1] & ~kZeroInName;
+        if (k >= m_layoutEnds.size() || (m_layoutEnds[k] & ~kZeroInName) - from != nameLength
             || !sameBytes(m_layout.data() + from, name, nameLength))
             checkRepeats();
+        else
+            zeroMark = m_layoutEnds[k] & kZeroInName;
     }
     if (!m_sameLayout) {
         const uint64_t bit = nameBit(name, nameLength);
@@ -99,40 +110,56 @@ void Row::add(const char *name, size_t nameLength, const char *text, size_t text
             for (size_t i = 0; i < m_members.size(); ++i) {
                 const Member &m = m_members[i];
                 if ((m.nameLength & ~kZeroInName) == nameLength
-                    && std::memcmp(m_bytes.data() + m.name, name, nameLength) == 0) {
+                    && std::memcmp(nameData(m), name, nameLength) == 0) {
                     existing = static_cast<int>(i);
                     break;
                 }
             }
         }
         m_nameBits |= bit;
+        if (existing < 0 && std::memchr(name, 0, nameLength))
+            zeroMark = kZeroInName;
     }
-    const auto textAt = static_cast<uint32_t>(m_bytes.size());
     if (existing >= 0) {
-        m_bytes.append(text, textLength);
-        m_members[size_t(existing)].text = textAt;
-        m_members[size_t(existing)].textLength = static_cast<uint32_t>(textLength);
+        m_pending = size_t(existing);
         return;
     }
+    m_pending = m_members.size();
+    if (m_sameLayout) {
+        // The same bytes are in the layout already.
+        const uint32_t from = m_pending == 0 ? 0 : m_layoutEnds[m_pending - 1] & ~kZeroInName;
+        m_members.push_back(Member{from | kNameInLayout, static_cast<uint32_t>(nameLength) | zeroMark, 0, 0});
+        return;
+    }
+    const auto nameAt = static_cast<uint32_t>(m_bytes.size());
     m_bytes.append(name, nameLength);
+    m_members.push_back(Member{nameAt, static_cast<uint32_t>(nameLength) | zeroMark, 0, 0});
+}
+
+void Row::addText(const char *text, size_t textLength)
+{
+    Member &m = m_members[m_pending];
+    m.text = static_cast<uint32_t>(m_bytes.size());
+    m.textLength = static_cast<uint32_t>(textLength);
     m_bytes.append(text, textLength);
-    uint32_t storedLength = static_cast<uint32_t>(nameLength);
-    if (std::memchr(name, 0, nameLength))
-        storedLength |= kZeroInName;
-    m_members.push_back(
-        Member{textAt, storedLength, static_cast<uint32_t>(textAt + nameLength), static_cast<uint32_t>(textLength)});
 }
 
 void Row::finish()
 {
     if (m_sameLayout && m_members.size() == m_layoutEnds.size())
         return;
-    m_layout.clear();
+    newLayout();
+    // Some names may be read from the old layout: the new one is built
+    // apart, and the row's names then point into it.
+    std::string layout;
     m_layoutEnds.clear();
-    for (const Member &m : m_members) {
-        m_layout.append(m_bytes, m.name, m.nameLength & ~kZeroInName);
-        m_layoutEnds.push_back(static_cast<uint32_t>(m_layout.size()));
+    for (Member &m : m_members) {
+        const auto at = static_cast<uint32_t>(layout.size());
+        layout.append(nameData(m), m.nameLength & ~kZeroInName);
+        m_layoutEnds.push_back(static_cast<uint32_t>(layout.size()) | (m.nameLength & kZeroInName));
+        m.name = at | kNameInLayout;
     }
+    m_layout.swap(layout);
 }
 
 bool Row::isMember(int i, const char *name) const
@@ -145,7 +172,7 @@ bool Row::isMember(int i, const char *name) const
         return false;
     // Byte by byte: the C string's closing zero differs from every stored
     // byte, so the loop never reads past it.
-    const char *stored = m_bytes.data() + m.name;
+    const char *stored = nameData(m);
     for (uint32_t k = 0; k < m.nameLength; ++k) {
         if (name[k] != stored[k])
             return false;
@@ -157,6 +184,7 @@ void Row::assign(const Json::Value &object)
 {
     clear();
     m_sameLayout = false;
+    newLayout();
     if (!object.isObject())
         return;
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -177,15 +205,59 @@ void Row::assign(const Json::Value &object)
     }
 }
 
+void Row::newLayout()
+{
+    if (++m_layoutId == 0)
+        m_layoutId = 1;
+}
+
+int Row::hinted(const char *name, size_t &slot) const
+{
+    // Each name text a family asks for keeps its own hint: the slots are
+    // probed from a hash of its address (names a few bytes apart in the
+    // program would otherwise share one).
+    static_assert(kHints == 64, "six bits of the hash pick the slot");
+    const auto hash = static_cast<size_t>((uint64_t(reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull) >> 58);
+    slot = hash;
+    for (size_t probe = 0; probe < kHints; ++probe) {
+        const size_t at = (hash + probe) % kHints;
+        if (m_hints[at].name == name || !m_hints[at].name) {
+            slot = at;
+            break;
+        }
+    }
+    Hint &hint = m_hints[slot];
+    const bool whole = m_sameLayout && m_members.size() == m_layoutEnds.size();
+    if (whole && hint.name == name && hint.layout == m_layoutId)
+        return hint.index;
+    int i = hint.index;
+    if (hint.name != name || !isMember(i, name))
+        i = indexOf(name, std::strlen(name));
+    hint.name = name;
+    hint.index = i;
+    hint.layout = whole ? m_layoutId : 0;
+    return i;
+}
+
+QByteArray Row::bytes(const char *name) const
+{
+    size_t slot = 0;
+    const int i = hinted(name, slot);
+    if (i < 0)
+        return QByteArray();
+    const Member &m = m_members[size_t(i)];
+    const char *text = m_bytes.data() + m.text;
+    const int length = static_cast<int>(m.textLength);
+    QByteArray &last = m_lastTexts[slot];
+    if (last.isNull() || last.size() != length || std::memcmp(last.constData(), text, size_t(length)) != 0)
+        last = QByteArray(text, length);
+    return last;
+}
+
 bool Row::find(const char *name, const char *&begin, const char *&end) const
 {
-    Hint &hint = m_hints[(reinterpret_cast<uintptr_t>(name) >> 3) % kHints];
-    int i = hint.index;
-    if (hint.name != name || !isMember(i, name)) {
-        i = indexOf(name, std::strlen(name));
-        hint.name = name;
-        hint.index = i;
-    }
+    size_t slot = 0;
+    const int i = hinted(name, slot);
     if (i < 0)
         return false;
     const Member &m = m_members[size_t(i)];
@@ -204,7 +276,7 @@ bool Row::has(const char *name) const
 std::string Row::name(int i) const
 {
     const Member &m = m_members[size_t(i)];
-    return m_bytes.substr(m.name, m.nameLength & ~kZeroInName);
+    return std::string(nameData(m), m.nameLength & ~kZeroInName);
 }
 
 std::string Row::text(int i) const

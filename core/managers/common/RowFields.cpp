@@ -81,11 +81,7 @@ bool has(const Json::Value &row, const char *key)
 
 QByteArray text(const Row &row, const char *key)
 {
-    const char *begin = nullptr;
-    const char *end = nullptr;
-    if (!row.find(key, begin, end))
-        return {};
-    return QByteArray(begin, static_cast<int>(end - begin));
+    return row.bytes(key);
 }
 
 int integer(const Row &row, const char *key)

@@ -2,7 +2,6 @@
 
 #include "util/BodyParsers.h"
 
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <string>
@@ -75,14 +74,16 @@ public:
         m_depth = 0;
     }
     bool StartObject() { return m_depth++ == 0; }
+    // The reader reuses the name's buffer for the text: the row keeps the
+    // name at once.
     bool Key(const char *name, rapidjson::SizeType length, bool)
     {
-        m_name.assign(name, length);
+        m_row.addName(name, length);
         return true;
     }
     bool String(const char *text, rapidjson::SizeType length, bool)
     {
-        m_row.add(m_name.data(), m_name.size(), text, length);
+        m_row.addText(text, length);
         return true;
     }
     bool EndObject(rapidjson::SizeType)
@@ -94,7 +95,6 @@ public:
 
 private:
     Row &m_row;
-    std::string m_name;
     int m_depth = 0;
 };
 
@@ -102,11 +102,14 @@ class FlatRowReader
 {
 public:
     // The end of the row starting at p (on its brace), or nullptr when it is
-    // not a row of texts RapidJSON takes.
-    const char *read(const char *p, const char *end)
+    // not a row of texts RapidJSON takes. The text from p on ends with a zero
+    // byte (the body's terminator), where the reader stops: it sees the
+    // same characters a reader bounded by the body's end would, an embedded
+    // zero byte included, without checking for the end at every character.
+    const char *read(const char *p)
     {
         m_handler.reset();
-        rapidjson::MemoryStream stream(p, static_cast<size_t>(end - p));
+        rapidjson::StringStream stream(p);
         if (m_reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, m_handler).IsError())
             return nullptr;
         return p + stream.Tell();
@@ -150,6 +153,13 @@ bool parseBatch(const char *from, const char *to, int rowCount, QByteArray &buff
 bool walk(const QByteArray &body, const std::function<void(const Row &row)> &flat,
           const std::function<void(const Json::Value &row)> &tree)
 {
+    // The row reader relies on the zero byte after the body that every
+    // QByteArray owning its bytes has; one over foreign bytes (capacity 0)
+    // is copied first.
+    if (body.capacity() < body.size()) {
+        QByteArray owned(body.constData(), body.size());
+        return walk(owned, flat, tree);
+    }
     const char *p = body.constData();
     const char *const end = p + body.size();
     p = skipBlanks(p, end);
@@ -167,7 +177,7 @@ bool walk(const QByteArray &body, const std::function<void(const Row &row)> &fla
     for (;;) {
         if (p == end || *p != '{')
             return false;
-        const char *rowEnd = reader.read(p, end);
+        const char *rowEnd = reader.read(p);
         if (rowEnd) {
             // The rows waiting for the general parser come first.
             if (inBatch > 0 && !parseBatch(batchStart, batchEnd, inBatch, buffer, tree))

@@ -10,9 +10,12 @@
 // first list arrives (absent is not the same as empty), then replaced whole by
 // every list and patched by change events and the console's own edits.
 //
-// The records are kept in the family's order, and an id -> position index
-// lets a change find its record without a scan; a list is sorted once (and
-// not at all when it comes sorted). Record needs an int member `id`.
+// The records are kept in the family's order; a list is sorted once (and not
+// at all when it comes sorted). A change finds its record without a scan: by
+// binary search in a list kept in id order, through an id -> position index
+// in a list kept as received. (An index over 100,000 sorted records would
+// cost 100,000 allocations per list and a rebuild per removal, for lookups
+// the search does as well.) Record needs an int member `id`.
 template <typename Record>
 class TermListCache
 {
@@ -60,7 +63,9 @@ public:
     void replaceAll(std::vector<Record> &&records)
     {
         sortRecords(records);
-        std::unordered_map<int, size_t> index = buildIndex(records);
+        std::unordered_map<int, size_t> index;
+        if (m_order == Order::AsReceived)
+            index = buildIndex(records);
         std::vector<Record> old;
         {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -87,10 +92,10 @@ public:
     bool modify(int id, Change change)
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        const auto it = m_index.find(id);
-        if (!m_records || it == m_index.end())
+        const size_t at = positionLocked(id);
+        if (at == kNone)
             return false;
-        change((*m_records)[it->second]);
+        change((*m_records)[at]);
         return true;
     }
 
@@ -111,12 +116,9 @@ public:
         else if (m_order == Order::DescendingId)
             at = std::upper_bound(list.begin(), list.end(), record.id,
                                   [](int id, const Record &r) { return id > r.id; });
-        const bool atEnd = at == list.end();
         list.insert(at, record);
-        if (atEnd)
+        if (m_order == Order::AsReceived)
             m_index.emplace(record.id, list.size() - 1);
-        else
-            m_index = buildIndex(list);
         return Applied::Added;
     }
 
@@ -124,11 +126,12 @@ public:
     bool remove(int id)
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        const auto it = m_index.find(id);
-        if (!m_records || it == m_index.end())
+        const size_t at = positionLocked(id);
+        if (at == kNone)
             return false;
-        m_records->erase(m_records->begin() + static_cast<std::ptrdiff_t>(it->second));
-        m_index = buildIndex(*m_records);
+        m_records->erase(m_records->begin() + static_cast<std::ptrdiff_t>(at));
+        if (m_order == Order::AsReceived)
+            m_index = buildIndex(*m_records);
         return true;
     }
 
@@ -139,29 +142,44 @@ public:
     }
 
 private:
-    const Record *findLocked(int id) const
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    // The position of the first record with this id, kNone when there is
+    // none (or no list).
+    size_t positionLocked(int id) const
     {
         if (!m_records)
-            return nullptr;
-        const auto it = m_index.find(id);
-        return it == m_index.end() ? nullptr : &(*m_records)[it->second];
+            return kNone;
+        const std::vector<Record> &list = *m_records;
+        if (m_order == Order::AsReceived) {
+            const auto it = m_index.find(id);
+            return it == m_index.end() ? kNone : it->second;
+        }
+        const auto at = m_order == Order::AscendingId
+            ? std::lower_bound(list.begin(), list.end(), id, [](const Record &r, int v) { return r.id < v; })
+            : std::lower_bound(list.begin(), list.end(), id, [](const Record &r, int v) { return r.id > v; });
+        return at != list.end() && at->id == id ? static_cast<size_t>(at - list.begin()) : kNone;
+    }
+
+    const Record *findLocked(int id) const
+    {
+        const size_t at = positionLocked(id);
+        return at == kNone ? nullptr : &(*m_records)[at];
     }
 
     bool replaceLocked(const Record &record)
     {
-        if (!m_records)
-            return false;
-        const auto it = m_index.find(record.id);
-        if (it == m_index.end())
+        const size_t at = positionLocked(record.id);
+        if (at == kNone)
             return false;
         std::vector<Record> &list = *m_records;
         if (m_order != Order::AsReceived) {
             // Same id, so the sorted position does not move.
-            list[it->second] = record;
+            list[at] = record;
             return true;
         }
         // An unsorted family takes the new copy at the end, as it arrives.
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(it->second));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
         list.push_back(record);
         m_index = buildIndex(list);
         return true;
@@ -193,5 +211,5 @@ private:
     mutable std::mutex m_lock;
     const Order m_order;
     std::optional<std::vector<Record>> m_records;
-    std::unordered_map<int, size_t> m_index;
+    std::unordered_map<int, size_t> m_index;  // only for Order::AsReceived
 };

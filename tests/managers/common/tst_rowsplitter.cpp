@@ -23,6 +23,7 @@ private slots:
     void sameRowsAsTheGeneralParser_data();
     void sameRowsAsTheGeneralParser();
     void membersFoundWhateverTheLayout();
+    void repeatedTextsShareTheirBytes();
 };
 
 namespace {
@@ -139,6 +140,15 @@ void TestRowSplitter::everyTruncationIsRefused()
         bool parsed = true;
         namesOf(body.left(n), &parsed);
         QVERIFY2(!parsed, qPrintable(QStringLiteral("accepted the first %1 bytes").arg(n)));
+        // The same bytes as a view on the whole body: what follows the view
+        // (the rest of a valid row) must not be read, so no row that ends
+        // beyond the view reaches the visitor.
+        const QByteArray view = QByteArray::fromRawData(body.constData(), n);
+        const int whole = (n > body.indexOf("},{") ? 1 : 0) + (n >= body.size() - 1 ? 1 : 0);
+        int visited = 0;
+        QVERIFY2(!rows::readRows(view, [&visited](const rows::Row &) { ++visited; }),
+                 qPrintable(QStringLiteral("accepted a view of %1 bytes").arg(n)));
+        QVERIFY2(visited <= whole, qPrintable(QStringLiteral("read past a view of %1 bytes").arg(n)));
     }
 }
 
@@ -247,7 +257,12 @@ void TestRowSplitter::membersFoundWhateverTheLayout()
     // Rows usually repeat the previous row's names in order, and the reader
     // leans on that; here they do not, and repeated names hide in between.
     const QByteArray body = R"([{"a":"1","b":"2"},{"a":"3","b":"4","a":"5"},{"b":"6","a":"7"},{"a":"8"},)"
-                            R"({"a":"9","b":"10"},{"a":"x","a":"y"},{"b":"11","c":"12","b":"13"},{"a":"14","b":"15"}])";
+                            R"({"a":"9","b":"10"},{"a":"x","a":"y"},{"b":"11","c":"12","b":"13"},{"a":"14","b":"15"},)"
+                            // Runs of one layout, left by a last name only.
+                            R"({"a":"16","b":"17"},{"a":"18","c":"19"},{"a":"20","c":"21"},{"a":"22","b":"23"},)"
+                            R"({"a":"22","b":"24"},{"b":"25","a":"26"},{"b":"27","a":"28"},)"
+                            // A row that stops short of the layout.
+                            R"({"a":"29","b":"30","c":"31"},{"a":"32","b":"33"},{"a":"34"}])";
     Json::Value whole;
     QVERIFY(body::parseJson(body, whole));
     QByteArrayList expected;
@@ -258,6 +273,31 @@ void TestRowSplitter::membersFoundWhateverTheLayout()
         read << rows::text(row, "a") + '|' + rows::text(row, "b") + '|' + (rows::has(row, "c") ? "c" : "-");
     }));
     QCOMPARE(read, expected);
+}
+
+void TestRowSplitter::repeatedTextsShareTheirBytes()
+{
+    // Most rows of a list repeat the texts of the row before (type, model,
+    // version): those are kept once, the others each as their own.
+    const QByteArray body = R"([{"type":"IP","ver":""},{"type":"IP","ver":""},{"type":"PT","ver":"2"},)"
+                            R"({"type":"IP","ver":"2"},{"type":"IP"}])";
+    QByteArrayList types;
+    QByteArrayList versions;
+    QVERIFY(rows::readRows(body, [&](const rows::Row &row) {
+        types << rows::text(row, "type");
+        versions << rows::text(row, "ver");
+    }));
+    QCOMPARE(types, (QByteArrayList{"IP", "IP", "PT", "IP", "IP"}));
+    QCOMPARE(versions, (QByteArrayList{"", "", "2", "2", ""}));
+    QCOMPARE(types[1].constData(), types[0].constData());
+    QVERIFY(types[2].constData() != types[1].constData());
+    QVERIFY(types[3].constData() != types[1].constData());
+    QCOMPARE(types[4].constData(), types[3].constData());
+    QCOMPARE(versions[3].constData(), versions[2].constData());
+    // An empty text is present, a missing member is not: kept apart.
+    QVERIFY(!versions[0].isNull());
+    QVERIFY(!versions[1].isNull());
+    QVERIFY(versions[4].isNull());
 }
 
 QTEST_APPLESS_MAIN(TestRowSplitter)

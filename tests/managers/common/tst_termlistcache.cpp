@@ -46,7 +46,9 @@ private slots:
     void listOrder();
     void changes_data();
     void changes();
+    void lookupsFollowEveryChange_data();
     void lookupsFollowEveryChange();
+    void duplicateIdsActOnTheFirst_data();
     void duplicateIdsActOnTheFirst();
 };
 
@@ -117,12 +119,22 @@ void TestTermListCache::changes()
     QCOMPARE(cache.findCopy(changedId)->name, QByteArray("changed"));
 }
 
+void TestTermListCache::lookupsFollowEveryChange_data()
+{
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("ascending") << Order::AscendingId << QList<int>{5, 10, 15, 20, 40};
+    QTest::newRow("descending") << Order::DescendingId << QList<int>{40, 20, 15, 10, 5};
+    QTest::newRow("as received") << Order::AsReceived << QList<int>{10, 20, 15, 5, 40};
+}
+
 void TestTermListCache::lookupsFollowEveryChange()
 {
     // After inserts and removals in the middle, every id still finds its own
-    // record (the index is rebuilt, not left pointing at shifted rows).
-    Cache cache(Order::AscendingId);
-    cache.replaceAll(rowsOf({10, 20, 30, 40}));
+    // record (nothing is left pointing at shifted rows).
+    QFETCH(Order, order);
+    Cache cache(order);
+    cache.replaceAll(order == Order::DescendingId ? rowsOf({40, 30, 20, 10}) : rowsOf({10, 20, 30, 40}));
     cache.applyChange(Row{15, "r15"});
     cache.applyChange(Row{5, "r5"});
     QVERIFY(cache.remove(30));
@@ -130,20 +142,31 @@ void TestTermListCache::lookupsFollowEveryChange()
     QVERIFY(cache.replaceEntry(Row{40, "forty"}));
     QVERIFY(cache.modify(20, [](Row &r) { r.name = "twenty"; }));
     QVERIFY(!cache.modify(30, [](Row &) {}));
-    QCOMPARE(idsOf(cache), (QList<int>{5, 10, 15, 20, 40}));
+    QTEST(idsOf(cache), "expected");
     const QByteArrayList names{"r5", "r10", "r15", "twenty", "forty"};
     const QList<int> ids{5, 10, 15, 20, 40};
     for (int i = 0; i < ids.size(); ++i)
         QCOMPARE(cache.findCopy(ids[i])->name, names[i]);
-    QVERIFY(!cache.findCopy(30));
+    for (const int missing : {0, 7, 30, 41})
+        QVERIFY(!cache.findCopy(missing));
+}
+
+void TestTermListCache::duplicateIdsActOnTheFirst_data()
+{
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("ascending") << Order::AscendingId << QList<int>{1, 2, 2};
+    QTest::newRow("descending") << Order::DescendingId << QList<int>{2, 2, 1};
+    QTest::newRow("as received") << Order::AsReceived << QList<int>{2, 1, 2};
 }
 
 void TestTermListCache::duplicateIdsActOnTheFirst()
 {
-    Cache cache(Order::AscendingId);
+    QFETCH(Order, order);
+    Cache cache(order);
     std::vector<Row> list{{2, "first"}, {1, "one"}, {2, "second"}};
     cache.replaceAll(std::move(list));
-    QCOMPARE(idsOf(cache), (QList<int>{1, 2, 2}));
+    QTEST(idsOf(cache), "expected");
     QCOMPARE(cache.findCopy(2)->name, QByteArray("first"));
     QVERIFY(cache.remove(2));
     QCOMPARE(cache.findCopy(2)->name, QByteArray("second"));

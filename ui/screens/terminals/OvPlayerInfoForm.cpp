@@ -9,14 +9,15 @@
 #include "screens/terminals/OvSetAmpFormCtr.h"
 #include "screens/terminals/OvSetTCPForm.h"
 #include "screens/terminals/OvTerDefaultSetCtr.h"
-#include "screens/terminals/PlayerCells.h"
+#include "screens/terminals/PlayerRow.h"
+#include "screens/terminals/PlayerTableModel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,7 +55,7 @@ void OvPlayerInfoForm::buildWidgets()
 {
     auto *title = new QLabel(QStringLiteral("播放终端"), this);
     title->setObjectName(QStringLiteral("screenTitle"));
-    m_table = new QTableWidget(this);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("fTerListViewWidget"));
     m_ctrl = std::make_unique<OvPlayerTableCtrl>(m_table);
     new RowCountReporter(m_table, this);  // the status line's rows shown / total
@@ -123,8 +124,9 @@ void OvPlayerInfoForm::connectSignals()
     connect(&m_list, &OvPlayTermListMgr::playTermChanged, this, &OvPlayerInfoForm::updateTer);
     connect(&m_list, &OvPlayTermListMgr::delTermError, this, &OvPlayerInfoForm::slot_delError);
     connect(&m_list, &OvPlayTermListMgr::playTermDeleted, this, &OvPlayerInfoForm::delTer);
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &OvPlayerInfoForm::slot_tableItemSelected);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, &OvPlayerInfoForm::slot_setTermClicked);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &OvPlayerInfoForm::slot_tableItemSelected);
+    connect(m_table, &QTableView::doubleClicked, this, &OvPlayerInfoForm::slot_setTermClicked);
     const auto button = [this](const char *name) { return findChild<QPushButton *>(QString::fromLatin1(name)); };
     connect(button("fSetTerNameBtn"), &QPushButton::clicked, this, &OvPlayerInfoForm::slot_setTermClicked);
     connect(button("fDelTerBtn"), &QPushButton::clicked, this, &OvPlayerInfoForm::slot_delTermClicked);
@@ -153,10 +155,17 @@ void OvPlayerInfoForm::tip(const QString &text)
 
 void OvPlayerInfoForm::showTerminals()
 {
-    // Filled from a copy: the receive thread must not wait on the cache's
-    // lock while a large table is built. The cache is kept in ascending id
-    // order, so rows go in as they come.
-    m_ctrl->fill(m_list.snapshot().value_or(std::vector<OvTerminal>()));
+    // The rows are taken under the cache's lock, but only the shown members
+    // (the texts shared, not copied), which is quicker than copying the
+    // records; the model is reset after the lock is given back. The cache
+    // is kept in ascending id order, so rows go in as they come.
+    std::vector<PlayerRow> rows;
+    {
+        const OvPlayTermListMgr::LockedList list = m_list.lockList();
+        if (list.exists())
+            rows = PlayerRow::of(list.records());
+    }
+    m_ctrl->fill(std::move(rows));
 }
 
 void OvPlayerInfoForm::delTer(int id)
@@ -179,9 +188,9 @@ void OvPlayerInfoForm::slot_delError()
 
 void OvPlayerInfoForm::slot_tableItemSelected()
 {
-    const QTableWidgetItem *volume = m_table->item(m_table->currentRow(), OvPlayerTableCtrl::VolumeColumn);
-    if (volume)
-        m_slider->setValue(volume->text().toInt());
+    const int row = m_table->currentIndex().row();
+    if (row >= 0 && row < m_ctrl->model().rowCount())
+        m_slider->setValue(m_ctrl->model().row(row).broVol);
 }
 
 QVector<int> OvPlayerInfoForm::selectedRows() const
@@ -205,7 +214,7 @@ QVector<int> OvPlayerInfoForm::selectedIds() const
 
 void OvPlayerInfoForm::slot_setTermClicked()
 {
-    const int row = m_table->currentRow();
+    const int row = m_table->currentIndex().row();
     if (row < 0 || !m_ctrl->checkPermission())
         return;
     std::optional<OvTerminal> terminal = m_list.findCopy(m_ctrl->idOfRow(row));

@@ -9,7 +9,7 @@
 class OvPlayTermListMgr;
 class QPushButton;
 class QSlider;
-class QTableWidget;
+class QTableView;
 class QTimer;
 
 // The page of the IP amplifiers and player terminals: the cache of the list
@@ -30,7 +30,9 @@ public:
     OvPlayerInfoForm(OvPlayTermListMgr &list, VolumeTiming timing, QWidget *parent = nullptr);
     ~OvPlayerInfoForm() override;
 
-    QTableWidget *table() const { return m_table; }
+    // A view over the page's own model (the table control's): row texts,
+    // ids and colours are the model's answers for (row, column).
+    QTableView *table() const { return m_table; }
     OvPlayerTableCtrl &tableCtrl() { return *m_ctrl; }
     QSlider *volumeSlider() const { return m_slider; }
     QTimer *repeatTimer() const { return m_repeatTimer; }
@@ -82,7 +84,7 @@ private:
 
     OvPlayTermListMgr &m_list;
     VolumeTiming m_timing;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
     std::unique_ptr<OvPlayerTableCtrl> m_ctrl;
     QSlider *m_slider = nullptr;
     QTimer *m_repeatTimer = nullptr;

@@ -50,31 +50,42 @@ QString speakerText(int speaker)
     }
 }
 
-Cell statusCell(const OvTerminal &terminal)
+State State::of(const OvTerminal &terminal)
 {
-    if (terminal.ampWarning && terminal.status != OvTerminal::Offline)
+    State s;
+    s.status = terminal.status;
+    s.ampTemp = terminal.ampTemp;
+    s.speaker = terminal.speaker;
+    s.ampWarning = terminal.ampWarning;
+    s.amplifier = terminal.isAmplifier();
+    return s;
+}
+
+Cell statusCell(const State &state)
+{
+    if (state.ampWarning && state.status != OvTerminal::Offline)
         return {tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Amp Warning")), kRed};
-    return {statusText(terminal.status), terminal.status == OvTerminal::Emergency ? kRed : kBlack};
+    return {statusText(state.status), state.status == OvTerminal::Emergency ? kRed : kBlack};
 }
 
-Cell temperatureCell(const OvTerminal &terminal)
+Cell temperatureCell(const State &state)
 {
-    if (!terminal.isAmplifier())
+    if (!state.amplifier)
         return {kNone, kGrey};
-    if (terminal.status == OvTerminal::Offline)
+    if (state.status == OvTerminal::Offline)
         return {kCross, kBlack};
-    return {QString::number(terminal.ampTemp) + QStringLiteral(" ℃"), kBlack};
+    return {QString::number(state.ampTemp) + QStringLiteral(" ℃"), kBlack};
 }
 
-Cell speakerCell(const OvTerminal &terminal)
+Cell speakerCell(const State &state)
 {
-    if (!terminal.isAmplifier())
+    if (!state.amplifier)
         return {kNone, kGrey};
-    if (terminal.status == OvTerminal::Offline)
+    if (state.status == OvTerminal::Offline)
         return {kCross, kBlack};
-    if (terminal.ampWarning)
+    if (state.ampWarning)
         return {kCross, kRed};
-    return {speakerText(terminal.speaker), terminal.speaker == OvTerminal::Pass ? kBlack : kRed};
+    return {speakerText(state.speaker), state.speaker == OvTerminal::Pass ? kBlack : kRed};
 }
 
 } // namespace playercells

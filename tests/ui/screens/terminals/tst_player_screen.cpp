@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -51,6 +52,22 @@ struct DialogAnswers
     }
     ~DialogAnswers() { modal::setHook(previous); }
 };
+
+// What the page's table shows in a cell: its model's answer for the role.
+QVariant cell(const QTableView *table, int row, int column, int role = Qt::DisplayRole)
+{
+    return table->model()->index(row, column).data(role);
+}
+
+QString text(const QTableView *table, int row, int column)
+{
+    return cell(table, row, column).toString();
+}
+
+int rowCount(const QTableView *table)
+{
+    return table->model()->rowCount();
+}
 
 int count(const QByteArray &log, const QByteArray &what)
 {
@@ -135,12 +152,13 @@ std::unique_ptr<OvPlayerInfoForm> TestPlayerScreen::makeForm(OvPlayerInfoForm::V
 
 void TestPlayerScreen::selectIds(OvPlayerInfoForm &form, const QList<int> &ids)
 {
-    QTableWidget *table = form.table();
+    QTableView *table = form.table();
     table->clearSelection();
     for (const int id : ids) {
         const int row = form.tableCtrl().rowOf(id);
         QVERIFY2(row >= 0, qPrintable(QString::number(id)));
-        table->setCurrentCell(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->selectionModel()->setCurrentIndex(table->model()->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QCOMPARE(table->selectionModel()->selectedRows().size(), ids.size());
 }
@@ -158,20 +176,20 @@ QByteArray TestPlayerScreen::logSinceClear()
 void TestPlayerScreen::tableFollowsTheList()
 {
     auto form = makeForm();
-    QTableWidget *table = form->table();
-    QTRY_COMPARE(table->rowCount(), 26);
+    QTableView *table = form->table();
+    QTRY_COMPARE(rowCount(table), 26);
     QCOMPARE(table->objectName(), QStringLiteral("fTerListViewWidget"));
-    for (int row = 1; row < table->rowCount(); ++row)
-        QVERIFY(table->item(row - 1, 2)->text().toInt() < table->item(row, 2)->text().toInt());
+    for (int row = 1; row < rowCount(table); ++row)
+        QVERIFY(text(table, row - 1, 2).toInt() < text(table, row, 2).toInt());
     const int row23 = form->tableCtrl().rowOf(23);
-    QCOMPARE(table->item(row23, 1)->text(), QStringLiteral("23"));  // empty name: the id
-    QCOMPARE(table->item(row23, 0)->data(Qt::UserRole).toInt(), 23);
-    QCOMPARE(table->item(form->tableCtrl().rowOf(12), 7)->text(), QStringLiteral("Short Circuit"));
+    QCOMPARE(text(table, row23, 1), QStringLiteral("23"));  // empty name: the id
+    QCOMPARE(cell(table, row23, 0, Qt::UserRole).toInt(), 23);
+    QCOMPARE(text(table, form->tableCtrl().rowOf(12), 7), QStringLiteral("Short Circuit"));
 
     // A changed row is patched in place.
     QCOMPARE(m_sim->command("set 4 broVol 33"), QStringLiteral("ok"));
-    QTRY_COMPARE(table->item(form->tableCtrl().rowOf(4), 3)->text(), QStringLiteral("33"));
-    QCOMPARE(table->rowCount(), 26);
+    QTRY_COMPARE(text(table, form->tableCtrl().rowOf(4), 3), QStringLiteral("33"));
+    QCOMPARE(rowCount(table), 26);
 
     // A new terminal rebuilds the table, still in id order.
     QVERIFY(m_sim->command("sql insert into ipamp(terminalId, type, status, name, ip, exten, ver, broVol, power,"
@@ -179,11 +197,11 @@ void TestPlayerScreen::tableFollowsTheList()
                            " '--', 'V1', 10, 1, 40, 30, 1, 0, 0)")
                 .startsWith("ok"));
     QVERIFY(m_sim->command("push ipamp 100").startsWith("ok"));
-    QTRY_COMPARE(table->rowCount(), 27);
+    QTRY_COMPARE(rowCount(table), 27);
     QCOMPARE(form->tableCtrl().rowOf(100), 24);
-    QCOMPARE(table->item(24, 2)->text(), QStringLiteral("100"));
+    QCOMPARE(text(table, 24, 2), QStringLiteral("100"));
     QCOMPARE(form->tableCtrl().rowOf(10001), 25);
-    QCOMPARE(table->item(25, 2)->text(), QStringLiteral("10001"));
+    QCOMPARE(text(table, 25, 2), QStringLiteral("10001"));
 }
 
 void TestPlayerScreen::notificationBeforeTheFirstListIsDropped()
@@ -197,25 +215,25 @@ void TestPlayerScreen::notificationBeforeTheFirstListIsDropped()
     QCOMPARE(centreIpAmpPower(m_centre.get(), 99999, true), 1);
     QCoreApplication::processEvents();
     QVERIFY(!m_list->hasList());
-    QCOMPARE(form->table()->rowCount(), 0);
+    QCOMPARE(rowCount(form->table()), 0);
     QCOMPARE(lists.count() + changes.count(), 0);
 
     QVERIFY(m_sim->command("fault clear").startsWith("ok"));
     QCOMPARE(m_list->fetchList(), 0);
-    QTRY_COMPARE(form->table()->rowCount(), 26);
-    QCOMPARE(form->table()->item(form->tableCtrl().rowOf(4), 3)->text(), QStringLiteral("21"));
+    QTRY_COMPARE(rowCount(form->table()), 26);
+    QCOMPARE(text(form->table(), form->tableCtrl().rowOf(4), 3), QStringLiteral("21"));
 }
 
 void TestPlayerScreen::removalBottomUpOfflineOnly()
 {
     auto form = makeForm();
-    QTRY_COMPARE(form->table()->rowCount(), 26);
+    QTRY_COMPARE(rowCount(form->table()), 26);
     DialogAnswers answers;
     selectIds(*form, {9, 1, 16});
     m_sim->clearReceivedLog();
     QTest::mouseClick(button(*form, "fDelTerBtn"), Qt::LeftButton);
     QCOMPARE(answers.messages, (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
-    QCOMPARE(form->table()->rowCount(), 24);
+    QCOMPARE(rowCount(form->table()), 24);
     QCOMPARE(form->tableCtrl().rowOf(9), -1);
     QCOMPARE(form->tableCtrl().rowOf(16), -1);
     QVERIFY(form->tableCtrl().rowOf(1) >= 0);
@@ -230,25 +248,25 @@ void TestPlayerScreen::removalBottomUpOfflineOnly()
 void TestPlayerScreen::deletedTerminalLeavesTheTable()
 {
     auto form = makeForm();
-    QTRY_COMPARE(form->table()->rowCount(), 26);
+    QTRY_COMPARE(rowCount(form->table()), 26);
     // A terminal removed by another console or by the server.
     emit m_list->playTermDeleted(5);
-    QCOMPARE(form->table()->rowCount(), 25);
+    QCOMPARE(rowCount(form->table()), 25);
     QCOMPARE(form->tableCtrl().rowOf(5), -1);
     // The rows after it are still found by their ids.
     const int row6 = form->tableCtrl().rowOf(6);
-    QCOMPARE(form->table()->item(row6, 2)->text(), QStringLiteral("6"));
+    QCOMPARE(text(form->table(), row6, 2), QStringLiteral("6"));
     QCOMPARE(form->tableCtrl().idOfRow(row6), 6);
-    QCOMPARE(form->table()->item(form->tableCtrl().rowOf(10002), 2)->text(), QStringLiteral("10002"));
+    QCOMPARE(text(form->table(), form->tableCtrl().rowOf(10002), 2), QStringLiteral("10002"));
     // An id without a row changes nothing.
     emit m_list->playTermDeleted(999);
-    QCOMPARE(form->table()->rowCount(), 25);
+    QCOMPARE(rowCount(form->table()), 25);
 }
 
 void TestPlayerScreen::refusedRemovalShowsBothMessages()
 {
     auto form = makeForm();
-    QTRY_COMPARE(form->table()->rowCount(), 26);
+    QTRY_COMPARE(rowCount(form->table()), 26);
     // The server's row no longer matches what the console shows.
     QVERIFY(m_sim->command("sql update ipamp set type = 'PT' where terminalId = 5").startsWith("ok"));
     DialogAnswers answers;
@@ -268,7 +286,7 @@ void TestPlayerScreen::refusedRemovalShowsBothMessages()
 void TestPlayerScreen::speakerCheckOfASelection()
 {
     auto form = makeForm();
-    QTRY_VERIFY(form->table()->rowCount() > 0);
+    QTRY_VERIFY(rowCount(form->table()) > 0);
     QVERIFY(button(*form, "fSpeakerCheckBtn")->isVisible());
     DialogAnswers answers;
     selectIds(*form, {1, 3, 8});  // idle amplifier, broadcasting amplifier, player terminal
@@ -278,19 +296,19 @@ void TestPlayerScreen::speakerCheckOfASelection()
     const QByteArray log = logSinceClear();
     QCOMPARE(count(log, "IpAmpSpkCheck"), 1);
     QVERIFY(log.contains("\"Id\":\"1\""));
-    QTableWidget *table = form->table();
+    QTableView *table = form->table();
     const int row1 = form->tableCtrl().rowOf(1);
-    QCOMPARE(table->item(row1, 7)->text(), QStringLiteral("Checking"));
-    QTRY_COMPARE_WITH_TIMEOUT(table->item(row1, 7)->text(), QStringLiteral("Pass"), 10000);
+    QCOMPARE(text(table, row1, 7), QStringLiteral("Checking"));
+    QTRY_COMPARE_WITH_TIMEOUT(text(table, row1, 7), QStringLiteral("Pass"), 10000);
 }
 
 void TestPlayerScreen::refusedSpeakerCheckRestoresTheRow()
 {
     auto form = makeForm();
-    QTRY_COMPARE(form->table()->rowCount(), 26);
-    QTableWidget *table = form->table();
+    QTRY_COMPARE(rowCount(form->table()), 26);
+    QTableView *table = form->table();
     const int row1 = form->tableCtrl().rowOf(1);
-    const QString before = table->item(row1, 7)->text();
+    const QString before = text(table, row1, 7);
     QCOMPARE(m_list->findCopy(1)->speaker, int(OvTerminal::Pass));
     // The server has it busy, the console does not know yet: it refuses the check.
     QVERIFY(m_sim->command("sql update ipamp set status = 2 where terminalId = 1").startsWith("ok"));
@@ -300,14 +318,14 @@ void TestPlayerScreen::refusedSpeakerCheckRestoresTheRow()
     QTest::mouseClick(button(*form, "fSpeakerCheckBtn"), Qt::LeftButton);
     QCOMPARE(count(logSinceClear(), "IpAmpSpkCheck"), 1);
     QCOMPARE(answers.messages, QStringList{"Setting Error!"});
-    QCOMPARE(table->item(row1, 7)->text(), before);
+    QCOMPARE(text(table, row1, 7), before);
     QCOMPARE(m_list->findCopy(1)->speaker, int(OvTerminal::Pass));
 }
 
 void TestPlayerScreen::quickClicksSendOneVolume()
 {
     auto form = makeForm();
-    QTRY_VERIFY(form->table()->rowCount() > 0);
+    QTRY_VERIFY(rowCount(form->table()) > 0);
     selectIds(*form, {2});
     QCOMPARE(form->volumeSlider()->value(), 80);
     m_sim->clearReceivedLog();
@@ -315,7 +333,7 @@ void TestPlayerScreen::quickClicksSendOneVolume()
         QTest::mouseClick(button(*form, "fAddVolumnBtn"), Qt::LeftButton);
     QCOMPARE(form->volumeSlider()->value(), 85);
     QVERIFY(form->applyTimer()->isActive());
-    QTRY_COMPARE(form->table()->item(form->tableCtrl().rowOf(2), 3)->text(), QStringLiteral("85"));
+    QTRY_COMPARE(text(form->table(), form->tableCtrl().rowOf(2), 3), QStringLiteral("85"));
     const QByteArray log = logSinceClear();
     QCOMPARE(count(log, "IpAmpSet"), 1);
     QVERIFY2(log.contains("\"BroVol\":\"85\",\"Id\":\"2\""), log.constData());
@@ -327,7 +345,7 @@ void TestPlayerScreen::heldButtonStepsFromTheSecondTick()
     fast.repeatMs = 20;
     fast.applyMs = 50;
     auto form = makeForm(fast);
-    QTRY_VERIFY(form->table()->rowCount() > 0);
+    QTRY_VERIFY(rowCount(form->table()) > 0);
     selectIds(*form, {6});
     const int start = form->volumeSlider()->value();
     QCOMPARE(start, 50);
@@ -341,14 +359,14 @@ void TestPlayerScreen::heldButtonStepsFromTheSecondTick()
     const int expected = start - ticks.count();
     QCOMPARE(form->volumeSlider()->value(), expected);
     QVERIFY(!form->repeatTimer()->isActive());
-    QTRY_COMPARE(form->table()->item(form->tableCtrl().rowOf(6), 3)->text(), QString::number(expected));
+    QTRY_COMPARE(text(form->table(), form->tableCtrl().rowOf(6), 3), QString::number(expected));
     QCOMPARE(count(logSinceClear(), "IpAmpSet"), 1);
 }
 
 void TestPlayerScreen::renameByDoubleClick()
 {
     auto form = makeForm();
-    QTRY_VERIFY(form->table()->rowCount() > 0);
+    QTRY_VERIFY(rowCount(form->table()) > 0);
     DialogAnswers answers;
     QByteArray shown;
     answers.answer = [&shown](QDialog &d) {
@@ -359,10 +377,11 @@ void TestPlayerScreen::renameByDoubleClick()
         return d.result();
     };
     const int row = form->tableCtrl().rowOf(4);
-    form->table()->setCurrentCell(row, 1);
-    emit form->table()->cellDoubleClicked(row, 1);
+    const QModelIndex nameCell = form->table()->model()->index(row, 1);
+    form->table()->setCurrentIndex(nameCell);
+    emit form->table()->doubleClicked(nameCell);
     QCOMPARE(shown, QByteArray("Gym Hall"));
-    QCOMPARE(form->table()->item(row, 1)->text(), QStringLiteral("体育馆"));
+    QCOMPARE(text(form->table(), row, 1), QStringLiteral("体育馆"));
     QVERIFY(answers.messages.isEmpty());
     QCOMPARE(m_list->findCopy(4)->name, QByteArray("体育馆"));
 }
@@ -370,7 +389,7 @@ void TestPlayerScreen::renameByDoubleClick()
 void TestPlayerScreen::deniedWithoutTerminalLevel()
 {
     auto form = makeForm();
-    QTRY_VERIFY(form->table()->rowCount() > 0);
+    QTRY_VERIFY(rowCount(form->table()) > 0);
     QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
     QTRY_VERIFY(!form->tableCtrl().permitted());
     DialogAnswers answers;
@@ -395,7 +414,7 @@ void TestPlayerScreen::deniedWithoutTerminalLevel()
 void TestPlayerScreen::firewallDialogReachesTheServer()
 {
     auto form = makeForm();
-    QTRY_VERIFY(form->table()->rowCount() > 0);
+    QTRY_VERIFY(rowCount(form->table()) > 0);
     QVERIFY(button(*form, "fTcpModeBtn")->isVisible());
     QVERIFY(m_list->findCopy(12)->transport_tcp);
     DialogAnswers answers;
@@ -409,7 +428,7 @@ void TestPlayerScreen::firewallDialogReachesTheServer()
     };
     m_sim->clearReceivedLog();
     QTest::mouseClick(button(*form, "fTcpModeBtn"), Qt::LeftButton);
-    QCOMPARE(rows, form->table()->rowCount());
+    QCOMPARE(rows, rowCount(form->table()));
     // Only the two terminals whose flag changed are sent.
     const QByteArray log = logSinceClear();
     QCOMPARE(count(log, "\"TransportTcp\":\"0\""), 2);
@@ -424,15 +443,15 @@ void TestPlayerScreen::firewallDialogReachesTheServer()
 void TestPlayerScreen::defaultDialogReachesTheServer()
 {
     auto form = makeForm();
-    QTRY_VERIFY(form->table()->rowCount() > 0);
+    QTRY_VERIFY(rowCount(form->table()) > 0);
     DialogAnswers answers;
     int rows = 0;
     answers.answer = [&rows](QDialog &d) {
         auto &dialog = dynamic_cast<OvTerDefaultSetCtr &>(d);
         QTableWidget *table = dialog.table();
-        rows = table->rowCount();
+        rows = rowCount(table);
         for (int row = 0; row < rows; ++row) {
-            if (table->item(row, 0)->data(Qt::UserRole).toInt() != 6)
+            if (cell(table, row, 0, Qt::UserRole).toInt() != 6)
                 continue;
             table->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
@@ -455,15 +474,15 @@ void TestPlayerScreen::defaultDialogReachesTheServer()
 void TestPlayerScreen::amplifierLimitsReachTheServer()
 {
     auto form = makeForm();
-    QTRY_VERIFY(form->table()->rowCount() > 0);
+    QTRY_VERIFY(rowCount(form->table()) > 0);
     QVERIFY(button(*form, "fAmpSetBtn")->isVisible());
     DialogAnswers answers;
     QList<int> listed;
     answers.answer = [&listed](QDialog &d) {
         auto &dialog = dynamic_cast<OvSetAmpFormCtr &>(d);
         QTableWidget *table = dialog.table();
-        for (int row = 0; row < table->rowCount(); ++row)
-            listed << table->item(row, 0)->data(Qt::UserRole).toInt();
+        for (int row = 0; row < rowCount(table); ++row)
+            listed << cell(table, row, 0, Qt::UserRole).toInt();
         table->setCurrentCell(0, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         if (dialog.limitBox(OvSetAmpFormCtr::WarnTempColumn)->value() != 70)
             return int(QDialog::Rejected);  // the row's limits were not loaded

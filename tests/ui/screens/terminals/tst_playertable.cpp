@@ -1,9 +1,10 @@
+#include "framework/RowCountReporter.h"
 #include "managers/terminals/OvTerminal.h"
 #include "screens/terminals/DefaultSetOrder.h"
 #include "screens/terminals/OvPlayerTableCtrl.h"
 #include "screens/terminals/TerminalModels.h"
 
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -24,6 +25,17 @@ OvTerminal terminal(int id, const char *type, int status, bool ampWarning = fals
 const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
 const QColor kGrey(192, 192, 192);
+
+// What the view shows in a cell: its model's answer for the role.
+QVariant cell(const QTableView &view, int row, int column, int role = Qt::DisplayRole)
+{
+    return view.model()->index(row, column).data(role);
+}
+
+QString text(const QTableView &view, int row, int column)
+{
+    return cell(view, row, column).toString();
+}
 } // namespace
 
 class TestPlayerTable : public QObject
@@ -35,6 +47,7 @@ private slots:
     void modelLabels_data();
     void modelLabels();
     void rowsFoundById();
+    void changesReachTheView();
     void defaultSetOrder_data();
     void defaultSetOrder();
 };
@@ -93,10 +106,10 @@ void TestPlayerTable::computedCells()
     QFETCH(QColor, temperatureColour);
     QFETCH(QString, speakerText);
     QFETCH(QColor, speakerColour);
-    QTableWidget table;
+    QTableView table;
     OvPlayerTableCtrl ctrl(&table);
     ctrl.fill({terminal(7, type.constData(), status, ampWarning, speaker)});
-    QCOMPARE(table.rowCount(), 1);
+    QCOMPARE(table.model()->rowCount(), 1);
     const struct
     {
         int column;
@@ -106,11 +119,9 @@ void TestPlayerTable::computedCells()
                     {OvPlayerTableCtrl::TemperatureColumn, temperature, temperatureColour},
                     {OvPlayerTableCtrl::SpeakerColumn, speakerText, speakerColour}};
     for (const auto &e : expected) {
-        const QTableWidgetItem *item = table.item(0, e.column);
-        QVERIFY(item);
-        QCOMPARE(item->text(), e.text);
-        QCOMPARE(item->foreground().color(), e.colour);
-        QCOMPARE(item->data(Qt::UserRole).toInt(), 0);
+        QCOMPARE(text(table, 0, e.column), e.text);
+        QCOMPARE(cell(table, 0, e.column, Qt::ForegroundRole).value<QBrush>().color(), e.colour);
+        QCOMPARE(cell(table, 0, e.column, Qt::UserRole), QVariant(0));
     }
 }
 
@@ -138,34 +149,36 @@ void TestPlayerTable::modelLabels()
     QFETCH(int, family);
     const auto f = static_cast<terminalmodels::Family>(family);
     QCOMPARE(terminalmodels::familyOf(terminalmodels::modelCode(type, exten)), f);
-    QTableWidget table;
+    QTableView table;
     OvPlayerTableCtrl ctrl(&table);
     OvTerminal t = terminal(3, type.constData(), 1);
     t.exten = exten;
     ctrl.fill({t});
-    QCOMPARE(table.item(0, OvPlayerTableCtrl::TypeColumn)->text(), terminalmodels::familyLabel(f));
+    QCOMPARE(text(table, 0, OvPlayerTableCtrl::TypeColumn), terminalmodels::familyLabel(f));
 }
 
 void TestPlayerTable::rowsFoundById()
 {
-    QTableWidget table;
+    QTableView table;
     OvPlayerTableCtrl ctrl(&table);
     ctrl.fill({terminal(2, "IP", 1), terminal(5, "PT", 0), terminal(9, "IP", 2)});
-    QCOMPARE(table.columnCount(), 9);
-    QCOMPARE(table.horizontalHeaderItem(4)->text(), QStringLiteral("工作状态"));
+    QCOMPARE(table.model()->columnCount(), 9);
+    QCOMPARE(table.model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("工作状态"));
     for (int row = 0; row < 3; ++row) {
-        const int id = table.item(row, OvPlayerTableCtrl::IdColumn)->text().toInt();
+        const int id = text(table, row, OvPlayerTableCtrl::IdColumn).toInt();
         QCOMPARE(ctrl.rowOf(id), row);
+        QCOMPARE(ctrl.idOfRow(row), id);
         for (int column : {0, 1, 2})
-            QCOMPARE(table.item(row, column)->data(Qt::UserRole).toInt(), id);
+            QCOMPARE(cell(table, row, column, Qt::UserRole).toInt(), id);
     }
     QCOMPARE(ctrl.rowOf(4), -1);
+    QCOMPARE(ctrl.idOfRow(3), -1);
 
     OvTerminal changed = terminal(9, "IP", 0);
     changed.name = "renamed";
     QVERIFY(ctrl.update(changed));
-    QCOMPARE(table.item(2, OvPlayerTableCtrl::NameColumn)->text(), QStringLiteral("renamed"));
-    QCOMPARE(table.item(2, OvPlayerTableCtrl::TemperatureColumn)->text(), QStringLiteral("×"));
+    QCOMPARE(text(table, 2, OvPlayerTableCtrl::NameColumn), QStringLiteral("renamed"));
+    QCOMPARE(text(table, 2, OvPlayerTableCtrl::TemperatureColumn), QStringLiteral("×"));
     QVERIFY(!ctrl.update(terminal(4, "IP", 1)));
 
     // Removing a row moves the rows below it up in the index too.
@@ -176,7 +189,69 @@ void TestPlayerTable::rowsFoundById()
     OvTerminal powered = terminal(5, "PT", 1);
     powered.power = true;
     QVERIFY(ctrl.update(powered));
-    QCOMPARE(table.item(0, OvPlayerTableCtrl::PowerColumn)->data(Qt::UserRole).toInt(), 1);
+    QCOMPARE(cell(table, 0, OvPlayerTableCtrl::PowerColumn, Qt::UserRole).toInt(), 1);
+}
+
+void TestPlayerTable::changesReachTheView()
+{
+    // The view repaints and the status line counts only what the model
+    // announces: a refill is one reset, a change names its row, a removal
+    // its row.
+    QTableView table;
+    OvPlayerTableCtrl ctrl(&table);
+    QObject page;
+    RowCountReporter counts(&table, &page);
+    QAbstractItemModel *model = table.model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reported(&counts, &RowCountReporter::rowsChanged);
+
+    ctrl.fill({terminal(2, "IP", 1), terminal(5, "PT", 0), terminal(9, "IP", 2)});
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(inserted.count(), 0);
+    QTRY_COMPARE(counts.totalRows(), 3);
+    QCOMPARE(counts.shownRows(), 3);
+
+    const auto covers = [&changed](int row, int column) {
+        for (const QList<QVariant> &args : changed) {
+            const auto from = args.at(0).value<QModelIndex>();
+            const auto to = args.at(1).value<QModelIndex>();
+            if (from.row() <= row && row <= to.row() && from.column() <= column && column <= to.column())
+                return true;
+        }
+        return false;
+    };
+    OvTerminal busy = terminal(5, "PT", 2);
+    QVERIFY(ctrl.update(busy));
+    QVERIFY(covers(1, OvPlayerTableCtrl::StatusColumn));
+    QVERIFY(!covers(0, OvPlayerTableCtrl::StatusColumn));
+    QCOMPARE(text(table, 1, OvPlayerTableCtrl::StatusColumn), QStringLiteral("Broadcasting"));
+    changed.clear();
+    ctrl.setVolumeCell(2, 64);
+    QVERIFY(covers(2, OvPlayerTableCtrl::VolumeColumn));
+    QCOMPARE(text(table, 2, OvPlayerTableCtrl::VolumeColumn), QStringLiteral("64"));
+    changed.clear();
+    ctrl.setNameCell(0, QByteArray("Hall"));
+    QVERIFY(covers(0, OvPlayerTableCtrl::NameColumn));
+    QCOMPARE(text(table, 0, OvPlayerTableCtrl::NameColumn), QStringLiteral("Hall"));
+
+    ctrl.removeTableRow(1);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().at(1).toInt(), 1);
+    QTRY_COMPARE(counts.totalRows(), 2);
+    QCOMPARE(ctrl.rowOf(9), 1);
+    QCOMPARE(text(table, 1, OvPlayerTableCtrl::VolumeColumn), QStringLiteral("64"));
+
+    // A refill drops the selection with the old rows, as a rebuilt table did.
+    table.selectRow(1);
+    QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
+    ctrl.fill({terminal(2, "IP", 1)});
+    QCOMPARE(resets.count(), 2);
+    QVERIFY(table.selectionModel()->selectedRows().isEmpty());
+    QTRY_COMPARE(counts.totalRows(), 1);
+    QVERIFY(reported.count() >= 3);
 }
 
 void TestPlayerTable::defaultSetOrder_data()
