@@ -5,6 +5,8 @@
 #include "framework/FlowLayout.h"
 #include "framework/ModalRunner.h"
 #include "framework/RowCountReporter.h"
+#include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "screens/terminals/OvSetAmpFormCtr.h"
 #include "screens/terminals/OvSetTCPForm.h"
@@ -103,6 +105,10 @@ void OvPlayerInfoForm::buildWidgets()
     layout->addWidget(title);
     layout->addLayout(buttons);
     layout->addWidget(m_table, 1);
+    // Filter field above the table, sort by header, Delete and Enter on rows.
+    TableComfort::attach(m_table, this, {OvPlayerTableCtrl::NameColumn, OvPlayerTableCtrl::IdColumn,
+                                         OvPlayerTableCtrl::IpColumn})
+        ->setKeyButtons(remove, rename);
 
     m_repeatTimer = new QTimer(this);
     m_repeatTimer->setObjectName(QStringLiteral("volumeRepeatTimer"));
@@ -195,11 +201,8 @@ void OvPlayerInfoForm::slot_tableItemSelected()
 
 QVector<int> OvPlayerInfoForm::selectedRows() const
 {
-    QVector<int> rows;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows(OvPlayerTableCtrl::TypeColumn))
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    // A row the filter hides is never acted on.
+    return tablehelp::selectedVisibleRows(m_table);
 }
 
 QVector<int> OvPlayerInfoForm::selectedIds() const

@@ -3,6 +3,7 @@
 #include "framework/BaseSetNameDialog.h"
 #include "framework/ModalRunner.h"
 #include "framework/OvMessageBox.h"
+#include "framework/TableComfort.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "managers/terminals/TerminalRequests.h"
 #include "protocol/OvManageCenter.h"
@@ -12,6 +13,7 @@
 #include "screens/terminals/OvTerDefaultSetCtr.h"
 #include "view/ViewRegistry.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -100,6 +102,7 @@ private slots:
     void firewallDialogReachesTheServer();
     void defaultDialogReachesTheServer();
     void amplifierLimitsReachTheServer();
+    void filterSortAndKeysOnThePage();
 
 private:
     std::unique_ptr<OvPlayerInfoForm> makeForm(OvPlayerInfoForm::VolumeTiming timing = {});
@@ -500,6 +503,78 @@ void TestPlayerScreen::amplifierLimitsReachTheServer()
     QTRY_COMPARE(m_list->findCopy(1)->warnTempThreshold, 80);
     QCOMPARE(m_list->findCopy(1)->fanTempThreshold, 55);
     QVERIFY(answers.messages.isEmpty());
+}
+
+void TestPlayerScreen::filterSortAndKeysOnThePage()
+{
+    auto form = makeForm();
+    QTableView *table = form->table();
+    QTRY_COMPARE(rowCount(table), 26);
+    TableComfort *comfort = TableComfort::of(table);
+    QVERIFY(comfort);
+    const auto shownIds = [table] {
+        QList<int> ids;
+        for (int visual = 0; visual < rowCount(table); ++visual) {
+            const int row = table->verticalHeader()->logicalIndex(visual);
+            if (!table->isRowHidden(row))
+                ids << cell(table, row, 0, Qt::UserRole).toInt();
+        }
+        return ids;
+    };
+
+    // Name, id and address are searched, whatever the case; the server's
+    // notifications keep the filtered view current.
+    const QString ip4 = text(table, form->tableCtrl().rowOf(4), 8);
+    QVERIFY(!ip4.isEmpty());
+    comfort->setFilterText(QStringLiteral("gym hall"));
+    QCOMPARE(shownIds(), QList<int>({4}));
+    comfort->setFilterText(ip4);
+    QVERIFY(shownIds().contains(4));
+    comfort->setFilterText(QStringLiteral("10002"));
+    QCOMPARE(shownIds(), QList<int>({10002}));
+    comfort->setFilterText(QStringLiteral("gym"));
+    QCOMPARE(m_sim->command("set 4 name Pool"), QStringLiteral("ok"));
+    QTRY_COMPARE(shownIds(), QList<int>());
+    QCOMPARE(m_sim->command("set 7 name Gymnasium"), QStringLiteral("ok"));
+    QTRY_COMPARE(shownIds(), QList<int>({7}));
+    QCOMPARE(rowCount(table), 26);  // the model keeps every row
+
+    // Sorting changes only the order shown: rows keep their numbers.
+    comfort->setFilterText(QString());
+    const int row10002 = form->tableCtrl().rowOf(10002);
+    comfort->sortBy(OvPlayerTableCtrl::IdColumn, TableComfort::Sort::Descending);
+    QCOMPARE(shownIds().first(), 10002);
+    QCOMPARE(form->tableCtrl().rowOf(10002), row10002);
+    comfort->sortBy(OvPlayerTableCtrl::IdColumn, TableComfort::Sort::PageOrder);
+    QCOMPARE(table->verticalHeader()->logicalIndex(0), 0);
+
+    // Delete acts on the selected rows the filter shows, never on one it
+    // hides; Enter opens the rename dialog of the current row.
+    DialogAnswers answers;
+    QByteArray renameAsked;
+    answers.answer = [&renameAsked](QDialog &d) {
+        if (auto *dialog = qobject_cast<BaseSetNameDialog *>(&d))
+            renameAsked = dialog->name();
+        return int(QDialog::Rejected);
+    };
+    const QString name9 = text(table, form->tableCtrl().rowOf(9), 1);
+    selectIds(*form, {9, 16});
+    comfort->setFilterText(name9);
+    QVERIFY(shownIds().contains(9));
+    QVERIFY(!shownIds().contains(16));
+    m_sim->clearReceivedLog();
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(answers.messages, QStringList({"Delete current record?"}));
+    QTRY_COMPARE(form->tableCtrl().rowOf(9), -1);
+    QVERIFY(form->tableCtrl().rowOf(16) >= 0);
+    QCOMPARE(count(logSinceClear(), "RemoveDevice"), 1);
+
+    comfort->setFilterText(QStringLiteral("Gymnasium"));
+    table->setCurrentIndex(table->model()->index(form->tableCtrl().rowOf(7), 1));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return);
+    QTRY_COMPARE(renameAsked, QByteArray("Gymnasium"));
 }
 
 QTEST_MAIN(TestPlayerScreen)
