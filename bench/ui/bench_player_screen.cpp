@@ -2,15 +2,18 @@
 // over loopback, the real centre logs in, and the page asks for the list and
 // fills its table; the figure is from the list request to the table painted
 // (a grab of the page). Then 1,000 change pushes are applied to the rows of a
-// 10,000-row table. Printed with plain loopback throughput measured in the
+// 10,000-row table, and the table's filter and header sorts are timed at each
+// size. Printed with plain loopback throughput measured in the
 // same run and the peak RSS of this process. Runs offscreen.
 //
 //   bench_player_screen [--sizes 10000,100000]
 
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "BenchSupport.h"
+#include "framework/TableComfort.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/terminals/OvPlayerInfoForm.h"
+#include "screens/terminals/OvPlayerTableCtrl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -132,6 +136,38 @@ bool benchScreen(int terminals)
                     " table refilled and painted: peak %ld MB (+%ld), then %ld MB in use\n",
                     terminals, inUse, cachedPeak, cachedPeak - inUse, cached, shownPeak, shownPeak - cached,
                     trimmedRssMb());
+    }
+
+    // The table comforts on the page's own table: the filter field taking
+    // its focus (the rows' texts read), typed characters and clearing, and
+    // header sorts. Each step until the page is painted again.
+    if (TableComfort *comfort = TableComfort::of(form.table())) {
+        const auto step = [&form, terminals](const char *what, const std::function<void()> &work) {
+            QElapsedTimer w;
+            const qint64 cpu0 = threadCpuNs();
+            w.start();
+            work();
+            form.grab();
+            std::printf("comfort %6d rows: %-34s %8.1f ms wall %8.1f ms GUI-thread CPU\n", terminals, what,
+                        ms(w.nsecsElapsed()), ms(threadCpuNs() - cpu0));
+        };
+        const auto filter = [comfort](const QString &text) {
+            comfort->setFilterText(text);
+            comfort->applyPending();
+        };
+        step("filter field focused (texts read)", [comfort] { comfort->prepareFilter(); });
+        step("filter \"1\" typed (goal 50 ms)", [&] { filter(QStringLiteral("1")); });
+        step("filter \"12\" typed (goal 50 ms)", [&] { filter(QStringLiteral("12")); });
+        step("filter \"10.0\" typed (goal 50 ms)", [&] { filter(QStringLiteral("10.0")); });
+        step("filter cleared (goal 50 ms)", [&] { filter(QString()); });
+        step("sorted by name (goal 300 ms)",
+             [comfort] { comfort->sortBy(OvPlayerTableCtrl::NameColumn, TableComfort::Sort::Ascending); });
+        step("sorted by address (goal 300 ms)",
+             [comfort] { comfort->sortBy(OvPlayerTableCtrl::IpColumn, TableComfort::Sort::Ascending); });
+        step("sorted by id, descending (goal 300 ms)",
+             [comfort] { comfort->sortBy(OvPlayerTableCtrl::IdColumn, TableComfort::Sort::Descending); });
+        step("back to the page's order (goal 300 ms)",
+             [comfort] { comfort->sortBy(OvPlayerTableCtrl::IdColumn, TableComfort::Sort::PageOrder); });
     }
 
     if (terminals != 10000) {
