@@ -70,14 +70,15 @@ grab login 3
 stop_console
 
 # The main window opens maximised on the first category; the second
-# category ("终端管理") opens the player page; a double-click on a row opens
+# category ("终端管理") opens the player page; a double-click on a row (below
+# the filter field) opens
 # the rename dialog; after its "取消", "功放高级设置" opens the amplifier
 # limits.
 start_console -serverip 127.0.0.1 -user admin -password admin
 grab main-window 5
 click 191 62
 grab player-page 2
-click 400 237 2
+click 400 275 2
 grab rename-dialog 1
 click 788 409
 click 850 165
