@@ -115,6 +115,12 @@ TableComfort::TableComfort(QTableView *table, QWidget *page, const QVector<int> 
     }
 }
 
+void TableComfort::setSecondary()
+{
+    delete m_find;
+    m_find = nullptr;
+}
+
 void TableComfort::placeField(QWidget *page)
 {
     QWidget *host = m_table->parentWidget();
@@ -131,8 +137,8 @@ void TableComfort::placeField(QWidget *page)
     }
     // The shortcut lives on the field, so only the field of the page on
     // show answers it.
-    auto *find = new QShortcut(QKeySequence::Find, m_field, nullptr, nullptr, Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
+    m_find = new QShortcut(QKeySequence::Find, m_field, nullptr, nullptr, Qt::WindowShortcut);
+    connect(m_find, &QShortcut::activated, this, [this] {
         m_field->setFocus(Qt::ShortcutFocusReason);
         m_field->selectAll();
     });

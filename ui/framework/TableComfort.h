@@ -14,6 +14,7 @@ class QItemSelection;
 class QLineEdit;
 class QModelIndex;
 class QTableView;
+class QShortcut;
 class QTimer;
 class QWidget;
 class RowCountReporter;
@@ -64,6 +65,10 @@ public:
 
     // Buttons the Delete and Enter keys press (either may be null).
     void setKeyButtons(QAbstractButton *remove, QAbstractButton *edit);
+    // A second list on a page (the members of the selected region): its
+    // field takes no Ctrl+F, which stays with the page's main list (two
+    // fields answering one key in a window would leave it to neither).
+    void setSecondary();
 
     Sort sort() const { return m_sort; }
     int sortColumn() const { return m_sortColumn; }
@@ -117,6 +122,7 @@ private:
     bool m_arranged = false;  // rows are hidden or reordered now
     QVector<int> m_userWidths;
     bool m_resizing = false;
+    QShortcut *m_find = nullptr;
     QPointer<QAbstractButton> m_remove;
     QPointer<QAbstractButton> m_edit;
 };

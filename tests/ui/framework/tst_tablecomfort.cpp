@@ -111,6 +111,7 @@ private slots:
     void rowsChangedWhileFiltered();
     void hiddenRowsAreNeverSelected();
     void filterFieldKeys();
+    void secondListKeepsCtrlFOnTheMainOne();
     void sortOrders_data();
     void sortOrders();
     void headerClicksCycleAndKeepTheModel();
@@ -289,6 +290,38 @@ void TestTableComfort::filterFieldKeys()
     f.table->setCurrentCell(-1, -1);
     QTest::keyClick(f.table, Qt::Key_Return);
     QCOMPARE(edits, 2);
+}
+
+// A page with a second list (the members of the selected entry): each list
+// filters on its own, and Ctrl+F still reaches the main list's field.
+void TestTableComfort::secondListKeepsCtrlFOnTheMainOne()
+{
+    Fixture f;
+    auto *members = new QTableWidget(3, 1, &f.page);
+    members->setObjectName(QStringLiteral("memberTable"));
+    f.page.layout()->addWidget(members);
+    for (int row = 0; row < 3; ++row)
+        members->setItem(row, 0, new QTableWidgetItem(QStringList{"操场东侧", "操场西侧", "Gym Hall"}[row]));
+    TableComfort *second = TableComfort::attach(members, &f.page, {}, false);
+    QVERIFY(second && second != f.comfort);
+    second->setSecondary();
+    QApplication::setActiveWindow(&f.page);
+    QVERIFY(QTest::qWaitForWindowActive(&f.page));
+
+    second->setFilterText(QStringLiteral("操场"));
+    second->applyPending();
+    QVERIFY(!members->isRowHidden(0) && !members->isRowHidden(1) && members->isRowHidden(2));
+    QCOMPARE(f.comfort->shownRows(), 5);  // the main list is not filtered by it
+
+    members->setFocus();
+    QTest::keyClick(members, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(f.comfort->filterField()->hasFocus());
+    QTest::keyClick(second->filterField(), Qt::Key_Escape);
+    QCOMPARE(second->filterText(), QStringLiteral("操场"));  // Esc went to the focused field only
+    second->filterField()->setFocus();
+    QTest::keyClick(second->filterField(), Qt::Key_Escape);
+    QVERIFY(second->filterText().isEmpty());
+    QVERIFY(!members->isRowHidden(2));
 }
 
 void TestTableComfort::sortOrders_data()

@@ -61,6 +61,9 @@ OvMicGroupInfoForm::OvMicGroupInfoForm(OvMicGroupListMgr &list, GroupMicSource m
     layout->addLayout(buttons);
     layout->addLayout(tables, 1);
     TableComfort::attach(m_groups, this, {NameColumn, IdColumn})->setKeyButtons(remove, edit);
+    // The members of the selected entry can be many: they have a filter of
+    // their own; the status line keeps counting the main list.
+    TableComfort::attach(m_members, this, {}, false)->setSecondary();
 
     connect(&m_list, &OvMicGroupListMgr::gotGroupList, this, &OvMicGroupInfoForm::slot_showMicGroupList);
     connect(&m_list, &OvMicGroupListMgr::groupChanged, this, &OvMicGroupInfoForm::slot_updateMicGroupRow);

@@ -59,6 +59,9 @@ OvRegionMgrForm::OvRegionMgrForm(OvRegionListMgr &list, RegionTerminalSource ter
     layout->addLayout(buttons);
     layout->addLayout(tables, 1);
     TableComfort::attach(m_regions, this, {NameColumn, IdColumn})->setKeyButtons(remove, edit);
+    // The members of the selected entry can be many: they have a filter of
+    // their own; the status line keeps counting the main list.
+    TableComfort::attach(m_members, this, {}, false)->setSecondary();
 
     connect(&m_list, &OvRegionListMgr::gotRegionList, this, &OvRegionMgrForm::slot_showRegionList);
     connect(&m_list, &OvRegionListMgr::regionChanged, this, &OvRegionMgrForm::slot_updateRegionRow);
