@@ -212,3 +212,15 @@ grab timer-task-page 2
 click 640 273 2
 grab timer-task-dialog 2
 stop_console
+
+# The region page of the third category ("高级设置"): a click on a
+# region ("教学楼") lists its members, each list with its own filter field.
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 311 62
+sleep 1
+click 90 274
+sleep 2
+click 300 368
+grab region-page 2
+stop_console
