@@ -103,6 +103,22 @@ bool has(const Row &row, const char *key)
     return row.has(key);
 }
 
+void readIfPresent(const Row &row, const char *key, int &field)
+{
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    if (row.find(key, begin, end))
+        field = decimalOf(begin, end);
+}
+
+void readIfPresent(const Row &row, const char *key, bool &field)
+{
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    if (row.find(key, begin, end))
+        field = decimalOf(begin, end) != 0;
+}
+
 Json::Value jsonText(const QByteArray &bytes)
 {
     return Json::Value(bytes.constData(), bytes.constData() + bytes.size());

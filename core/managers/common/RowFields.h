@@ -26,6 +26,10 @@ QByteArray text(const Row &row, const char *key);
 int integer(const Row &row, const char *key);
 bool flag(const Row &row, const char *key);
 bool has(const Row &row, const char *key);
+// Sets `field` from the member when the row carries it (one lookup where
+// has() and integer() would take two); the field keeps its value otherwise.
+void readIfPresent(const Row &row, const char *key, int &field);
+void readIfPresent(const Row &row, const char *key, bool &field);
 
 int decimalValue(const QByteArray &text);
 // The same reading for values beyond 32 bits: magnitudes above kWideLimit

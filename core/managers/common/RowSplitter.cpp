@@ -6,6 +6,10 @@
 
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rows {
 namespace {
 
@@ -98,16 +102,95 @@ private:
     int m_depth = 0;
 };
 
+// The end of a plain text starting at p: the closing quote, or nullptr when
+// the text holds an escape or a control character (a zero byte included) or
+// runs to the end. Plain texts are nearly all a list carries; the others are
+// left to the event reader, which decodes them.
+const char *plainTextEnd(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1f);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl);
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0) {
+            p += __builtin_ctz(static_cast<unsigned>(mask));
+            return *p == '"' ? p : nullptr;
+        }
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"')
+            return p;
+        if (c == '\\' || c < 0x20)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// Reads a row of plain texts, `{"name":"text",...}` with blanks anywhere
+// JSON allows them, into a Row without a parser: names and texts are the
+// bytes between their quotes. Anything else (an escape, a control
+// character, a number, a literal, a nested value, a trailing comma) ends the
+// attempt at once and the row goes to the event reader, so this reader only
+// ever takes rows both other readers take alike.
+const char *readPlainRow(const char *p, const char *end, Row &row)
+{
+    row.clear();
+    p = skipBlanks(p + 1, end);
+    if (p < end && *p == '}') {
+        row.finish();
+        return p + 1;
+    }
+    for (;;) {
+        if (p == end || *p != '"')
+            return nullptr;
+        const char *nameEnd = plainTextEnd(p + 1, end);
+        if (!nameEnd)
+            return nullptr;
+        row.addName(p + 1, size_t(nameEnd - p - 1));
+        p = skipBlanks(nameEnd + 1, end);
+        if (p == end || *p != ':')
+            return nullptr;
+        p = skipBlanks(p + 1, end);
+        if (p == end || *p != '"')
+            return nullptr;
+        const char *textEnd = plainTextEnd(p + 1, end);
+        if (!textEnd)
+            return nullptr;
+        row.addText(p + 1, size_t(textEnd - p - 1));
+        p = skipBlanks(textEnd + 1, end);
+        if (p == end)
+            return nullptr;
+        if (*p == '}') {
+            row.finish();
+            return p + 1;
+        }
+        if (*p != ',')
+            return nullptr;
+        p = skipBlanks(p + 1, end);
+    }
+}
+
 class FlatRowReader
 {
 public:
     // The end of the row starting at p (on its brace), or nullptr when it is
-    // not a row of texts RapidJSON takes. The text from p on ends with a zero
+    // not a row of texts RapidJSON takes. A row of plain texts is read
+    // without RapidJSON, about four times faster. The text from p on ends with a zero
     // byte (the body's terminator), where the reader stops: it sees the
     // same characters a reader bounded by the body's end would, an embedded
     // zero byte included, without checking for the end at every character.
-    const char *read(const char *p)
+    const char *read(const char *p, const char *end)
     {
+        if (const char *rowEnd = readPlainRow(p, end, m_row))
+            return rowEnd;
         m_handler.reset();
         rapidjson::StringStream stream(p);
         if (m_reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, m_handler).IsError())
@@ -177,7 +260,7 @@ bool walk(const QByteArray &body, const std::function<void(const Row &row)> &fla
     for (;;) {
         if (p == end || *p != '{')
             return false;
-        const char *rowEnd = reader.read(p);
+        const char *rowEnd = reader.read(p, end);
         if (rowEnd) {
             // The rows waiting for the general parser come first.
             if (inBatch > 0 && !parseBatch(batchStart, batchEnd, inBatch, buffer, tree))

@@ -2,22 +2,6 @@
 
 #include "managers/common/RowFields.h"
 
-namespace {
-
-void readOptional(const rows::Row &row, const char *key, int &field)
-{
-    if (rows::has(row, key))
-        field = rows::integer(row, key);
-}
-
-void readOptional(const rows::Row &row, const char *key, bool &field)
-{
-    if (rows::has(row, key))
-        field = rows::flag(row, key);
-}
-
-} // namespace
-
 OvTerminal OvTerminal::fromRow(const rows::Row &row)
 {
     OvTerminal t;
@@ -33,14 +17,14 @@ OvTerminal OvTerminal::fromRow(const rows::Row &row)
     t.localTemp = rows::integer(row, "localTemp");
     t.speaker = rows::integer(row, "speaker");
     t.input = rows::flag(row, "input");
-    readOptional(row, "defaultVolumn", t.defaultVolumn);
-    readOptional(row, "defaultPower", t.defaultPower);
-    readOptional(row, "isDefault", t.isDefault);
-    readOptional(row, "warnTempThreshold", t.warnTempThreshold);
-    readOptional(row, "fanTempThreshold", t.fanTempThreshold);
-    readOptional(row, "maxVol", t.maxVol);
-    readOptional(row, "transportTcp", t.transport_tcp);
-    readOptional(row, "masterId", t.master_id);
+    rows::readIfPresent(row, "defaultVolumn", t.defaultVolumn);
+    rows::readIfPresent(row, "defaultPower", t.defaultPower);
+    rows::readIfPresent(row, "isDefault", t.isDefault);
+    rows::readIfPresent(row, "warnTempThreshold", t.warnTempThreshold);
+    rows::readIfPresent(row, "fanTempThreshold", t.fanTempThreshold);
+    rows::readIfPresent(row, "maxVol", t.maxVol);
+    rows::readIfPresent(row, "transportTcp", t.transport_tcp);
+    rows::readIfPresent(row, "masterId", t.master_id);
     return t;
 }
 

@@ -118,6 +118,7 @@ void TestRowSplitter::bodies_data()
                                                  << QByteArrayList();
     QTest::newRow("bad escape") << QByteArray(R"([{"name":"\x41"}])") << false << QByteArrayList();
     QTest::newRow("high surrogate alone") << QByteArray(R"([{"name":"\ud800"}])") << false << QByteArrayList();
+    QTest::newRow("long text that never closes") << "[{\"name\":\"" + QByteArray(45, 'x') << false << QByteArrayList();
     QTest::newRow("mismatched brackets") << QByteArray(R"([{"name":[}]])") << false << QByteArrayList();
 }
 
@@ -227,6 +228,30 @@ void TestRowSplitter::sameRowsAsTheGeneralParser_data()
     QTest::newRow("bytes that are not utf-8") << QByteArray("[{\"name\":\"\xb9\xe3\xb2\xa5\xff\"}]");
     QTest::newRow("high surrogate before a letter") << QByteArray(R"([{"name":"\ud800\u0041"}])");
     QTest::newRow("surrogate pair in a name") << QByteArray(R"([{"\ud83d\ude00":"x"}])");
+    // Texts longer than the plain reader's 16-byte steps, with what ends a
+    // plain text (a quote, an escape, a control byte) on both sides of a
+    // step, and rows that leave the plain reader after members it already
+    // took.
+    const QByteArray longText(40, 'x');
+    for (int at : {0, 15, 16, 17, 31, 32, 39}) {
+        QByteArray escaped = longText;
+        escaped.insert(at, "\\\"");
+        QByteArray control = longText;
+        control[at] = '\x1f';
+        QTest::newRow(qPrintable(QString("long text, escape at %1").arg(at)))
+            << "[{\"id\":\"1\",\"name\":\"" + longText + "\"},{\"id\":\"2\",\"name\":\"" + escaped
+                   + "\",\"ip\":\"" + longText + "\"}]";
+        QTest::newRow(qPrintable(QString("long text, control byte at %1").arg(at)))
+            << "[{\"name\":\"" + longText + "\",\"ip\":\"" + control + "\"},{\"name\":\"" + longText + "\"}]";
+    }
+    QByteArray high;
+    for (int c = 0x7f; c <= 0xff; ++c)
+        high += char(c);
+    QTest::newRow("long text of bytes above 0x7e") << "[{\"name\":\"" + high + "\",\"ip\":\"" + high + "\"}]";
+    QTest::newRow("plain members, then a number")
+        << QByteArray(R"([{"a":"1","b":"2"},{"a":"3","b":"4","c":5},{"a":"6","b":"7"}])");
+    QTest::newRow("plain members, then a nested value")
+        << QByteArray(R"([{"a":"1","b":"2"},{"a":"3","b":{"x":"}"}},{"a":"6","b":"7"}])");
     QByteArray many = "[";
     for (int i = 0; i < 700; ++i)
         many += (i ? "," : "") + (i % 97 == 5 ? QByteArray("{\"id\":") + QByteArray::number(i) + "}"
