@@ -134,6 +134,12 @@ const char *plainTextEnd(const char *p, const char *end)
     return nullptr;
 }
 
+// The closing quote of the plain text whose opening quote is at p, or nullptr.
+const char *quotedPlainText(const char *p, const char *end)
+{
+    return p < end && *p == '"' ? plainTextEnd(p + 1, end) : nullptr;
+}
+
 // Reads a row of plain texts, `{"name":"text",...}` with blanks anywhere
 // JSON allows them, into a Row without a parser: names and texts are the
 // bytes between their quotes. Anything else (an escape, a control
@@ -149,9 +155,7 @@ const char *readPlainRow(const char *p, const char *end, Row &row)
         return p + 1;
     }
     for (;;) {
-        if (p == end || *p != '"')
-            return nullptr;
-        const char *nameEnd = plainTextEnd(p + 1, end);
+        const char *nameEnd = quotedPlainText(p, end);
         if (!nameEnd)
             return nullptr;
         row.addName(p + 1, size_t(nameEnd - p - 1));
@@ -159,9 +163,7 @@ const char *readPlainRow(const char *p, const char *end, Row &row)
         if (p == end || *p != ':')
             return nullptr;
         p = skipBlanks(p + 1, end);
-        if (p == end || *p != '"')
-            return nullptr;
-        const char *textEnd = plainTextEnd(p + 1, end);
+        const char *textEnd = quotedPlainText(p, end);
         if (!textEnd)
             return nullptr;
         row.addText(p + 1, size_t(textEnd - p - 1));
