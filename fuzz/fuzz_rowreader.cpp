@@ -1,6 +1,7 @@
 // The row readers against the general JSON parser. A list body is a JSON
-// array of objects and nothing else; the row readers take rows of texts with
-// RapidJSON's event reader and hand the others to JsonCpp in batches. Two
+// array of objects and nothing else; the row readers take rows of plain
+// texts with a scan of their own, rows of texts with escapes with RapidJSON's
+// event reader, and hand the others to JsonCpp in batches. Two
 // modes, both run on every input:
 //  - trees: forEachRow must accept exactly the bodies JsonCpp accepts, and
 //    visit exactly the array's elements, in order;
