@@ -3,6 +3,10 @@
 // of the same number of bytes between two sockets of this process.
 //
 //   sim_list_throughput [--terminals N] [--rounds R] [--sim PATH]
+#include "db/InstallationGenerator.h"
+#include "db/JsonRows.h"
+#include "db/SimDatabase.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -16,6 +20,8 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -134,6 +140,49 @@ double loopbackMBps(qint64 bytes)
 
 } // namespace
 
+// What bounds the first answer: the same installation generated in this
+// process, its rows stepped through by SQLite alone (every column read, no
+// text written), then written as the answer's JSON.
+static void printFirstAnswerBound(int terminals)
+{
+    SimDatabase db;
+    QString error;
+    if (!db.open(QString(), &error) || !InstallationGenerator::generate(db, terminals, &error)) {
+        std::fprintf(stderr, "cannot generate the installation: %s\n", qPrintable(error));
+        return;
+    }
+    double stepMs = 1e300;
+    double writeMs = 1e300;
+    qint64 bytes = 0;
+    for (int i = 0; i < 5; ++i) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db.handle(), "select * from ipamp", -1, &stmt, nullptr);
+        const int columns = sqlite3_column_count(stmt);
+        long long sum = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c)
+                sum += sqlite3_column_type(stmt, c) == SQLITE_INTEGER ? sqlite3_column_int64(stmt, c)
+                                                                     : sqlite3_column_bytes(stmt, c);
+        }
+        stepMs = std::min(stepMs, double(clock.nsecsElapsed()) / 1e6);
+        sqlite3_finalize(stmt);
+        if (sum == 0)
+            std::fprintf(stderr, "no rows stepped\n");
+        sqlite3_prepare_v2(db.handle(), "select * from ipamp", -1, &stmt, nullptr);
+        clock.restart();
+        const JsonRows::Result r = JsonRows::write(stmt, JsonRows::Limits{});
+        writeMs = std::min(writeMs, double(clock.nsecsElapsed()) / 1e6);
+        bytes = r.size;
+        sqlite3_finalize(stmt);
+    }
+    const double mb = double(bytes) / 1e6;
+    std::printf("in process, %d rows (%.1f MB): SQLite stepping every column alone %.1f ms (a first answer can"
+                " go no faster than %.0f MB/s); stepping and writing the JSON %.1f ms = %.0f MB/s\n",
+                terminals, mb, stepMs, mb / stepMs * 1e3, writeMs, mb / writeMs * 1e3);
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -216,5 +265,6 @@ int main(int argc, char *argv[])
     std::printf("plain loopback socket pair, %lld bytes: %.1f MB/s\n", answerBytes, loopback);
     sim.kill();
     sim.waitForFinished(5000);
+    printFirstAnswerBound(terminals);
     return 0;
 }
