@@ -597,6 +597,7 @@ void TestTaskScreens::deleteReadsIdsFirst()
                            "endDate, executeTime, terminalId) VALUES (40, 'New', 2, 2, 1, -1, 'n.mp3', 70, 0, 1, 0, "
                            "0, 0, 0, '', '1')").startsWith("ok"));
     QCOMPARE(m_site.sim->command("push soundsource 40"), QStringLiteral("ok"));
+    QTest::qWait(100);  // the push lands 100 ms before the first answer
     manual.slot_deleteClicked();
     QTRY_COMPARE(ids(manual.table()), QList<int>({40, 8}));
     QVERIFY(m_tasks->findCopy(40));
@@ -1196,6 +1197,8 @@ void TestTaskScreens::startAndStopReadIdsFirst()
     m_site.sim->clearReceivedLog();
     QVERIFY(m_site.sim->command("fault delay 300").startsWith("ok"));
     QCOMPARE(m_site.sim->command("delete soundsource 12"), QStringLiteral("ok"));
+    // The removal arrives 100 ms before the first answer, while it waits.
+    QTest::qWait(100);
     manual->slot_stopTaskClicked();
     QCOMPARE(answers.messages, QStringList({QStringLiteral("停止选择任务？")}));
     QByteArray log = m_site.sim->receivedLog();
@@ -1217,6 +1220,7 @@ void TestTaskScreens::startAndStopReadIdsFirst()
     QVERIFY(m_site.sim->command("sql UPDATE soundsource SET executeTime='x#$%3600' WHERE sourceId=21")
                 .startsWith("ok"));
     QCOMPARE(m_site.sim->command("push soundsource 21"), QStringLiteral("ok"));
+    QTest::qWait(100);
     timer->slot_startTaskClicked();
     log = m_site.sim->receivedLog();
     QCOMPARE(log.count("\"Action\":\"Start\""), 2);
