@@ -186,7 +186,8 @@ void QtSchemeInfo::deleteScheme(int id)
     const int row = rowOf(id);
     if (row < 0)
         return;
-    const bool wasCurrent = row == m_table->currentRow();
+    // The scheme the page lists, also when the filter hides its row.
+    const bool wasCurrent = id == m_shown || row == m_table->currentRow();
     m_table->removeRow(row);
     if (m_table->rowCount() == 0) {
         announce(-1);

@@ -1407,6 +1407,17 @@ void TestTaskScreens::schemeListComforts()
     QCOMPARE(ids(page->table()), QList<int>({22, 23}));
     comfort->setFilterText(QString());
     QCOMPARE(shownSchemes(table), QStringList({"默认方案", "周末作息"}));
+
+    // The scheme the page lists goes elsewhere while the filter hides it:
+    // the page moves to the scheme shown.
+    comfort->setFilterText(QStringLiteral("默认"));
+    QCOMPARE(panel->currentSchemeId(), -1);
+    QCOMPARE(m_site.sim->command("sql DELETE FROM soundsource WHERE timerPlanId=2").left(2), QStringLiteral("ok"));
+    QCOMPARE(m_site.sim->command("delete timerplan 2"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->rowCount(), 1);
+    QCOMPARE(page->currentScheme(), 1);
+    QCOMPARE(panel->currentSchemeId(), 1);
+    QCOMPARE(page->schemeNameLabel()->text(), QStringLiteral("默认方案"));
 }
 
 QTEST_MAIN(TestTaskScreens)
