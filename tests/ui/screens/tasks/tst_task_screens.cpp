@@ -1182,6 +1182,28 @@ void TestTaskScreens::addAndStopRefusalsShown()
              QStringList({QStringLiteral("停止选择任务？"),
                           QStringLiteral("停止任务失败：\n紧急通知 (8)：服务器：refused by fault injection")}));
     QCOMPARE(status(*page, 8), QStringLiteral("Running"));
+
+    // The server's own reason: the scheme went away behind the page's back.
+    QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));
+    auto timer = makePage(3, 3);
+    QCOMPARE(timer->currentScheme(), 3);
+    QVERIFY(m_site.sim->command("sql DELETE FROM timerplan WHERE timerplanId=3").startsWith("ok"));
+    dialogs.exec = [](OvExecTimeDialog &exec) {
+        exec.slot_okClicked();
+        return exec.result();
+    };
+    dialogs.timer = [](OvTimerTaskEditDialog &dialog) {
+        emit dialog.terminalTable()->itemClicked(dialog.terminalTable()->item(0, 0));
+        dialog.fields()->sourceTypeCombo()->setCurrentIndex(2);
+        dialog.fields()->sourcePages()->textEdit()->setPlainText(QStringLiteral("t"));
+        dialog.slot_addExecTime();
+        dialog.slot_okClicked();
+        return dialog.result();
+    };
+    answers.messages.clear();
+    timer->slot_addClicked();
+    QCOMPARE(answers.messages, QStringList({QStringLiteral("Add Error!\n服务器：unknown scheme 3")}));
+    QCOMPARE(ids(timer->table()), QList<int>());
 }
 
 void TestTaskScreens::startAndStopReadIdsFirst()
