@@ -1,8 +1,10 @@
 #include "screens/tasks/QtSchemeInfo.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/BulkRowLayout.h"
 #include "framework/ModalRunner.h"
 #include "framework/OvTerBaseCtr.h"
+#include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "protocol/RequestResult.h"
 #include "screens/tasks/QtSchemePropertyDialog.h"
@@ -66,6 +68,11 @@ QtSchemeInfo::QtSchemeInfo(OvSchemeStore &store, int family, QWidget *parent)
     layout->addWidget(title);
     layout->addLayout(buttons);
     layout->addWidget(m_table, 1);
+    // A second list on the timer page: its own filter field, Ctrl+F stays
+    // with the task list, and the status line counts the tasks.
+    TableComfort *comfort = TableComfort::attach(m_table, this, {NameColumn, CommentColumn}, false);
+    comfort->setKeyButtons(remove, edit);
+    comfort->setSecondary();
 
     connect(add, &QPushButton::clicked, this, &QtSchemeInfo::addSchemeClicked);
     connect(edit, &QPushButton::clicked, this, &QtSchemeInfo::editSchemeClicked);
@@ -112,9 +119,13 @@ void QtSchemeInfo::writeRow(int row, int id)
 
 void QtSchemeInfo::showScheme()
 {
+    // A list fetched again (F5, a new login) keeps the operator's scheme
+    // while it still exists; the first one otherwise.
+    const int kept = m_shown;
     const std::vector<OvScheme> schemes = m_store.schemeList(m_family).value_or(std::vector<OvScheme>());
     tablehelp::clearTable(m_table);
     m_table->setRowCount(static_cast<int>(schemes.size()));
+    int current = 0;
     for (size_t i = 0; i < schemes.size(); ++i) {
         const OvScheme &s = schemes[i];
         const int row = static_cast<int>(i);
@@ -122,21 +133,29 @@ void QtSchemeInfo::showScheme()
         tablehelp::setCell(m_table, s.isEnabled() ? QStringLiteral("启用") : QStringLiteral("禁用"), row, StateColumn,
                            s.enabled);
         tablehelp::setCell(m_table, QString::fromUtf8(s.comment), row, CommentColumn, s.id);
+        if (s.id == kept)
+            current = row;
     }
     if (schemes.empty()) {
-        emit showTaskInfo(-1);
+        announce(-1);
         return;
     }
-    m_table->selectRow(0);
-    m_table->setCurrentCell(0, NameColumn);
-    emit showTaskInfo(schemes.front().id);
+    m_table->selectRow(current);
+    m_table->setCurrentCell(current, NameColumn);
+    announce(schemes[static_cast<size_t>(current)].id);
+}
+
+void QtSchemeInfo::announce(int id)
+{
+    m_shown = id;
+    emit showTaskInfo(id);
 }
 
 void QtSchemeInfo::showTask()
 {
     const int id = currentSchemeId();
     if (id != -1)
-        emit showTaskInfo(id);
+        announce(id);
 }
 
 void QtSchemeInfo::addScheme(int id)
@@ -167,14 +186,23 @@ void QtSchemeInfo::deleteScheme(int id)
     const int row = rowOf(id);
     if (row < 0)
         return;
-    const bool wasCurrent = row == m_table->currentRow();
+    // The scheme the page lists, also when the filter hides its row.
+    const bool wasCurrent = id == m_shown || row == m_table->currentRow();
     m_table->removeRow(row);
-    if (wasCurrent && m_table->rowCount() > 0) {
-        m_table->selectRow(0);
-        m_table->setCurrentCell(0, NameColumn);
+    if (m_table->rowCount() == 0) {
+        announce(-1);
+        return;
+    }
+    if (!wasCurrent)
+        return;
+    // The top row the operator sees (a filter may hide some, a sort reorder them).
+    for (const int next : bulkrows::shownOrder(m_table)) {
+        if (m_table->isRowHidden(next))
+            continue;
+        m_table->selectRow(next);
+        m_table->setCurrentCell(next, NameColumn);
         showTask();
-    } else if (m_table->rowCount() == 0) {
-        emit showTaskInfo(-1);
+        return;
     }
 }
 

@@ -52,9 +52,12 @@ private:
     int rowOf(int id) const;
     void writeRow(int row, int id);
     void tips(const QString &text);
+    // Tells the page which scheme's tasks to list (-1: none).
+    void announce(int id);
 
     OvSchemeStore &m_store;
     const int m_family;
     QTableWidget *m_table;
     std::unique_ptr<OvTerBaseCtr> m_ctrl;
+    int m_shown = -1;  // the scheme whose tasks the page was last told to list
 };

@@ -5,6 +5,7 @@
 #include "screens/tasks/OvExecTimeViewCtrl.h"
 #include "screens/tasks/OvPlanTaskEditDialog.h"
 #include "screens/tasks/OvTimerTaskEditDialog.h"
+#include "screens/tasks/QtSchemePropertyDialog.h"
 #include "screens/tasks/TaskCells.h"
 #include "screens/tasks/TaskCommonFields.h"
 #include "screens/tasks/TaskSourcePages.h"
@@ -92,11 +93,14 @@ private slots:
     void mediaPathWithSeparatorRefused();
     void timerDialogShowsAndKeeps();
     void weekDaysAndNewExecTime();
+    void execTimesEditedAndDeletedInOrder();
     void manualTaskCarriesNoSchedule();
     void regionChecksItsMembers();
     void textPageLimit();
     void planDialogRefusals_data();
     void planDialogRefusals();
+    void schemeNameRequired_data();
+    void schemeNameRequired();
     void dialogsFitTheSmallestScreen();
 };
 
@@ -131,15 +135,48 @@ void TestTaskDialogs::pageRows_data()
     QTest::addColumn<int>("scheme");
     QTest::addColumn<int>("category");
     QTest::addColumn<int>("plan");
+    QTest::addColumn<int>("status");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("plan page, plan") << 1 << -1 << 1 << -1 << true;
-    QTest::newRow("plan page, manual task") << 1 << -1 << 2 << -1 << false;
-    QTest::newRow("manual page, manual task") << 2 << -1 << 2 << -1 << true;
-    QTest::newRow("timer page, its scheme") << 3 << 2 << 3 << 2 << true;
-    QTest::newRow("timer page, other scheme") << 3 << 1 << 3 << 2 << false;
-    QTest::newRow("timer page, no scheme chosen") << 3 << -1 << 3 << 1 << false;
-    QTest::newRow("integration page, timer task") << 4 << -1 << 3 << 1 << false;
-    QTest::newRow("integration page, integration task") << 4 << -1 << 4 << -1 << true;
+    QTest::addColumn<QString>("stateText");
+    QTest::newRow("plan page, plan") << 1 << -1 << 1 << -1 << 2 << true << "Idle";
+    QTest::newRow("plan page, manual task") << 1 << -1 << 2 << -1 << 2 << false << "Idle";
+    QTest::newRow("manual page, manual task") << 2 << -1 << 2 << -1 << 2 << true << "Idle";
+    QTest::newRow("timer page, its scheme") << 3 << 2 << 3 << 2 << 2 << true << "Idle";
+    QTest::newRow("timer page, other scheme") << 3 << 1 << 3 << 2 << 2 << false << "Idle";
+    QTest::newRow("timer page, no scheme chosen") << 3 << -1 << 3 << 1 << 2 << false << "Idle";
+    QTest::newRow("integration page, timer task") << 4 << -1 << 3 << 1 << 2 << false << "Idle";
+    QTest::newRow("integration page, integration task") << 4 << -1 << 4 << -1 << 2 << true << "Idle";
+
+    // Every status on every page: the status never decides the page, only
+    // the text of its column ("Illegality" for 3 and anything unknown).
+    struct Page
+    {
+        const char *name;
+        int page;
+        int scheme;
+    };
+    const Page pages[] = {{"plan", 1, -1}, {"manual", 2, -1}, {"timer scheme 1", 3, 1}, {"timer scheme 2", 3, 2},
+                          {"integration", 4, -1}};
+    const QPair<int, QString> statuses[] = {
+        {0, "Unknow"}, {1, "Running"}, {2, "Idle"}, {3, "Illegality"}, {7, "Illegality"}, {-1, "Illegality"}};
+    for (const Page &p : pages) {
+        for (const auto &status : statuses) {
+            const int category = p.page;
+            // Its own page (for the timer page: its own scheme) ...
+            QTest::addRow("%s, status %d, its task", p.name, status.first)
+                << p.page << p.scheme << category << (category == 3 ? p.scheme : -1) << status.first << true
+                << status.second;
+            // ... and a task of the neighbouring category or the other scheme.
+            if (category == 3) {
+                QTest::addRow("%s, status %d, other scheme", p.name, status.first)
+                    << p.page << p.scheme << 3 << 3 - p.scheme << status.first << false << status.second;
+            } else {
+                QTest::addRow("%s, status %d, category %d", p.name, status.first, category % 4 + 1)
+                    << p.page << p.scheme << category % 4 + 1 << (category % 4 + 1 == 3 ? 1 : -1) << status.first
+                    << false << status.second;
+            }
+        }
+    }
 }
 
 void TestTaskDialogs::pageRows()
@@ -148,10 +185,18 @@ void TestTaskDialogs::pageRows()
     QFETCH(int, scheme);
     QFETCH(int, category);
     QFETCH(int, plan);
+    QFETCH(int, status);
     SoundSourceTask t;
+    t.id = 77;
     t.category = category;
     t.timerPlanId = plan;
+    t.status = status;
     QTEST(taskcells::pageShows(page, scheme, t), "shown");
+    QTableWidget table(1, taskcells::ColumnCount);
+    taskcells::writeRow(&table, 0, t);
+    QTEST(table.item(0, taskcells::StateColumn)->text(), "stateText");
+    QCOMPARE(tablehelp::idAt(&table, 0, taskcells::StateColumn), status);
+    QCOMPARE(tablehelp::idAt(&table, 0, taskcells::NameColumn), 77);
 }
 
 void TestTaskDialogs::execTimeDefaults_data()
@@ -293,6 +338,104 @@ void TestTaskDialogs::weekDaysAndNewExecTime()
     QCOMPARE(task.endDate, qint64(0));
 }
 
+void TestTaskDialogs::execTimesEditedAndDeletedInOrder()
+{
+    SoundSourceTask task = timerTask();
+    task.setExecTimes({{50400, "下午"}, {27000, "上午"}, {72000, "晚上"}});
+    TaskDialogAnswers answers;
+    OvTimerTaskEditDialog dialog(task, targets(), nullptr);
+    QTableWidget *table = dialog.execTable();
+    const auto shown = [table] {
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows << table->item(row, 0)->text() + QLatin1Char(' ') + table->item(row, 1)->text();
+        return rows;
+    };
+    // Shown as stored, not sorted.
+    QCOMPARE(shown(), QStringList({"下午 14:00:00", "上午 07:30:00", "晚上 20:00:00"}));
+
+    // No current row: edit opens nothing, delete removes nothing.
+    table->setCurrentCell(-1, -1);
+    dialog.slot_editExecTime();
+    dialog.slot_delExecTime();
+    QCOMPARE(table->rowCount(), 3);
+
+    // Edit the middle entry: the dialog comes preset with it; a name with a
+    // separator is refused and the entry stays until a good one is given.
+    QString presetName;
+    QTime presetTime;
+    answers.answer = [&presetName, &presetTime](QDialog &d) {
+        auto &exec = static_cast<OvExecTimeDialog &>(d);
+        presetName = exec.nameEdit()->text();
+        presetTime = exec.timeEdit()->time();
+        exec.nameEdit()->setText(QStringLiteral("早!!!读"));
+        exec.slot_okClicked();
+        if (exec.result() == QDialog::Accepted)
+            return exec.result();
+        exec.nameEdit()->setText(QStringLiteral("早读"));
+        exec.timeEdit()->setTime(QTime(6, 45, 30));
+        exec.slot_okClicked();
+        return exec.result();
+    };
+    table->setCurrentCell(1, 0);
+    dialog.slot_editExecTime();
+    QCOMPARE(presetName, QStringLiteral("上午"));
+    QCOMPARE(presetTime, QTime(7, 30));
+    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(shown(), QStringList({"下午 14:00:00", "早读 06:45:30", "晚上 20:00:00"}));
+
+    // A cancelled edit changes nothing.
+    answers.answer = [](QDialog &d) {
+        auto &exec = static_cast<OvExecTimeDialog &>(d);
+        exec.timeEdit()->setTime(QTime(1, 0));
+        return int(QDialog::Rejected);
+    };
+    table->setCurrentCell(2, 0);
+    dialog.slot_editExecTime();
+    QCOMPARE(shown(), QStringList({"下午 14:00:00", "早读 06:45:30", "晚上 20:00:00"}));
+
+    // Delete the first; a new entry goes last; the order is what OK saves.
+    table->setCurrentCell(0, 0);
+    dialog.slot_delExecTime();
+    QCOMPARE(shown(), QStringList({"早读 06:45:30", "晚上 20:00:00"}));
+    answers.answer = [](QDialog &d) {
+        auto &exec = static_cast<OvExecTimeDialog &>(d);
+        exec.nameEdit()->setText(QStringLiteral("午间"));
+        exec.timeEdit()->setTime(QTime(12, 10));
+        exec.slot_okClicked();
+        return exec.result();
+    };
+    dialog.slot_addExecTime();
+    QCOMPARE(shown(), QStringList({"早读 06:45:30", "晚上 20:00:00", "午间 12:10:00"}));
+    // Double-clicking a row edits it too.
+    answers.answer = [](QDialog &d) {
+        auto &exec = static_cast<OvExecTimeDialog &>(d);
+        exec.timeEdit()->setTime(QTime(21, 0));
+        exec.slot_okClicked();
+        return exec.result();
+    };
+    table->setCurrentCell(1, 1);
+    emit table->itemDoubleClicked(table->item(1, 1));
+    QCOMPARE(shown(), QStringList({"早读 06:45:30", "晚上 21:00:00", "午间 12:10:00"}));
+
+    dialog.slot_okClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(task.executeTime, QByteArray("早读#$%24330!!!晚上#$%75600!!!午间#$%43800"));
+    QCOMPARE(taskcells::startText(task), QStringLiteral("06:45:30"));
+
+    // Deleting every entry leaves nothing to save.
+    SoundSourceTask again = task;
+    OvTimerTaskEditDialog second(again, targets(), nullptr);
+    answers.messages.clear();
+    while (second.execTable()->rowCount() > 0) {
+        second.execTable()->setCurrentCell(0, 0);
+        second.slot_delExecTime();
+    }
+    second.slot_okClicked();
+    QCOMPARE(answers.messages, QStringList({QStringLiteral("请添加执行时间！")}));
+    QCOMPARE(again.executeTime, task.executeTime);
+}
+
 void TestTaskDialogs::manualTaskCarriesNoSchedule()
 {
     SoundSourceTask task = timerTask();
@@ -374,6 +517,37 @@ void TestTaskDialogs::planDialogRefusals()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(task.sourceContent, QByteArray("501"));
         QCOMPARE(task.playTimes, 1);
+    }
+}
+
+void TestTaskDialogs::schemeNameRequired_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("empty name") << "" << "备注" << false;
+    QTest::newRow("empty name and comment") << "" << "" << false;
+    QTest::newRow("name without comment") << "夏令时" << "" << true;
+    QTest::newRow("name and comment") << "Summer" << "June to August" << true;
+}
+
+void TestTaskDialogs::schemeNameRequired()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, comment);
+    QFETCH(bool, accepted);
+    TaskDialogAnswers answers;
+    QtSchemePropertyDialog dialog(QStringLiteral("旧名"), QStringLiteral("旧备注"));
+    QCOMPARE(dialog.nameEdit()->text(), QStringLiteral("旧名"));
+    QCOMPARE(dialog.commentEdit()->text(), QStringLiteral("旧备注"));
+    dialog.nameEdit()->setText(name);
+    dialog.commentEdit()->setText(comment);
+    dialog.slot_okClicked();
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(answers.messages, accepted ? QStringList() : QStringList({QStringLiteral("方案名称不可以空!")}));
+    if (accepted) {
+        QCOMPARE(dialog.name(), name);
+        QCOMPARE(dialog.comment(), comment);
     }
 }
 
