@@ -3,7 +3,7 @@
 #include "logs/LogQueries.h"
 #include "logs/OvLogManage.h"
 #include "logs/OvServiceLogMgr.h"
-#include "logs/RecordingName.h"
+#include "media/LocalFileName.h"
 #include "protocol/OvManageCenter.h"
 
 #include <QSignalSpy>
@@ -277,6 +277,8 @@ void TestLogTexts::csvRowOfTalkLog()
              "\"" + QTextCodec::codecForName("GBK")->fromUnicode("序号") + "\",\"Date\",\r\n");
 }
 
+// A recording's name from the log database becomes a local file name
+// through the same gate as every other name from the server.
 void TestLogTexts::recordingNames_data()
 {
     QTest::addColumn<QString>("path");
@@ -286,8 +288,15 @@ void TestLogTexts::recordingNames_data()
     QTest::newRow("chinese") << "/r/录音 1.wav" << "录音 1.wav";
     QTest::newRow("ends in slash") << "/r/x/" << "";
     QTest::newRow("dot dot") << "/r/.." << "";
-    QTest::newRow("backslash") << "/r/..\\..\\evil.wav" << "";
+    QTest::newRow("backslashes climbing keep the last part") << "/r/..\\..\\evil.wav" << "evil.wav";
+    QTest::newRow("windows recording path") << "D:\\TalkServerData\\record\\1.wav" << "1.wav";
+    QTest::newRow("dot dot after a backslash") << "/r/a\\.." << "";
+    QTest::newRow("ends in backslash") << "/r/a\\" << "";
+    QTest::newRow("drive") << "C:1.wav" << "";
+    QTest::newRow("stream") << "/r/a.wav:hidden" << "";
+    QTest::newRow("colon after a backslash") << "/r/x\\b:c.wav" << "";
     QTest::newRow("control character") << QString("/r/a\nb.wav") << "";
+    QTest::newRow("C1 control character") << QString("/r/a") + QChar(0x85) + QString("b.wav") << "";
     QTest::newRow("empty") << "" << "";
 }
 
@@ -295,7 +304,7 @@ void TestLogTexts::recordingNames()
 {
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QCOMPARE(recordingFileName(path), name);
+    QCOMPARE(LocalFileName::fromServerName(path), name);
 }
 
 void TestLogTexts::talkTypeTexts()

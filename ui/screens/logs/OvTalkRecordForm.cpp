@@ -6,7 +6,7 @@
 #include "framework/MsgTipsGroup.h"
 #include "logs/OvLogManage.h"
 #include "logs/OvServiceLogMgr.h"
-#include "logs/RecordingName.h"
+#include "media/LocalFileName.h"
 #include "media/OvCFtpClient.h"
 #include "media/OvFtpClientMgr.h"
 #include "media/TcpSocketClient.h"
@@ -126,8 +126,8 @@ void OvTalkRecordForm::slot_cellDoubleClicked(int row, int col)
     if (!findRow(first->data(Qt::UserRole).toInt(), record))
         return;
     // The name comes from the log database: it becomes a local file name
-    // only when it is one plain name.
-    const QString name = recordingFileName(record.recordFile);
+    // only through the gate every name from the server passes.
+    const QString name = LocalFileName::fromServerName(record.recordFile);
     if (name.isEmpty()) {
         showMessageDialog(tr("Tips"), QStringLiteral("录音文件名无效，无法下载！"), BaseMessageDialog::ConfirmOnly, this);
         return;
