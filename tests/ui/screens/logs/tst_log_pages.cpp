@@ -8,6 +8,7 @@
 #include "framework/ModalRunner.h"
 #include "framework/MsgTips.h"
 #include "framework/MsgTipsGroup.h"
+#include "framework/TextUtils.h"
 #include "logs/OvMySqlConn.h"
 #include "logs/OvServiceLogMgr.h"
 #include "media/OvFtpClientMgr.h"
@@ -18,7 +19,9 @@
 #include "screens/logs/OvTalkRecordForm.h"
 #include "screens/logs/OvTermLogInfoForm.h"
 #include "screens/logs/OvUserLogInfoForm.h"
+#include "screens/media/OvDownAndUploadViewCtr.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +73,9 @@ private slots:
     void rowWithoutRecording();
     void sameRecordingTwice();
     void recordingWithAQuoteInItsName();
+    void recordingInTheTransferTable();
+    void missingRecordingInTheTransferTable();
+    void recordingDeletedFromTheTransferTable();
 
 private:
     void useLogServer(bool direct);
@@ -585,6 +591,113 @@ void TestLogPages::recordingWithAQuoteInItsName()
     QVERIFY2(tip->labelText().remove('\n').contains("下载完成！"), qPrintable(tip->labelText()));
     QCOMPARE(fileBytes(local + "/" + name), QByteArray(5000, 'r'));
     QVERIFY(!m_db->sql("delete from talklog_bak where id = 5000").isNull());
+}
+
+// Where the media page's transfer table exists, a recording is one of its
+// rows: its bar moves, it learns the length, it leaves when done; the tip
+// shows the download as well.
+void TestLogPages::recordingInTheTransferTable()
+{
+    useLogServer(true);
+    QVERIFY(m_site.sim->command("media split 1024 100").startsWith("ok"));
+    QTableWidget transferTable;
+    OvDownAndUploadViewCtr transfers(&transferTable, *m_ftp, m_dir.filePath("UploadAndDownloadNote"),
+                                     m_dir.filePath("temp_mp3") + "/");
+    OvMySqlConn conn;
+    QWidget host;
+    host.resize(1366, 768);
+    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QCOMPARE(form.transferTable(), &transfers);
+    const QString local = m_dir.filePath("records6");
+    QVERIFY(QDir().mkpath(local));
+    form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
+    const QString name = "20261211_081500_102_2.wav";
+    const qint64 size = QFileInfo(m_mediaRoot + "/media/talk_record_file/" + name).size();
+    QVERIFY(size > 4096);
+    const int r = findRow(form.table(), 290);
+    QVERIFY(r >= 0);
+    form.slot_cellDoubleClicked(r, 8);
+    QCOMPARE(transferTable.rowCount(), 1);
+    QCOMPARE(transferTable.item(0, OvDownAndUploadViewCtr::NameColumn)->text(), name);
+    QCOMPARE(transfers.transfers().at(0).path2, local + "/" + name);
+    QPointer<QProgressBar> bar =
+        qobject_cast<QProgressBar *>(transferTable.cellWidget(0, OvDownAndUploadViewCtr::ProgressColumn));
+    QVERIFY(bar);
+    QTRY_VERIFY_WITH_TIMEOUT(bar && bar->value() > 0 && bar->value() < 100, 20000);
+    QCOMPARE(transferTable.item(0, OvDownAndUploadViewCtr::SizeColumn)->text(), textutil::formatSizeMB(size));
+    MsgTips *tip = form.tips()->findTip(name);
+    QVERIFY(tip);
+    QTRY_COMPARE_WITH_TIMEOUT(transferTable.rowCount(), 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载完成！ [100%]"), 20000);
+    QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
+    QCOMPARE(fileBytes(local + "/" + name), fileBytes(m_mediaRoot + "/media/talk_record_file/" + name));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestLogPages::missingRecordingInTheTransferTable()
+{
+    useLogServer(true);
+    QTableWidget transferTable;
+    OvDownAndUploadViewCtr transfers(&transferTable, *m_ftp, m_dir.filePath("UploadAndDownloadNote"),
+                                     m_dir.filePath("temp_mp3") + "/");
+    OvMySqlConn conn;
+    QWidget host;
+    host.resize(1366, 768);
+    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    const QString local = m_dir.filePath("records7");
+    QVERIFY(QDir().mkpath(local));
+    form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
+    const QString name = "20261211_090000_missing.wav";
+    const int r = findRow(form.table(), 289);
+    QVERIFY(r >= 0);
+    form.slot_cellDoubleClicked(r, 8);
+    MsgTips *tip = form.tips()->findTip(name);
+    QVERIFY(tip);
+    QCOMPARE(transferTable.rowCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(transferTable.item(0, OvDownAndUploadViewCtr::ProgressColumn)
+                                 && transferTable.item(0, OvDownAndUploadViewCtr::ProgressColumn)->text()
+                                     == QString("网络传输错误！"),
+                             20000);
+    QCOMPARE(transferTable.item(0, OvDownAndUploadViewCtr::NameColumn)->text(), name);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载失败！"), 20000);
+    QCOMPARE(QDir(local).entryList(QDir::Files), QStringList());
+}
+
+// Deleting the row cancels the running download: the operator's earlier
+// copy stays, and the tip reports the failure.
+void TestLogPages::recordingDeletedFromTheTransferTable()
+{
+    useLogServer(true);
+    QVERIFY(m_site.sim->command("media stall 2000").startsWith("ok"));
+    QTableWidget transferTable;
+    OvDownAndUploadViewCtr transfers(&transferTable, *m_ftp, m_dir.filePath("UploadAndDownloadNote"),
+                                     m_dir.filePath("temp_mp3") + "/");
+    OvMySqlConn conn;
+    QWidget host;
+    host.resize(1366, 768);
+    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    const QString local = m_dir.filePath("records8");
+    QVERIFY(QDir().mkpath(local));
+    const QString name = "20261211_081500_102_2.wav";
+    {
+        QFile f(local + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("kept from before");
+    }
+    form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
+    form.slot_cellDoubleClicked(findRow(form.table(), 290), 8);
+    MsgTips *tip = form.tips()->findTip(name);
+    QVERIFY(tip);
+    QCOMPARE(transferTable.rowCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!transfers.transfers().isEmpty() && transfers.transfers().at(0).done >= 2000, 20000);
+    transferTable.selectRow(0);
+    transfers.menuAction(OvDownAndUploadViewCtr::DeleteEntry)->trigger();
+    QCOMPARE(transferTable.rowCount(), 0);
+    // At once, not after the stall's time-out.
+    QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载失败！"), 5000);
+    QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
+    QCOMPARE(fileBytes(local + "/" + name), QByteArray("kept from before"));
+    QCOMPARE(QDir(local).entryList(QDir::Files), QStringList{name});
 }
 
 QTEST_MAIN(TestLogPages)
