@@ -7,7 +7,7 @@ LogCountReader::LogCountReader(QObject *parent) : QObject(parent), m_worker(new 
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     // Queued: the answer is handed to the requesting thread.
-    connect(m_worker, &LogCountWorker::done, this, &LogCountReader::counted, Qt::QueuedConnection);
+    connect(m_worker, &LogCountWorker::done, this, &LogCountReader::onDone, Qt::QueuedConnection);
     // A queued signal, not a closure per request: the request's arguments are
     // copied into Qt's event, so nothing this thread made is freed here after
     // the worker has read it.
@@ -36,4 +36,19 @@ int LogCountReader::request(const LogDbAccount &account, logdb::Table table)
     const int ticket = ++m_ticket;
     emit countWanted(ticket, account, static_cast<int>(table));
     return ticket;
+}
+
+void LogCountReader::onDone(int ticket, int count)
+{
+    emit counted(ticket, count);
+    // An older count answers after a newer one was asked for: it is stale.
+    if (ticket != m_ticket)
+        return;
+    m_answered = ticket;
+    if (count < 0) {
+        emit latestFailed();
+        return;
+    }
+    m_count = count;
+    emit latestCounted(count);
 }

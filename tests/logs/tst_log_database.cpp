@@ -1,6 +1,7 @@
 // The log database read directly: one throw-away MariaDB for the whole
 // program, with the sample rows (300 per log).
 #include "LogDbProcess.h"
+#include "logs/LogCountReader.h"
 #include "logs/LogDbAccount.h"
 #include "logs/LogExportThread.h"
 #include "logs/LogQueries.h"
@@ -76,6 +77,7 @@ private slots:
     void exportOf250Rows();
     void exportOfAGrowingLog();
     void exportAcrossSeveralReads();
+    void countReaderLatestCountWins();
     void exportFailuresLeaveTheTarget_data();
     void exportFailuresLeaveTheTarget();
     void cancelledExportLeavesTheTarget();
@@ -379,6 +381,61 @@ void TestLogDatabase::exportAcrossSeveralReads()
         QCOMPARE(line.at(0).toString().toInt(), serial);
         QCOMPARE(line.at(4).toString().toInt(), rows + 1 - serial);
     }
+}
+
+// The count of a log on its own thread and connection: only the answer to
+// the latest request counts, and a count that fails keeps the one before.
+void TestLogDatabase::countReaderLatestCountWins()
+{
+    OvMySqlConn conn;
+    QCOMPARE(conn.connect(account()), 0);
+    const int userRows = logdb::readCount(conn, logdb::User);
+    const int talkRows = logdb::readCount(conn, logdb::Talk);
+    QVERIFY(userRows > 0 && talkRows > 0 && userRows != talkRows);
+    LogDbAccount offline = account();
+    offline.port = closedPort();
+
+    LogCountReader reader;
+    QSignalSpy answers(&reader, &LogCountReader::counted);
+    QSignalSpy latest(&reader, &LogCountReader::latestCounted);
+    QSignalSpy failed(&reader, &LogCountReader::latestFailed);
+    QVERIFY(!reader.pending());
+    QCOMPARE(reader.count(), -1);
+
+    // Two counts asked one after the other: both are answered, the second wins.
+    const int first = reader.request(account(), logdb::Talk);
+    const int second = reader.request(account(), logdb::User);
+    QVERIFY(reader.pending());
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.pending(), 20000);
+    QCOMPARE(answers.count(), 2);
+    QCOMPARE(answers.at(0), QVariantList({first, talkRows}));
+    QCOMPARE(answers.at(1), QVariantList({second, userRows}));
+    QCOMPARE(latest.count(), 1);
+    QCOMPARE(latest.at(0).at(0).toInt(), userRows);
+    QCOMPARE(reader.count(), userRows);
+
+    // A count that fails keeps the previous one.
+    reader.request(offline, logdb::Talk);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.pending(), 20000);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(latest.count(), 1);
+    QCOMPARE(reader.count(), userRows);
+
+    // A good count overtaken by a failing one does not win either.
+    reader.request(account(), logdb::Talk);
+    reader.request(offline, logdb::Talk);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.pending(), 20000);
+    QCOMPARE(answers.count(), 5);
+    QCOMPARE(answers.at(3).at(1).toInt(), talkRows);
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(latest.count(), 1);
+    QCOMPARE(reader.count(), userRows);
+
+    // The reader connects again after the failures.
+    reader.request(account(), logdb::Talk);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.pending(), 20000);
+    QCOMPARE(latest.count(), 2);
+    QCOMPARE(reader.count(), talkRows);
 }
 
 void TestLogDatabase::exportFailuresLeaveTheTarget_data()

@@ -153,31 +153,35 @@ void LogPageBase::showRows(std::vector<OvLogRow> rows)
     updatePageLabel();
 }
 
+bool LogPageBase::countPending() const
+{
+    return m_counter && m_counter->pending();
+}
+
 void LogPageBase::requestCountDirect()
 {
     if (!m_counter) {
         m_counter = new LogCountReader(this);
-        connect(m_counter, &LogCountReader::counted, this, &LogPageBase::onCounted);
+        // Only the latest count reaches the page.
+        connect(m_counter, &LogCountReader::latestCounted, this, &LogPageBase::onCounted);
+        connect(m_counter, &LogCountReader::latestFailed, this, &LogPageBase::onCountFailed);
     }
-    m_countTicket = m_counter->request(m_conn.account(), m_kind.table);
+    m_counter->request(m_conn.account(), m_kind.table);
 }
 
-void LogPageBase::onCounted(int ticket, int count)
+void LogPageBase::onCounted(int count)
 {
-    // Only the latest count counts.
-    if (ticket != m_countTicket)
-        return;
-    m_countTicket = 0;
-    if (count < 0) {
-        // The previous count and page stay, so no row becomes unreachable.
-        showFailed(true);
-        return;
-    }
     m_count = count;
     m_pages = pagesFor(count);
     if (m_page > m_pages)
         m_page = m_pages;
     updatePageLabel();
+}
+
+void LogPageBase::onCountFailed()
+{
+    // The previous count and page stay, so no row becomes unreachable.
+    showFailed(true);
 }
 
 void LogPageBase::readPageDirect(int target)
