@@ -52,6 +52,20 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// Index entries the session's statements have walked so far (the handler
+// counters of a scan along a key, either way).
+qint64 keyStepsSoFar(OvMySqlConn &conn)
+{
+    OvMySqlResult r;
+    if (conn.execute("show session status where variable_name in ('Handler_read_next', 'Handler_read_prev')", r)
+        < 0)
+        return -1;
+    qint64 steps = 0;
+    for (int i = 0; i < r.rowCount(); ++i)
+        steps += r.text(i, 1).toLongLong();
+    return steps;
+}
+
 quint16 closedPort()
 {
     QTcpServer probe;
@@ -77,6 +91,8 @@ private slots:
     void exportOf250Rows();
     void exportOfAGrowingLog();
     void exportAcrossSeveralReads();
+    void pageAtAnyNumber_data();
+    void pageAtAnyNumber();
     void countReaderLatestCountWins();
     void exportFailuresLeaveTheTarget_data();
     void exportFailuresLeaveTheTarget();
@@ -381,6 +397,63 @@ void TestLogDatabase::exportAcrossSeveralReads()
         QCOMPARE(line.at(0).toString().toInt(), serial);
         QCOMPARE(line.at(4).toString().toInt(), rows + 1 - serial);
     }
+}
+
+// Every way to a page gives the rows the offset page holds, and the server
+// walks no more of the key than the shortest way to the page's first row
+// (from the newest row, the oldest, or the shown page) plus the page.
+void TestLogDatabase::pageAtAnyNumber_data()
+{
+    QTest::addColumn<int>("shownPage"); // 0: nothing shown (a failed read)
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("walk");      // the shortest way, in rows
+    // 1,234 rows: 13 pages, the last of 34 rows.
+    QTest::newRow("first") << 0 << 1 << 0;
+    QTest::newRow("first from the middle") << 7 << 1 << 0;
+    QTest::newRow("last") << 0 << 13 << 0;
+    QTest::newRow("last from the first") << 1 << 13 << 0;
+    QTest::newRow("next") << 5 << 6 << 0;
+    QTest::newRow("previous") << 5 << 4 << 0;
+    QTest::newRow("next after a failed read") << 0 << 4 << 300;
+    QTest::newRow("middle, from the newest") << 0 << 7 << 600;
+    QTest::newRow("near the end, from the oldest") << 0 << 12 << 133;
+    QTest::newRow("down from the shown page") << 3 << 7 << 300;
+    QTest::newRow("up from the shown page") << 10 << 8 << 199;
+    QTest::newRow("far up: from the newest") << 11 << 4 << 300;
+}
+
+void TestLogDatabase::pageAtAnyNumber()
+{
+    QFETCH(int, shownPage);
+    QFETCH(int, target);
+    QFETCH(int, walk);
+    const int count = 1234;
+    QVERIFY(!m_db->sql(QStringLiteral("delete from userlog where id > 250; insert into userlog (id,name,ip,date,"
+                                      "content) select seq, 'op', '10.0.0.1', 1765440000 + seq, seq from "
+                                      "seq_251_to_%1")
+                           .arg(count))
+                 .isNull());
+    OvMySqlConn conn;
+    QCOMPARE(conn.connect(account()), 0);
+    std::vector<OvLogRow> shown;
+    if (shownPage > 0)
+        QCOMPARE(logdb::readPage(conn, logdb::User, (shownPage - 1) * logdb::kPageRows, shown), 0);
+    std::vector<OvLogRow> expected;
+    QCOMPARE(logdb::readPage(conn, logdb::User, (target - 1) * logdb::kPageRows, expected), 0);
+    QVERIFY(!expected.empty());
+
+    const qint64 before = keyStepsSoFar(conn);
+    QVERIFY(before >= 0);
+    std::vector<OvLogRow> rows;
+    QCOMPARE(logdb::readPageAt(conn, logdb::User, target, count, shownPage, shown, rows), 0);
+    const qint64 steps = keyStepsSoFar(conn) - before;
+    QVERIFY(!m_db->sql("delete from userlog where id > 250").isNull());
+
+    QCOMPARE(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        QCOMPARE(rows[i].id, expected[i].id);
+    QCOMPARE(rows.front().content, expected.front().content);
+    QVERIFY2(steps <= walk + logdb::kPageRows + 1, qPrintable(QStringLiteral("%1 key steps").arg(steps)));
 }
 
 // The count of a log on its own thread and connection: only the answer to

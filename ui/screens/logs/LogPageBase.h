@@ -66,6 +66,10 @@ public:
 
     static int pagesFor(int count);
 
+    // Shows page `page` (clamped to 1..pages()): the step the buttons take,
+    // and any other page (the first, the last, one far away).
+    void goToPage(int page);
+
 protected:
     LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent);
 

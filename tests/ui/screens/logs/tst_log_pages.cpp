@@ -63,6 +63,7 @@ private slots:
     void directPageLabels_data();
     void directPageLabels();
     void directConnectFailure();
+    void directFirstLastAndOtherPages();
     void exportFromThePage();
     void exportDialogEndings();
     void tipLineBreaks_data();
@@ -342,6 +343,32 @@ void TestLogPages::directConnectFailure()
     QCOMPARE(m_messages, QStringList{"Talkback log server connect error!"});
     QVERIFY(form.statusLabel()->isVisibleTo(&form));
     QCOMPARE(form.table()->rowCount(), 0);
+}
+
+// The first and the last page, and any page between, show what the offset
+// pages hold; a page number past the last shows the last.
+void TestLogPages::directFirstLastAndOtherPages()
+{
+    useLogServer(true);
+    OvMySqlConn conn;
+    OvTalkLogInfoForm form(*m_logs, conn);
+    QCOMPARE(form.table()->objectName(), QString("fLogTable"));
+    QTRY_VERIFY(!form.countPending());
+    form.goToPage(3);
+    QCOMPARE(form.pageLabel()->text(), QString("3/3"));
+    QCOMPARE(form.table()->rowCount(), 100);
+    QCOMPARE(rowId(form.table(), 0), 100);
+    QCOMPARE(rowId(form.table(), 99), 1);
+    form.goToPage(1);
+    QCOMPARE(rowId(form.table(), 0), 300);
+    form.goToPage(99);
+    QCOMPARE(form.page(), 3);
+    QCOMPARE(rowId(form.table(), 0), 100);
+    form.goToPage(2);
+    QCOMPARE(form.pageLabel()->text(), QString("2/3"));
+    QCOMPARE(rowId(form.table(), 0), 200);
+    QCOMPARE(rowId(form.table(), 99), 101);
+    QVERIFY(!form.statusLabel()->isVisibleTo(&form));
 }
 
 void TestLogPages::exportFromThePage()
