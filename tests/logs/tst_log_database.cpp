@@ -94,12 +94,14 @@ private slots:
     void pageAtAnyNumber_data();
     void pageAtAnyNumber();
     void countReaderLatestCountWins();
+    void secondAccount();
     void exportFailuresLeaveTheTarget_data();
     void exportFailuresLeaveTheTarget();
     void cancelledExportLeavesTheTarget();
+    void emptyLog_data();
     void emptyLog();
     // Stops the server: the last test.
-    void databaseStoppedDuringExport();
+    void databaseStoppedWithRowsUnread();
 
 private:
     LogDbAccount account() const;
@@ -511,33 +513,76 @@ void TestLogDatabase::countReaderLatestCountWins()
     QCOMPARE(reader.count(), talkRows);
 }
 
+// An account of the installation's own, named in "Setting/LogDbUser" and
+// "Setting/LogDbPasswd", reaches the log; a wrong password does not.
+void TestLogDatabase::secondAccount()
+{
+    QVERIFY(!m_db->sql("create user if not exists 'reader'@'127.0.0.1' identified by 'Le5er'; "
+                       "grant select on talkbacklog.* to 'reader'@'127.0.0.1'")
+                 .isNull());
+    const QString path = m_dir.filePath("config.ini");
+    writeFile(path, "[Setting]\nMySqlPort=" + QByteArray::number(m_db->port()) + "\nLogDbUser=reader\n"
+                    "LogDbPasswd=Le5er\n");
+    LogDbAccount a = LogDbAccount::fromConfig(path);
+    a.host = QStringLiteral("127.0.0.1");
+    OvMySqlConn conn;
+    QCOMPARE(conn.connect(a), 0);
+    OvMySqlResult r;
+    QCOMPARE(conn.execute("select current_user()", r), 0);
+    QCOMPARE(r.text(0, 0), QByteArray("reader@127.0.0.1"));
+    OvMySqlConn asRoot;
+    QCOMPARE(asRoot.connect(account()), 0);
+    QCOMPARE(logdb::readCount(conn, logdb::Talk), logdb::readCount(asRoot, logdb::Talk));
+    // The account reads; it does not write.
+    QCOMPARE(conn.execute("delete from talklog_bak where id = 1", r), -1);
+
+    a.password = QStringLiteral("wrong");
+    OvMySqlConn refused;
+    QCOMPARE(refused.connect(a), -1);
+    QVERIFY2(refused.lastError().contains("Access denied"), qPrintable(refused.lastError()));
+}
+
 void TestLogDatabase::exportFailuresLeaveTheTarget_data()
 {
-    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("target");  // below the test's directory unless absolute
+    QTest::addColumn<bool>("earlier");     // an earlier export is there
     QTest::addColumn<bool>("serverThere");
     QTest::addColumn<int>("finish");
-    QTest::newRow("no log server") << "old.csv" << false << int(LogExportThread::DatabaseFailed);
-    QTest::newRow("directory missing") << "missing/dir/x.csv" << true << int(LogExportThread::FileFailed);
-    QTest::newRow("target is a directory") << "adir" << true << int(LogExportThread::FileFailed);
+    QTest::newRow("no log server") << "old.csv" << true << false << int(LogExportThread::DatabaseFailed);
+    QTest::newRow("directory missing") << "missing/dir/x.csv" << false << true << int(LogExportThread::FileFailed);
+    QTest::newRow("target is a directory") << "adir" << false << true << int(LogExportThread::FileFailed);
+    // The tests may run as root, who writes any file and directory that
+    // permissions alone protect: these targets refuse root as well.
+    QTest::newRow("path below a file") << "plain.csv/x.csv" << false << true << int(LogExportThread::FileFailed);
+    QTest::newRow("read-only file (/proc)") << "/proc/version" << false << true << int(LogExportThread::FileFailed);
+    QTest::newRow("read-only directory (/proc)") << "/proc/ov_terminal_log.csv" << false << true
+                                                 << int(LogExportThread::FileFailed);
 }
 
 void TestLogDatabase::exportFailuresLeaveTheTarget()
 {
     QFETCH(QString, target);
+    QFETCH(bool, earlier);
     QFETCH(bool, serverThere);
     QFETCH(int, finish);
     QDir(m_dir.path()).mkpath("adir");
-    const QString path = m_dir.filePath(target);
-    if (!target.contains('/') && target != "adir")
+    writeFile(m_dir.filePath("plain.csv"), "a file, not a directory\r\n");
+    const QString path = target.startsWith('/') ? target : m_dir.filePath(target);
+    if (earlier)
         writeFile(path, "earlier export\r\n");
     const QByteArray before = fileBytes(path);
+    const QStringList around = QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     LogDbAccount a = account();
     if (!serverThere)
         a.port = closedPort();
     LogExportThread thread(path, {"序号"}, logdb::Term, a);
     QCOMPARE(runExport(thread), finish);
     QCOMPARE(fileBytes(path), before);
+    QCOMPARE(fileBytes(m_dir.filePath("plain.csv")), QByteArray("a file, not a directory\r\n"));
     QCOMPARE(QDir(m_dir.filePath("adir")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    // No temporary file is left beside any target.
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), around);
+    QCOMPARE(QDir("/proc").entryList({"ov_terminal_log*"}, QDir::AllEntries), QStringList());
 }
 
 void TestLogDatabase::cancelledExportLeavesTheTarget()
@@ -551,26 +596,65 @@ void TestLogDatabase::cancelledExportLeavesTheTarget()
     QCOMPARE(QDir(m_dir.path()).entryList({"cancelled.csv*"}, QDir::Files), QStringList{"cancelled.csv"});
 }
 
+void TestLogDatabase::emptyLog_data()
+{
+    QTest::addColumn<QByteArray>("earlier"); // empty: no file before
+    QTest::newRow("no earlier file") << QByteArray();
+    QTest::newRow("earlier file kept") << QByteArray("earlier export\r\n");
+}
+
 void TestLogDatabase::emptyLog()
 {
+    QFETCH(QByteArray, earlier);
     QVERIFY(!m_db->sql("delete from terminallog").isNull());
     const QString path = m_dir.filePath("ov_terminal_log.csv");
+    QFile::remove(path);
+    if (!earlier.isEmpty())
+        writeFile(path, earlier);
     LogExportThread thread(path, {"序号"}, logdb::Term, account());
     QCOMPARE(runExport(thread), int(LogExportThread::Empty));
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QFile::exists(path), !earlier.isEmpty());
+    if (!earlier.isEmpty())
+        QCOMPARE(fileBytes(path), earlier);
+    QCOMPARE(QDir(m_dir.path()).entryList({"ov_terminal_log.csv*"}, QDir::Files).size(), earlier.isEmpty() ? 0 : 1);
     OvMySqlConn conn;
     QCOMPARE(conn.connect(account()), 0);
     QCOMPARE(logdb::readCount(conn, logdb::Term), 0);
 }
 
-void TestLogDatabase::databaseStoppedDuringExport()
+// The server stops while most of the log is still unread (several reads of
+// kReadRows to go): the export fails and the earlier file stays as it was.
+void TestLogDatabase::databaseStoppedWithRowsUnread()
 {
+    const int rows = 5000;
+    QVERIFY(!m_db->sql(QStringLiteral("insert into talklog_bak (id,begin_time,end_time,callerId,calledId,callerName,"
+                                      "calledName,type,source_name,recordfile) select 1000 + seq, 1765440000, "
+                                      "1765440030, 101, 1, 'a', 'b', '1', 'c', '' from seq_1_to_%1")
+                           .arg(rows))
+                 .isNull());
+    OvMySqlConn conn;
+    QCOMPARE(conn.connect(account()), 0);
+    const int count = logdb::readCount(conn, logdb::Talk);
+    QVERIFY(count > 2 * LogExportThread::kReadRows);
     const QString path = m_dir.filePath("stopped.csv");
     writeFile(path, "earlier export\r\n");
     LogExportThread thread(path, {"序号"}, logdb::Talk, account());
-    connect(&thread, &LogExportThread::update_signal, &thread, [&](long) { m_db->stop(); }, Qt::DirectConnection);
+    QList<long> steps;
+    connect(&thread, &LogExportThread::update_signal, &thread,
+            [&](long percent) {
+                steps << percent;
+                if (steps.size() == 1)
+                    m_db->stop();
+            },
+            Qt::DirectConnection);
     QCOMPARE(runExport(thread), int(LogExportThread::DatabaseFailed));
+    // Stopped at the first page of 100: the pages of the first read were
+    // written, the rows of the later reads never arrived.
+    const long pages = (count + logdb::kPageRows - 1) / logdb::kPageRows;
+    QVERIFY(!steps.isEmpty());
+    QCOMPARE(steps.last(), LogExportThread::kReadRows / logdb::kPageRows * 100 / pages);
     QCOMPARE(fileBytes(path), QByteArray("earlier export\r\n"));
+    QCOMPARE(QDir(m_dir.path()).entryList({"stopped.csv*"}, QDir::Files), QStringList{"stopped.csv"});
 }
 
 QTEST_GUILESS_MAIN(TestLogDatabase)

@@ -10,6 +10,7 @@
 #include "framework/MsgTipsGroup.h"
 #include "framework/TextUtils.h"
 #include "logs/OvMySqlConn.h"
+#include "logs/OvMySqlResult.h"
 #include "logs/OvServiceLogMgr.h"
 #include "media/OvFtpClientMgr.h"
 #include "media/TcpSocketClient.h"
@@ -22,6 +23,7 @@
 #include "screens/media/OvDownAndUploadViewCtr.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -64,8 +68,11 @@ private slots:
     void directPageLabels();
     void directConnectFailure();
     void directFirstLastAndOtherPages();
+    void accountOverride_data();
+    void accountOverride();
     void exportFromThePage();
     void exportDialogEndings();
+    void exportDialogCancelWhileExporting();
     void tipLineBreaks_data();
     void tipLineBreaks();
     void recordDownload();
@@ -81,6 +88,8 @@ private slots:
 private:
     void useLogServer(bool direct);
     int findRow(QTableWidget *t, int id);
+    // Runs `body` with these lines added to config.ini, restored after.
+    void withConfigLines(const QByteArray &lines, const std::function<void()> &body);
 
     SimCentre m_site;
     std::unique_ptr<LogDbProcess> m_db;
@@ -152,6 +161,21 @@ int TestLogPages::findRow(QTableWidget *t, int id)
             return r;
     }
     return -1;
+}
+
+void TestLogPages::withConfigLines(const QByteArray &lines, const std::function<void()> &body)
+{
+    const QString ini = m_dir.filePath("config.ini");
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(lines);
+    f.close();
+    body();
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(before);
 }
 
 void TestLogPages::dbpPaging()
@@ -371,6 +395,60 @@ void TestLogPages::directFirstLastAndOtherPages()
     QVERIFY(!form.statusLabel()->isVisibleTo(&form));
 }
 
+void TestLogPages::accountOverride_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<bool>("connects");
+    QTest::newRow("second account") << QByteArray("Le5er") << true;
+    QTest::newRow("wrong password") << QByteArray("wrong") << false;
+}
+
+// "Setting/LogDbUser" / "Setting/LogDbPasswd" name the account the pages,
+// their count and the export read the log database as.
+void TestLogPages::accountOverride()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(bool, connects);
+    QVERIFY(!m_db->sql("create user if not exists 'reader'@'127.0.0.1' identified by 'Le5er'; "
+                       "grant select on talkbacklog.* to 'reader'@'127.0.0.1'")
+                 .isNull());
+    useLogServer(true);
+    OvMySqlConn conn;
+    std::unique_ptr<OvTalkLogInfoForm> form;
+    withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n",
+                    [&] { form = std::make_unique<OvTalkLogInfoForm>(*m_logs, conn); });
+    QVERIFY(form->isDirect());
+    QCOMPARE(conn.account().user, QString("reader"));
+    if (!connects) {
+        QCOMPARE(m_messages, QStringList{"Talkback log server connect error!"});
+        QVERIFY(form->statusLabel()->isVisibleTo(form.get()));
+        QCOMPARE(form->table()->rowCount(), 0);
+        return;
+    }
+    QVERIFY(m_messages.isEmpty());
+    OvMySqlResult r;
+    QCOMPARE(conn.execute("select current_user()", r), 0);
+    QCOMPARE(r.text(0, 0), QByteArray("reader@127.0.0.1"));
+    QCOMPARE(form->table()->rowCount(), 100);
+    QCOMPARE(rowId(form->table(), 0), 300);
+    QTRY_VERIFY(!form->countPending());
+    QCOMPARE(form->pageLabel()->text(), QString("1/3"));
+    form->slot_nextClicked();
+    QCOMPARE(rowId(form->table(), 0), 200);
+    QVERIFY(!form->statusLabel()->isVisibleTo(form.get()));
+    // The export reads as the same account.
+    const QString out = m_dir.filePath("reader-export");
+    QVERIFY(QDir().mkpath(out));
+    withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n", [&] { form->slot_downloadClicked(); });
+    LogExportDialog *dialog = form->exportDialog();
+    QVERIFY(dialog);
+    dialog->directoryBox()->setEditText(out);
+    QSignalSpy done(dialog, &LogExportDialog::exportDone);
+    dialog->exportButton()->click();
+    QVERIFY(done.wait(60000));
+    QVERIFY(fileBytes(out + "/ov_talkback_log.csv").count("\r\n") >= 301);
+}
+
 void TestLogPages::exportFromThePage()
 {
     useLogServer(true);
@@ -436,6 +514,61 @@ void TestLogPages::exportDialogEndings()
     QVERIFY(!offline.exportButton()->isVisibleTo(&offline));
     QVERIFY(!QFile::exists(m_dir.filePath("x.csv")));
     QTRY_VERIFY(!offline.isExporting());
+}
+
+// The dialog leaves the page usable while the export runs, and its cancel
+// button stops the export with the earlier file untouched. A lock on the
+// talk log holds the export at its first read until the click is done.
+void TestLogPages::exportDialogCancelWhileExporting()
+{
+    useLogServer(true);
+    OvMySqlConn conn;
+    OvTalkLogInfoForm form(*m_logs, conn);
+    form.resize(1180, 620);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(!form.countPending());
+    const QString out = m_dir.filePath("cancel-export");
+    QVERIFY(QDir().mkpath(out));
+    const QString target = out + "/ov_talkback_log.csv";
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier export\r\n");
+    }
+    form.slot_downloadClicked();
+    LogExportDialog *dialog = form.exportDialog();
+    QVERIFY(dialog);
+    dialog->directoryBox()->setEditText(out);
+
+    LogDbAccount root;
+    root.host = QStringLiteral("127.0.0.1");
+    root.port = m_db->port();
+    OvMySqlConn locker;
+    QCOMPARE(locker.connect(root), 0);
+    OvMySqlResult ignored;
+    QCOMPARE(locker.execute("lock tables talklog_bak write", ignored), 0);
+    dialog->exportButton()->click();
+    QVERIFY(dialog->isExporting());
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // The page takes the operator's clicks meanwhile.
+    const QRect cell = form.table()->visualItemRect(form.table()->item(2, 0));
+    QTest::mouseClick(form.table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(form.table()->currentRow(), 2);
+    QVERIFY(dialog->isExporting());
+
+    QVERIFY(dialog->cancelButton()->isEnabled());
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QVERIFY(!dialog->cancelButton()->isEnabled());
+    QCOMPARE(locker.execute("unlock tables", ignored), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isExporting(), 30000);
+    QCOMPARE(dialog->statusLabel()->text(), QString("导出已取消，原文件未改动。"));
+    QVERIFY(dialog->statusLabel()->isVisibleTo(dialog));
+    QVERIFY(dialog->exportButton()->isEnabled());
+    QCOMPARE(fileBytes(target), QByteArray("earlier export\r\n"));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"ov_talkback_log.csv"});
+    dialog->close();
 }
 
 void TestLogPages::tipLineBreaks_data()
