@@ -5,7 +5,13 @@
 LogCountReader::LogCountReader(QObject *parent) : QObject(parent), m_worker(new LogCountWorker)
 {
     m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    // Set on the worker's thread as it ends (a direct connection): the
+    // destructor reads it after the wait, which orders everything the
+    // thread did before the worker is deleted here. Qt's own wait is
+    // invisible to ThreadSanitizer, this flag is not.
+    connect(&m_thread, &QThread::finished, [finished = &m_finished] {
+        finished->store(true, std::memory_order_release);
+    });
     // Queued: the answer is handed to the requesting thread.
     connect(m_worker, &LogCountWorker::done, this, &LogCountReader::onDone, Qt::QueuedConnection);
     // A queued signal, not a closure per request: the request's arguments are
@@ -25,10 +31,12 @@ LogCountReader::LogCountReader(QObject *parent) : QObject(parent), m_worker(new 
 
 LogCountReader::~LogCountReader()
 {
-    // The worker, and with it the connection, is deleted on its own thread
-    // as that thread finishes.
+    // The worker, and with it the connection, goes once its thread has
+    // ended: nothing of it runs on two threads at once.
     m_thread.quit();
     m_thread.wait();
+    if (m_finished.load(std::memory_order_acquire))
+        delete m_worker;
 }
 
 int LogCountReader::request(const LogDbAccount &account, logdb::Table table)

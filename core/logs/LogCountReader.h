@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <atomic>
+
 class LogCountWorker;
 
 // Counts the rows of a log on a thread and connection of its own. Counting a
@@ -45,6 +47,7 @@ private:
     void onDone(int ticket, int count);
 
     QThread m_thread;
+    std::atomic<bool> m_finished{false};
     LogCountWorker *m_worker = nullptr;
     int m_ticket = 0;
     int m_answered = 0;
