@@ -10,6 +10,7 @@ PACKAGES=(
   lame
   clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev
+  python3 # the log export tests read the CSV back with its csv module
   fonts-noto-cjk xvfb xauth xdotool libxcb1-dev qttranslations5-l10n
 )
 

@@ -2,7 +2,9 @@
 // the simulator for the DBP path and the talk-log server parameter):
 //  - the CSV export of the whole talk log (GBK), with the peak memory;
 //  - a page on screen: from the click to the painted table, for next and
-//    previous (read from the neighbouring page) and refresh (count again);
+//    previous (read from the neighbouring page), the first, the last and
+//    the middle page and a jump (with the console's and the server's CPU
+//    time), and refresh (count again);
 //  - what an offset page costs deep in the log, the reason the export and
 //    the page steps do not skip rows on the server;
 //  - a page of 100 rows through the simulator over DBP.
@@ -20,11 +22,13 @@
 #include "logs/LogQueries.h"
 #include "logs/OvLogManage.h"
 #include "logs/OvMySqlConn.h"
+#include "logs/OvMySqlResult.h"
 #include "logs/OvServiceLogMgr.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/logs/OvTalkLogInfoForm.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -38,6 +42,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace bench;
@@ -46,6 +52,23 @@ double paintMs(QWidget &w, QElapsedTimer &t)
 {
     w.grab();
     return ms(t.nsecsElapsed());
+}
+
+// CPU time (user + system) of another process, in milliseconds; -1 when it
+// cannot be read. The machine may be busy: the server's CPU time tells what
+// a page costs it whatever the wall clock says.
+double processCpuMs(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    // The fields after the command name (which may hold blanks) in brackets.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace
@@ -156,6 +179,53 @@ int main(int argc, char *argv[])
         worst = qMax(worst, paintMs(form, t));
     }
     std::printf("previous page x20 back to page %d: worst %.1f ms\n", form.page(), worst);
+    // Pages that are no neighbour of the shown one: the last, the first,
+    // the middle, and a jump from the middle to a quarter of the log. Each
+    // five times (the last of the five from another page each time), with
+    // the median click-to-paint time, the console's CPU time and the log
+    // server's (walking the key to the page's first id is the server's
+    // work).
+    const qint64 serverPid = db ? db->serverPid() : 0;
+    const int pages = form.pages();
+    struct Jump
+    {
+        const char *what;
+        int from;
+        int to;
+    };
+    for (const Jump &j : {Jump{"last page", 1, pages}, Jump{"first page", pages, 1},
+                          Jump{"middle page", 1, pages / 2}, Jump{"jump from the middle to a quarter", pages / 2,
+                                                                  pages / 4}}) {
+        std::vector<double> walls;
+        double consoleCpu = 0;
+        double serverCpu = 0;
+        for (int i = 0; i < 5; ++i) {
+            form.goToPage(j.from);
+            form.grab();
+            const qint64 cpu0 = processCpuNs();
+            const double server0 = processCpuMs(serverPid);
+            t.restart();
+            form.goToPage(j.to);
+            walls.push_back(paintMs(form, t));
+            consoleCpu += ms(processCpuNs() - cpu0);
+            serverCpu += processCpuMs(serverPid) - server0;
+        }
+        std::sort(walls.begin(), walls.end());
+        std::printf("%s (page %d to %d of %d) x5, click to painted table: median %.1f ms, worst %.1f ms; "
+                    "CPU per page: console %.1f ms, log server %s\n",
+                    j.what, j.from, j.to, pages, walls[2], walls.back(), consoleCpu / 5,
+                    serverPid ? qPrintable(QStringLiteral("%1 ms").arg(serverCpu / 5, 0, 'f', 1))
+                              : "not measured (--db-port)");
+    }
+    // What finding a far page's first id costs on its own (the key alone),
+    // against the offset read it replaces.
+    for (int offset : {rows / 4, rows / 2}) {
+        OvMySqlResult r;
+        t.restart();
+        conn.execute(logdb::idDownSql(logdb::Talk, std::nullopt, offset), r);
+        std::printf("first id of the page at offset %d along the key: %.1f ms\n", offset, ms(t.nsecsElapsed()));
+    }
+
     std::vector<double> refreshes;
     std::vector<double> labels;
     for (int i = 0; i < 5; ++i) {

@@ -35,6 +35,25 @@ QByteArray format(const char *pattern, int a, int b)
     return sql;
 }
 
+const char *tableName(Table table)
+{
+    switch (table) {
+    case Talk:
+        return "talklog_bak";
+    case Term:
+        return "terminallog";
+    case User:
+        break;
+    }
+    return "userlog";
+}
+
+int pagesOf(int count)
+{
+    const int pages = (count + kPageRows - 1) / kPageRows;
+    return pages > 0 ? pages : 1;
+}
+
 QString text(const OvMySqlResult &r, int row, int col)
 {
     return QString::fromUtf8(r.text(row, col));
@@ -117,6 +136,50 @@ QByteArray newerSql(Table table, int afterId, int rows)
     return QByteArray(columns(table)) + format(" where id > %d order by id asc limit %d;", afterId, rows);
 }
 
+QByteArray newestSql(Table table, int rows)
+{
+    return QByteArray(columns(table)) + format(" order by id desc limit %d;", rows, 0);
+}
+
+QByteArray oldestSql(Table table, int rows)
+{
+    return QByteArray(columns(table)) + format(" order by id asc limit %d;", rows, 0);
+}
+
+QByteArray fromSql(Table table, int topId, int rows)
+{
+    return QByteArray(columns(table)) + format(" where id <= %d order by id desc limit %d;", topId, rows);
+}
+
+QByteArray idDownSql(Table table, std::optional<int> beforeId, int skip)
+{
+    QByteArray sql = QByteArray("select id from ") + tableName(table);
+    if (beforeId)
+        sql += format(" where id < %d", *beforeId, 0);
+    return sql + format(" order by id desc limit %d, 1;", skip, 0);
+}
+
+QByteArray idUpSql(Table table, std::optional<int> afterId, int skip)
+{
+    QByteArray sql = QByteArray("select id from ") + tableName(table);
+    if (afterId)
+        sql += format(" where id > %d", *afterId, 0);
+    return sql + format(" order by id asc limit %d, 1;", skip, 0);
+}
+
+PageRead pageReadFor(int target, int count, int shownPage, bool rowsShown)
+{
+    if (target <= 1)
+        return PageRead::Newest;
+    if (rowsShown && target == shownPage + 1)
+        return PageRead::Older;
+    if (rowsShown && target == shownPage - 1)
+        return PageRead::Newer;
+    if (target == pagesOf(count))
+        return PageRead::Oldest;
+    return PageRead::Jump;
+}
+
 int readCount(OvMySqlConn &conn, Table table)
 {
     if (!conn.ensureConnected())
@@ -146,6 +209,66 @@ int readRows(OvMySqlConn &conn, Table table, const QByteArray &sql, std::vector<
 int readPage(OvMySqlConn &conn, Table table, int offset, std::vector<OvLogRow> &rows)
 {
     return readRows(conn, table, pageSql(table, offset), rows);
+}
+
+namespace {
+
+// The id the statement found; nullopt when it failed or found none.
+std::optional<int> readId(OvMySqlConn &conn, const QByteArray &sql, bool *failed)
+{
+    OvMySqlResult result;
+    if (!conn.ensureConnected() || conn.execute(sql, result) < 0) {
+        *failed = true;
+        return std::nullopt;
+    }
+    if (result.rowCount() < 1)
+        return std::nullopt;
+    return logrow::toInt(result.text(0, 0));
+}
+
+} // namespace
+
+int readPageAt(OvMySqlConn &conn, Table table, int target, int count, int shownPage,
+               const std::vector<OvLogRow> &shown, std::vector<OvLogRow> &rows)
+{
+    switch (pageReadFor(target, count, shownPage, !shown.empty())) {
+    case PageRead::Newest:
+        return readRows(conn, table, newestSql(table), rows);
+    case PageRead::Older:
+        return readRows(conn, table, olderSql(table, shown.back().id), rows);
+    case PageRead::Newer:
+        return readRows(conn, table, newerSql(table, shown.front().id), rows, true);
+    case PageRead::Oldest:
+        return readRows(conn, table, oldestSql(table, count - (pagesOf(count) - 1) * kPageRows), rows, true);
+    case PageRead::Jump:
+        break;
+    }
+    // The newest row of the page lies `down` rows below the newest row of
+    // the log and `up` rows above its oldest; from the shown page, the
+    // distance to it is whole pages. The key is walked the shortest way.
+    const int down = (target - 1) * kPageRows;
+    const int up = count - 1 - down;
+    QByteArray sql = idDownSql(table, std::nullopt, down);
+    int walk = down;
+    if (up >= 0 && up < walk) {
+        sql = idUpSql(table, std::nullopt, up);
+        walk = up;
+    }
+    if (!shown.empty() && target > shownPage && (target - shownPage - 1) * kPageRows < walk)
+        sql = idDownSql(table, shown.back().id, (target - shownPage - 1) * kPageRows);
+    else if (!shown.empty() && target < shownPage && (shownPage - target) * kPageRows - 1 < walk)
+        sql = idUpSql(table, shown.front().id, (shownPage - target) * kPageRows - 1);
+    bool failed = false;
+    const std::optional<int> topId = readId(conn, sql, &failed);
+    if (failed) {
+        rows.clear();
+        return -1;
+    }
+    // No row there: the log has shrunk since it was counted; the page is
+    // what an offset read finds.
+    if (!topId)
+        return readPage(conn, table, down, rows);
+    return readRows(conn, table, fromSql(table, *topId), rows);
 }
 
 } // namespace logdb

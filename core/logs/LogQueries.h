@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 #include <vector>
 
 class OvMySqlConn;
@@ -26,6 +28,30 @@ QByteArray olderSql(Table table, int beforeId, int rows = kPageRows);
 // The rows just newer than afterId, oldest first (the previous page, read
 // backwards from its neighbour's first id).
 QByteArray newerSql(Table table, int afterId, int rows = kPageRows);
+// The newest rows (the first page).
+QByteArray newestSql(Table table, int rows = kPageRows);
+// The oldest rows, oldest first (the last page, read backwards).
+QByteArray oldestSql(Table table, int rows);
+// The page whose newest row has the id topId.
+QByteArray fromSql(Table table, int topId, int rows = kPageRows);
+// The id `skip` rows along the key from an anchor: downwards (newest first)
+// from below beforeId, or from the newest row without one; upwards from
+// above afterId, or from the oldest row. Only the key is read, so the
+// server walks its index rather than whole rows.
+QByteArray idDownSql(Table table, std::optional<int> beforeId, int skip);
+QByteArray idUpSql(Table table, std::optional<int> afterId, int skip);
+
+// How a page is reached: its number counts pages of kPageRows from the
+// newest row of a log of `count` rows.
+enum class PageRead {
+    Newest,   // page 1
+    Older,    // the next page, from the shown page's last id
+    Newer,    // the previous page, from the shown page's first id
+    Oldest,   // the last page, from the oldest row
+    Jump,     // any other: its newest id found along the key from the
+              // nearest of the newest row, the oldest row and the shown page
+};
+PageRead pageReadFor(int target, int count, int shownPage, bool rowsShown);
 
 // The number of rows, -1 when the statement failed.
 int readCount(OvMySqlConn &conn, Table table);
@@ -34,5 +60,12 @@ int readCount(OvMySqlConn &conn, Table table);
 int readRows(OvMySqlConn &conn, Table table, const QByteArray &sql, std::vector<OvLogRow> &rows,
              bool reversed = false);
 int readPage(OvMySqlConn &conn, Table table, int offset, std::vector<OvLogRow> &rows);
+// Page `target` (from 1) of a log of `count` rows, without making the
+// server skip rows it has to read whole: the first and the last page from
+// their end of the key, a neighbour of the shown page (shownPage, its rows
+// `shown`, newest first) from its first or last id, any other page from
+// the id that begins it (see PageRead). 0, or -1 when it failed.
+int readPageAt(OvMySqlConn &conn, Table table, int target, int count, int shownPage,
+               const std::vector<OvLogRow> &shown, std::vector<OvLogRow> &rows);
 
 } // namespace logdb

@@ -10,7 +10,7 @@ QString fromServerName(const QString &serverName)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QString();
     for (const QChar c : name) {
-        if (c == QLatin1Char(':') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (c == QLatin1Char(':') || c.category() == QChar::Other_Control)
             return QString();
     }
     return name;

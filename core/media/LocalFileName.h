@@ -10,8 +10,8 @@ namespace LocalFileName {
 
 // The text after the last "/" or "\"; an empty text when that is refused:
 // empty, "." or "..", or holding ":" (a drive or a stream name elsewhere)
-// or a control character (U+0000 to U+001F, U+007F). Callers report an
-// empty result with the message of their own operation.
+// or a control character (U+0000 to U+001F, U+007F to U+009F). Callers
+// report an empty result with the message of their own operation.
 QString fromServerName(const QString &serverName);
 
 } // namespace LocalFileName

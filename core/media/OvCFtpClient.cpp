@@ -154,6 +154,12 @@ void OvCFtpClient::setTransferView(QObject *view)
     m_transferView = view;
 }
 
+QObject *OvCFtpClient::transferView()
+{
+    std::lock_guard<std::mutex> lock(m_viewLock);
+    return m_transferView.data();
+}
+
 void OvCFtpClient::setTaskMediaView(QObject *view)
 {
     std::lock_guard<std::mutex> lock(m_viewLock);

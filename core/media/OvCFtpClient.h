@@ -38,6 +38,9 @@ public:
     void setMediaView(QObject *view) override;
     void setTransferView(QObject *view) override;
     void setTaskMediaView(QObject *view) override;
+    // The transfer table, while one exists (GUI thread): other pages show
+    // their downloads there too.
+    QObject *transferView();
 
     TcpSocketClient *worker() const { return m_worker; }
 

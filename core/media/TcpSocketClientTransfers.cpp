@@ -1,6 +1,7 @@
 // Downloads and uploads of the file-transfer worker.
 #include "media/TcpSocketClient.h"
 
+#include "media/LocalFileName.h"
 #include "media/MediaAnswer.h"
 #include "media/MediaConnection.h"
 #include "media/MediaPaths.h"
@@ -49,12 +50,18 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
     const QString serverPath = item.path1;
     const bool recording = MediaPaths::isRecordingPath(serverPath);
     const QString name = MediaPaths::namePart(serverPath);
+    // A recording's tip is known by its local name, the one the gate for
+    // server names gave the page.
+    QString tipName = LocalFileName::fromServerName(serverPath);
+    if (tipName.isEmpty())
+        tipName = name;
     int lastPercent = 0;
+    // Every download is a row of the transfer table, where there is one; a
+    // recording also tells its tip (status 1 there: done).
     auto report = [&](qint64 received, int percent, int status) {
+        emit updateProgressIndicator(item.id, clampInt(received), status < 0 ? -1 : 0);
         if (recording)
-            emit updateRecordDownloadMsgTip(name, percent, status);
-        else
-            emit updateProgressIndicator(item.id, clampInt(received), status);
+            emit updateRecordDownloadMsgTip(tipName, percent, status);
     };
 
     const MediaTimeouts t = timeouts();
@@ -81,9 +88,9 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
         report(0, 0, -1);
         return;
     }
-    // The listing's size may be stale; the table finishes the row on this.
-    if (!recording)
-        emit transferLength(item.id, fileLen);
+    // The listing's size may be stale (a recording has none); the table
+    // finishes the row on this.
+    emit transferLength(item.id, fileLen);
     // The bytes go to a part file beside the target, which replaces the
     // target only once complete: a failed transfer never costs the operator
     // a copy already on this PC.

@@ -1,6 +1,7 @@
 // The log database read directly: one throw-away MariaDB for the whole
 // program, with the sample rows (300 per log).
 #include "LogDbProcess.h"
+#include "logs/LogCountReader.h"
 #include "logs/LogDbAccount.h"
 #include "logs/LogExportThread.h"
 #include "logs/LogQueries.h"
@@ -51,6 +52,20 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// Index entries the session's statements have walked so far (the handler
+// counters of a scan along a key, either way).
+qint64 keyStepsSoFar(OvMySqlConn &conn)
+{
+    OvMySqlResult r;
+    if (conn.execute("show session status where variable_name in ('Handler_read_next', 'Handler_read_prev')", r)
+        < 0)
+        return -1;
+    qint64 steps = 0;
+    for (int i = 0; i < r.rowCount(); ++i)
+        steps += r.text(i, 1).toLongLong();
+    return steps;
+}
+
 quint16 closedPort()
 {
     QTcpServer probe;
@@ -76,12 +91,17 @@ private slots:
     void exportOf250Rows();
     void exportOfAGrowingLog();
     void exportAcrossSeveralReads();
+    void pageAtAnyNumber_data();
+    void pageAtAnyNumber();
+    void countReaderLatestCountWins();
+    void secondAccount();
     void exportFailuresLeaveTheTarget_data();
     void exportFailuresLeaveTheTarget();
     void cancelledExportLeavesTheTarget();
+    void emptyLog_data();
     void emptyLog();
     // Stops the server: the last test.
-    void databaseStoppedDuringExport();
+    void databaseStoppedWithRowsUnread();
 
 private:
     LogDbAccount account() const;
@@ -381,33 +401,188 @@ void TestLogDatabase::exportAcrossSeveralReads()
     }
 }
 
+// Every way to a page gives the rows the offset page holds, and the server
+// walks no more of the key than the shortest way to the page's first row
+// (from the newest row, the oldest, or the shown page) plus the page.
+void TestLogDatabase::pageAtAnyNumber_data()
+{
+    QTest::addColumn<int>("shownPage"); // 0: nothing shown (a failed read)
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("walk");      // the shortest way, in rows
+    // 1,234 rows: 13 pages, the last of 34 rows.
+    QTest::newRow("first") << 0 << 1 << 0;
+    QTest::newRow("first from the middle") << 7 << 1 << 0;
+    QTest::newRow("last") << 0 << 13 << 0;
+    QTest::newRow("last from the first") << 1 << 13 << 0;
+    QTest::newRow("next") << 5 << 6 << 0;
+    QTest::newRow("previous") << 5 << 4 << 0;
+    QTest::newRow("next after a failed read") << 0 << 4 << 300;
+    QTest::newRow("middle, from the newest") << 0 << 7 << 600;
+    QTest::newRow("near the end, from the oldest") << 0 << 12 << 133;
+    QTest::newRow("down from the shown page") << 3 << 7 << 300;
+    QTest::newRow("up from the shown page") << 10 << 8 << 199;
+    QTest::newRow("far up: from the newest") << 11 << 4 << 300;
+}
+
+void TestLogDatabase::pageAtAnyNumber()
+{
+    QFETCH(int, shownPage);
+    QFETCH(int, target);
+    QFETCH(int, walk);
+    const int count = 1234;
+    QVERIFY(!m_db->sql(QStringLiteral("delete from userlog where id > 250; insert into userlog (id,name,ip,date,"
+                                      "content) select seq, 'op', '10.0.0.1', 1765440000 + seq, seq from "
+                                      "seq_251_to_%1")
+                           .arg(count))
+                 .isNull());
+    OvMySqlConn conn;
+    QCOMPARE(conn.connect(account()), 0);
+    std::vector<OvLogRow> shown;
+    if (shownPage > 0)
+        QCOMPARE(logdb::readPage(conn, logdb::User, (shownPage - 1) * logdb::kPageRows, shown), 0);
+    std::vector<OvLogRow> expected;
+    QCOMPARE(logdb::readPage(conn, logdb::User, (target - 1) * logdb::kPageRows, expected), 0);
+    QVERIFY(!expected.empty());
+
+    const qint64 before = keyStepsSoFar(conn);
+    QVERIFY(before >= 0);
+    std::vector<OvLogRow> rows;
+    QCOMPARE(logdb::readPageAt(conn, logdb::User, target, count, shownPage, shown, rows), 0);
+    const qint64 steps = keyStepsSoFar(conn) - before;
+    QVERIFY(!m_db->sql("delete from userlog where id > 250").isNull());
+
+    QCOMPARE(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        QCOMPARE(rows[i].id, expected[i].id);
+    QCOMPARE(rows.front().content, expected.front().content);
+    QVERIFY2(steps <= walk + logdb::kPageRows + 1, qPrintable(QStringLiteral("%1 key steps").arg(steps)));
+}
+
+// The count of a log on its own thread and connection: only the answer to
+// the latest request counts, and a count that fails keeps the one before.
+void TestLogDatabase::countReaderLatestCountWins()
+{
+    OvMySqlConn conn;
+    QCOMPARE(conn.connect(account()), 0);
+    const int userRows = logdb::readCount(conn, logdb::User);
+    const int talkRows = logdb::readCount(conn, logdb::Talk);
+    QVERIFY(userRows > 0 && talkRows > 0 && userRows != talkRows);
+    LogDbAccount offline = account();
+    offline.port = closedPort();
+
+    LogCountReader reader;
+    QSignalSpy answers(&reader, &LogCountReader::counted);
+    QSignalSpy latest(&reader, &LogCountReader::latestCounted);
+    QSignalSpy failed(&reader, &LogCountReader::latestFailed);
+    QVERIFY(!reader.pending());
+    QCOMPARE(reader.count(), -1);
+
+    // Two counts asked one after the other: both are answered, the second wins.
+    const int first = reader.request(account(), logdb::Talk);
+    const int second = reader.request(account(), logdb::User);
+    QVERIFY(reader.pending());
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.pending(), 20000);
+    QCOMPARE(answers.count(), 2);
+    QCOMPARE(answers.at(0), QVariantList({first, talkRows}));
+    QCOMPARE(answers.at(1), QVariantList({second, userRows}));
+    QCOMPARE(latest.count(), 1);
+    QCOMPARE(latest.at(0).at(0).toInt(), userRows);
+    QCOMPARE(reader.count(), userRows);
+
+    // A count that fails keeps the previous one.
+    reader.request(offline, logdb::Talk);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.pending(), 20000);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(latest.count(), 1);
+    QCOMPARE(reader.count(), userRows);
+
+    // A good count overtaken by a failing one does not win either.
+    reader.request(account(), logdb::Talk);
+    reader.request(offline, logdb::Talk);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.pending(), 20000);
+    QCOMPARE(answers.count(), 5);
+    QCOMPARE(answers.at(3).at(1).toInt(), talkRows);
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(latest.count(), 1);
+    QCOMPARE(reader.count(), userRows);
+
+    // The reader connects again after the failures.
+    reader.request(account(), logdb::Talk);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.pending(), 20000);
+    QCOMPARE(latest.count(), 2);
+    QCOMPARE(reader.count(), talkRows);
+}
+
+// An account of the installation's own, named in "Setting/LogDbUser" and
+// "Setting/LogDbPasswd", reaches the log; a wrong password does not.
+void TestLogDatabase::secondAccount()
+{
+    QVERIFY(!m_db->sql("create user if not exists 'reader'@'127.0.0.1' identified by 'Le5er'; "
+                       "grant select on talkbacklog.* to 'reader'@'127.0.0.1'")
+                 .isNull());
+    const QString path = m_dir.filePath("config.ini");
+    writeFile(path, "[Setting]\nMySqlPort=" + QByteArray::number(m_db->port()) + "\nLogDbUser=reader\n"
+                    "LogDbPasswd=Le5er\n");
+    LogDbAccount a = LogDbAccount::fromConfig(path);
+    a.host = QStringLiteral("127.0.0.1");
+    OvMySqlConn conn;
+    QCOMPARE(conn.connect(a), 0);
+    OvMySqlResult r;
+    QCOMPARE(conn.execute("select current_user()", r), 0);
+    QCOMPARE(r.text(0, 0), QByteArray("reader@127.0.0.1"));
+    OvMySqlConn asRoot;
+    QCOMPARE(asRoot.connect(account()), 0);
+    QCOMPARE(logdb::readCount(conn, logdb::Talk), logdb::readCount(asRoot, logdb::Talk));
+    // The account reads; it does not write.
+    QCOMPARE(conn.execute("delete from talklog_bak where id = 1", r), -1);
+
+    a.password = QStringLiteral("wrong");
+    OvMySqlConn refused;
+    QCOMPARE(refused.connect(a), -1);
+    QVERIFY2(refused.lastError().contains("Access denied"), qPrintable(refused.lastError()));
+}
+
 void TestLogDatabase::exportFailuresLeaveTheTarget_data()
 {
-    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("target");  // below the test's directory unless absolute
+    QTest::addColumn<bool>("earlier");     // an earlier export is there
     QTest::addColumn<bool>("serverThere");
     QTest::addColumn<int>("finish");
-    QTest::newRow("no log server") << "old.csv" << false << int(LogExportThread::DatabaseFailed);
-    QTest::newRow("directory missing") << "missing/dir/x.csv" << true << int(LogExportThread::FileFailed);
-    QTest::newRow("target is a directory") << "adir" << true << int(LogExportThread::FileFailed);
+    QTest::newRow("no log server") << "old.csv" << true << false << int(LogExportThread::DatabaseFailed);
+    QTest::newRow("directory missing") << "missing/dir/x.csv" << false << true << int(LogExportThread::FileFailed);
+    QTest::newRow("target is a directory") << "adir" << false << true << int(LogExportThread::FileFailed);
+    // The tests may run as root, who writes any file and directory that
+    // permissions alone protect: these targets refuse root as well.
+    QTest::newRow("path below a file") << "plain.csv/x.csv" << false << true << int(LogExportThread::FileFailed);
+    QTest::newRow("read-only file (/proc)") << "/proc/version" << false << true << int(LogExportThread::FileFailed);
+    QTest::newRow("read-only directory (/proc)") << "/proc/ov_terminal_log.csv" << false << true
+                                                 << int(LogExportThread::FileFailed);
 }
 
 void TestLogDatabase::exportFailuresLeaveTheTarget()
 {
     QFETCH(QString, target);
+    QFETCH(bool, earlier);
     QFETCH(bool, serverThere);
     QFETCH(int, finish);
     QDir(m_dir.path()).mkpath("adir");
-    const QString path = m_dir.filePath(target);
-    if (!target.contains('/') && target != "adir")
+    writeFile(m_dir.filePath("plain.csv"), "a file, not a directory\r\n");
+    const QString path = target.startsWith('/') ? target : m_dir.filePath(target);
+    if (earlier)
         writeFile(path, "earlier export\r\n");
     const QByteArray before = fileBytes(path);
+    const QStringList around = QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     LogDbAccount a = account();
     if (!serverThere)
         a.port = closedPort();
     LogExportThread thread(path, {"序号"}, logdb::Term, a);
     QCOMPARE(runExport(thread), finish);
     QCOMPARE(fileBytes(path), before);
+    QCOMPARE(fileBytes(m_dir.filePath("plain.csv")), QByteArray("a file, not a directory\r\n"));
     QCOMPARE(QDir(m_dir.filePath("adir")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    // No temporary file is left beside any target.
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), around);
+    QCOMPARE(QDir("/proc").entryList({"ov_terminal_log*"}, QDir::AllEntries), QStringList());
 }
 
 void TestLogDatabase::cancelledExportLeavesTheTarget()
@@ -421,26 +596,65 @@ void TestLogDatabase::cancelledExportLeavesTheTarget()
     QCOMPARE(QDir(m_dir.path()).entryList({"cancelled.csv*"}, QDir::Files), QStringList{"cancelled.csv"});
 }
 
+void TestLogDatabase::emptyLog_data()
+{
+    QTest::addColumn<QByteArray>("earlier"); // empty: no file before
+    QTest::newRow("no earlier file") << QByteArray();
+    QTest::newRow("earlier file kept") << QByteArray("earlier export\r\n");
+}
+
 void TestLogDatabase::emptyLog()
 {
+    QFETCH(QByteArray, earlier);
     QVERIFY(!m_db->sql("delete from terminallog").isNull());
     const QString path = m_dir.filePath("ov_terminal_log.csv");
+    QFile::remove(path);
+    if (!earlier.isEmpty())
+        writeFile(path, earlier);
     LogExportThread thread(path, {"序号"}, logdb::Term, account());
     QCOMPARE(runExport(thread), int(LogExportThread::Empty));
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QFile::exists(path), !earlier.isEmpty());
+    if (!earlier.isEmpty())
+        QCOMPARE(fileBytes(path), earlier);
+    QCOMPARE(QDir(m_dir.path()).entryList({"ov_terminal_log.csv*"}, QDir::Files).size(), earlier.isEmpty() ? 0 : 1);
     OvMySqlConn conn;
     QCOMPARE(conn.connect(account()), 0);
     QCOMPARE(logdb::readCount(conn, logdb::Term), 0);
 }
 
-void TestLogDatabase::databaseStoppedDuringExport()
+// The server stops while most of the log is still unread (several reads of
+// kReadRows to go): the export fails and the earlier file stays as it was.
+void TestLogDatabase::databaseStoppedWithRowsUnread()
 {
+    const int rows = 5000;
+    QVERIFY(!m_db->sql(QStringLiteral("insert into talklog_bak (id,begin_time,end_time,callerId,calledId,callerName,"
+                                      "calledName,type,source_name,recordfile) select 1000 + seq, 1765440000, "
+                                      "1765440030, 101, 1, 'a', 'b', '1', 'c', '' from seq_1_to_%1")
+                           .arg(rows))
+                 .isNull());
+    OvMySqlConn conn;
+    QCOMPARE(conn.connect(account()), 0);
+    const int count = logdb::readCount(conn, logdb::Talk);
+    QVERIFY(count > 2 * LogExportThread::kReadRows);
     const QString path = m_dir.filePath("stopped.csv");
     writeFile(path, "earlier export\r\n");
     LogExportThread thread(path, {"序号"}, logdb::Talk, account());
-    connect(&thread, &LogExportThread::update_signal, &thread, [&](long) { m_db->stop(); }, Qt::DirectConnection);
+    QList<long> steps;
+    connect(&thread, &LogExportThread::update_signal, &thread,
+            [&](long percent) {
+                steps << percent;
+                if (steps.size() == 1)
+                    m_db->stop();
+            },
+            Qt::DirectConnection);
     QCOMPARE(runExport(thread), int(LogExportThread::DatabaseFailed));
+    // Stopped at the first page of 100: the pages of the first read were
+    // written, the rows of the later reads never arrived.
+    const long pages = (count + logdb::kPageRows - 1) / logdb::kPageRows;
+    QVERIFY(!steps.isEmpty());
+    QCOMPARE(steps.last(), LogExportThread::kReadRows / logdb::kPageRows * 100 / pages);
     QCOMPARE(fileBytes(path), QByteArray("earlier export\r\n"));
+    QCOMPARE(QDir(m_dir.path()).entryList({"stopped.csv*"}, QDir::Files), QStringList{"stopped.csv"});
 }
 
 QTEST_GUILESS_MAIN(TestLogDatabase)

@@ -3,7 +3,7 @@
 #include "logs/LogQueries.h"
 #include "logs/OvLogManage.h"
 #include "logs/OvServiceLogMgr.h"
-#include "logs/RecordingName.h"
+#include "media/LocalFileName.h"
 #include "protocol/OvManageCenter.h"
 
 #include <QSignalSpy>
@@ -19,6 +19,8 @@ private slots:
     void dbpRequestCountsTheTrailingBlank();
     void directQueryTexts_data();
     void directQueryTexts();
+    void pageReads_data();
+    void pageReads();
     void rowsOfEachLog();
     void countAnswers_data();
     void countAnswers();
@@ -93,6 +95,25 @@ void TestLogTexts::directQueryTexts_data()
                                               "id desc limit 100;");
     QTest::newRow("user newer") << newerSql(User, 100)
                                 << QByteArray("select * from userlog where id > 100 order by id asc limit 100;");
+    QTest::newRow("user newest") << newestSql(User) << QByteArray("select * from userlog order by id desc limit 100;");
+    QTest::newRow("term oldest") << oldestSql(Term, 37)
+                                 << QByteArray("select id,date,terminalId,name,type,ip,action from terminallog "
+                                               "order by id asc limit 37;");
+    QTest::newRow("talk from an id") << fromSql(Talk, 5012)
+                                     << QByteArray("select id,begin_time,end_time,callerId,calledId,callerName,"
+                                                   "calledName,type,source_name,recordfile from talklog_bak where id "
+                                                   "<= 5012 order by id desc limit 100;");
+    QTest::newRow("id down from the newest") << idDownSql(Talk, std::nullopt, 499900)
+                                             << QByteArray("select id from talklog_bak order by id desc "
+                                                           "limit 499900, 1;");
+    QTest::newRow("id down from a page") << idDownSql(User, 700, 200)
+                                         << QByteArray("select id from userlog where id < 700 order by id desc "
+                                                       "limit 200, 1;");
+    QTest::newRow("id up from the oldest") << idUpSql(Term, std::nullopt, 0)
+                                           << QByteArray("select id from terminallog order by id asc limit 0, 1;");
+    QTest::newRow("id up from a page") << idUpSql(Talk, 42, 299)
+                                       << QByteArray("select id from talklog_bak where id > 42 order by id asc "
+                                                     "limit 299, 1;");
 }
 
 void TestLogTexts::directQueryTexts()
@@ -100,6 +121,39 @@ void TestLogTexts::directQueryTexts()
     QFETCH(QByteArray, sql);
     QFETCH(QByteArray, expected);
     QCOMPARE(sql, expected);
+}
+
+void TestLogTexts::pageReads_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("shownPage");
+    QTest::addColumn<bool>("rowsShown");
+    QTest::addColumn<int>("read");
+    using logdb::PageRead;
+    QTest::newRow("first page") << 1 << 1000000 << 5000 << true << int(PageRead::Newest);
+    QTest::newRow("first page, nothing shown") << 1 << 1000000 << 3 << false << int(PageRead::Newest);
+    QTest::newRow("previous to the first") << 1 << 1000000 << 2 << true << int(PageRead::Newest);
+    QTest::newRow("next") << 3 << 1000000 << 2 << true << int(PageRead::Older);
+    QTest::newRow("previous") << 4999 << 1000000 << 5000 << true << int(PageRead::Newer);
+    QTest::newRow("next to the last") << 10000 << 1000000 << 9999 << true << int(PageRead::Older);
+    QTest::newRow("last page") << 10000 << 1000000 << 1 << true << int(PageRead::Oldest);
+    QTest::newRow("last page of 1,000,001 rows") << 10001 << 1000001 << 1 << true << int(PageRead::Oldest);
+    QTest::newRow("previous to the last, nothing shown") << 10000 << 1000000 << 10001 << false
+                                                         << int(PageRead::Oldest);
+    QTest::newRow("next after a failed read") << 3 << 1000000 << 2 << false << int(PageRead::Jump);
+    QTest::newRow("middle") << 5000 << 1000000 << 1 << true << int(PageRead::Jump);
+    QTest::newRow("far back") << 7 << 1000000 << 9000 << true << int(PageRead::Jump);
+}
+
+void TestLogTexts::pageReads()
+{
+    QFETCH(int, target);
+    QFETCH(int, count);
+    QFETCH(int, shownPage);
+    QFETCH(bool, rowsShown);
+    QFETCH(int, read);
+    QCOMPARE(int(logdb::pageReadFor(target, count, shownPage, rowsShown)), read);
 }
 
 void TestLogTexts::rowsOfEachLog()
@@ -277,6 +331,8 @@ void TestLogTexts::csvRowOfTalkLog()
              "\"" + QTextCodec::codecForName("GBK")->fromUnicode("序号") + "\",\"Date\",\r\n");
 }
 
+// A recording's name from the log database becomes a local file name
+// through the same gate as every other name from the server.
 void TestLogTexts::recordingNames_data()
 {
     QTest::addColumn<QString>("path");
@@ -286,8 +342,15 @@ void TestLogTexts::recordingNames_data()
     QTest::newRow("chinese") << "/r/录音 1.wav" << "录音 1.wav";
     QTest::newRow("ends in slash") << "/r/x/" << "";
     QTest::newRow("dot dot") << "/r/.." << "";
-    QTest::newRow("backslash") << "/r/..\\..\\evil.wav" << "";
+    QTest::newRow("backslashes climbing keep the last part") << "/r/..\\..\\evil.wav" << "evil.wav";
+    QTest::newRow("windows recording path") << "D:\\TalkServerData\\record\\1.wav" << "1.wav";
+    QTest::newRow("dot dot after a backslash") << "/r/a\\.." << "";
+    QTest::newRow("ends in backslash") << "/r/a\\" << "";
+    QTest::newRow("drive") << "C:1.wav" << "";
+    QTest::newRow("stream") << "/r/a.wav:hidden" << "";
+    QTest::newRow("colon after a backslash") << "/r/x\\b:c.wav" << "";
     QTest::newRow("control character") << QString("/r/a\nb.wav") << "";
+    QTest::newRow("C1 control character") << QString("/r/a") + QChar(0x85) + QString("b.wav") << "";
     QTest::newRow("empty") << "" << "";
 }
 
@@ -295,7 +358,7 @@ void TestLogTexts::recordingNames()
 {
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QCOMPARE(recordingFileName(path), name);
+    QCOMPARE(LocalFileName::fromServerName(path), name);
 }
 
 void TestLogTexts::talkTypeTexts()

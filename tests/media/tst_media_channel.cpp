@@ -238,18 +238,16 @@ void TestMediaChannel::downloads()
     if (recording) {
         QTRY_VERIFY_WITH_TIMEOUT(!tip.isEmpty() && tip.last().at(2).toInt() == 1, kWait);
         QCOMPARE(tip.last(), QVariantList({QStringLiteral("r1.wav"), 100, 1}));
-        QVERIFY(progress.isEmpty());
-    } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(1).toInt() == size,
-                                 kWait);
-        QCOMPARE(progress.last(), QVariantList({42, size, 0}));
-        int previous = -1;
-        for (const QVariantList &s : progress) {
-            QVERIFY(s.at(1).toInt() > previous);
-            previous = s.at(1).toInt();
-        }
-        QVERIFY(tip.isEmpty());
     }
+    // A recording is a row of the transfer table too.
+    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(1).toInt() == size, kWait);
+    QCOMPARE(progress.last(), QVariantList({42, size, 0}));
+    int previous = -1;
+    for (const QVariantList &s : progress) {
+        QVERIFY(s.at(1).toInt() > previous);
+        previous = s.at(1).toInt();
+    }
+    QCOMPARE(tip.isEmpty(), !recording);
     QCOMPARE(readFile(local), content);
     QVERIFY(!QFile::exists(local + QStringLiteral(".part")));
 }

@@ -1,6 +1,7 @@
 #include "LogDbProcess.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -63,6 +64,16 @@ void LogDbProcess::stop()
     QString out;
     run({"stop", m_dbDir}, &out, 60000);
     m_port = 0;
+}
+
+qint64 LogDbProcess::serverPid() const
+{
+    if (m_port == 0)
+        return 0;
+    QFile f(m_dbDir + QStringLiteral("/mysqld.pid"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().trimmed().toLongLong();
 }
 
 QString LogDbProcess::sql(const QString &statements)

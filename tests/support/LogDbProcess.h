@@ -27,6 +27,9 @@ public:
     bool isRunning() const { return m_port != 0; }
     QString errorString() const { return m_error; }
     quint16 port() const { return m_port; }
+    // The server's process id (0 when not running): benchmarks read its CPU
+    // time.
+    qint64 serverPid() const;
 
     // Runs statements as root on "talkbacklog"; the client's output, or a
     // null string when it failed.

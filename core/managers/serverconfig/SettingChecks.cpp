@@ -1,5 +1,7 @@
 #include "managers/serverconfig/SettingChecks.h"
 
+#include "media/LocalFileName.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -99,13 +101,9 @@ RestoreCheck checkRestore(const QString &fileName, qint64 size)
 
 bool isSafeServerFileName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.toUtf8().size() > 255)
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
+    // The server's name is used as it is, for the local file and for the
+    // download request alike, so the local-name gate must leave it whole.
+    return !name.isEmpty() && name.toUtf8().size() <= 255 && LocalFileName::fromServerName(name) == name;
 }
 
 bool sameDigest(const QByteArray &a, const QByteArray &b)

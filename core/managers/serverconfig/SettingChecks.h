@@ -33,7 +33,8 @@ enum class RestoreCheck { Ok, NameTooLong, ForbiddenCharacter, TooLarge, Unreada
 RestoreCheck checkRestore(const QString &fileName, qint64 size);
 
 // A file name the server hands over, before it becomes part of a local
-// path: one plain name, no directory part, no drive, no control character.
+// path: one that LocalFileName::fromServerName takes whole (no directory
+// part, no drive, no control character), within 255 bytes.
 bool isSafeServerFileName(const QString &name);
 
 // Two MD5 digests in hexadecimal are the same digest whatever the case of

@@ -48,6 +48,8 @@ void LogPageBase::buildWidgets()
     m_status->hide();
 
     m_table = new QTableWidget(0, m_kind.columns.size(), this);
+    // Names the table's section of layout.ini (column widths, sort order).
+    m_table->setObjectName(QStringLiteral("fLogTable"));
     m_table->setHorizontalHeaderLabels(m_kind.columns);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -153,26 +155,24 @@ void LogPageBase::showRows(std::vector<OvLogRow> rows)
     updatePageLabel();
 }
 
+bool LogPageBase::countPending() const
+{
+    return m_counter && m_counter->pending();
+}
+
 void LogPageBase::requestCountDirect()
 {
     if (!m_counter) {
         m_counter = new LogCountReader(this);
-        connect(m_counter, &LogCountReader::counted, this, &LogPageBase::onCounted);
+        // Only the latest count reaches the page.
+        connect(m_counter, &LogCountReader::latestCounted, this, &LogPageBase::onCounted);
+        connect(m_counter, &LogCountReader::latestFailed, this, &LogPageBase::onCountFailed);
     }
-    m_countTicket = m_counter->request(m_conn.account(), m_kind.table);
+    m_counter->request(m_conn.account(), m_kind.table);
 }
 
-void LogPageBase::onCounted(int ticket, int count)
+void LogPageBase::onCounted(int count)
 {
-    // Only the latest count counts.
-    if (ticket != m_countTicket)
-        return;
-    m_countTicket = 0;
-    if (count < 0) {
-        // The previous count and page stay, so no row becomes unreachable.
-        showFailed(true);
-        return;
-    }
     m_count = count;
     m_pages = pagesFor(count);
     if (m_page > m_pages)
@@ -180,16 +180,20 @@ void LogPageBase::onCounted(int ticket, int count)
     updatePageLabel();
 }
 
+void LogPageBase::onCountFailed()
+{
+    // The previous count and page stay, so no row becomes unreachable.
+    showFailed(true);
+}
+
 void LogPageBase::readPageDirect(int target)
 {
     std::vector<OvLogRow> rows;
-    int rc;
-    if (target == m_page + 1 && !m_rows.empty())
-        rc = logdb::readRows(m_conn, m_kind.table, logdb::olderSql(m_kind.table, m_rows.back().id), rows);
-    else if (target == m_page - 1 && target > 1 && !m_rows.empty())
-        rc = logdb::readRows(m_conn, m_kind.table, logdb::newerSql(m_kind.table, m_rows.front().id), rows, true);
-    else
-        rc = logdb::readPage(m_conn, m_kind.table, (target - 1) * logdb::kPageRows, rows);
+    // No page is an offset read (the server would read every row before it
+    // whole): the neighbours come from the shown rows' ids, the first and
+    // the last page from their end of the key, any other (after a failed
+    // read, say) from its first id, found by walking the key alone.
+    const int rc = logdb::readPageAt(m_conn, m_kind.table, target, m_count, m_page, m_rows, rows);
     m_page = target;
     showFailed(rc != 0);
     showRows(rc == 0 ? std::move(rows) : std::vector<OvLogRow>());
@@ -233,22 +237,23 @@ void LogPageBase::onQueryFailed(int kind)
 
 void LogPageBase::goPrevious()
 {
-    if (m_page <= 1)
-        return;
-    if (isDirect())
-        readPageDirect(m_page - 1);
-    else
-        queryPage(m_page - 1);
+    if (m_page > 1)
+        goToPage(m_page - 1);
 }
 
 void LogPageBase::goNext()
 {
-    if (m_page >= m_pages)
-        return;
+    if (m_page < m_pages)
+        goToPage(m_page + 1);
+}
+
+void LogPageBase::goToPage(int page)
+{
+    const int target = qBound(1, page, m_pages);
     if (isDirect())
-        readPageDirect(m_page + 1);
+        readPageDirect(target);
     else
-        queryPage(m_page + 1);
+        queryPage(target);
 }
 
 void LogPageBase::doRefresh()

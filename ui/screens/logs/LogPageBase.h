@@ -60,11 +60,15 @@ public:
     bool isDirect() const { return m_direct >= 1; }
     // Direct path: a count of the log is still under way (the page label
     // shows the previous number of pages until it arrives).
-    bool countPending() const { return m_countTicket != 0; }
+    bool countPending() const;
     QString logHost() const { return m_logHost; }
     const std::vector<OvLogRow> &shownRows() const { return m_rows; }
 
     static int pagesFor(int count);
+
+    // Shows page `page` (clamped to 1..pages()): the step the buttons take,
+    // and any other page (the first, the last, one far away).
+    void goToPage(int page);
 
 protected:
     LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent);
@@ -95,7 +99,8 @@ private:
     void showFailed(bool failed);
     void updatePageLabel();
     void requestCountDirect();
-    void onCounted(int ticket, int count);
+    void onCounted(int count);
+    void onCountFailed();
     void readPageDirect(int target);
     void queryPage(int target);
 
@@ -110,7 +115,6 @@ private:
     int m_count = 1;
     std::vector<OvLogRow> m_rows;
     LogCountReader *m_counter = nullptr;
-    int m_countTicket = 0;
 
     QTableWidget *m_table = nullptr;
     QLabel *m_pageLabel = nullptr;

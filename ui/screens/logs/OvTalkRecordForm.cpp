@@ -6,10 +6,11 @@
 #include "framework/MsgTipsGroup.h"
 #include "logs/OvLogManage.h"
 #include "logs/OvServiceLogMgr.h"
-#include "logs/RecordingName.h"
+#include "media/LocalFileName.h"
 #include "media/OvCFtpClient.h"
 #include "media/OvFtpClientMgr.h"
 #include "media/TcpSocketClient.h"
+#include "screens/media/OvDownAndUploadViewCtr.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -126,8 +127,8 @@ void OvTalkRecordForm::slot_cellDoubleClicked(int row, int col)
     if (!findRow(first->data(Qt::UserRole).toInt(), record))
         return;
     // The name comes from the log database: it becomes a local file name
-    // only when it is one plain name.
-    const QString name = recordingFileName(record.recordFile);
+    // only through the gate every name from the server passes.
+    const QString name = LocalFileName::fromServerName(record.recordFile);
     if (name.isEmpty()) {
         showMessageDialog(tr("Tips"), QStringLiteral("录音文件名无效，无法下载！"), BaseMessageDialog::ConfirmOnly, this);
         return;
@@ -149,7 +150,7 @@ void OvTalkRecordForm::slot_cellDoubleClicked(int row, int col)
                           BaseMessageDialog::ConfirmOnly, this);
         return;
     }
-    if (m_files.download(record.recordFile, dir + QLatin1Char('/') + name, record.id) != 0) {
+    if (startDownload(record.recordFile, dir + QLatin1Char('/') + name, name) != 0) {
         showMessageDialog(tr("Tips"), QStringLiteral("录音文件 ") + name + QStringLiteral(" 下载失败！"),
                           BaseMessageDialog::ConfirmOnly, this);
         return;
@@ -159,6 +160,24 @@ void OvTalkRecordForm::slot_cellDoubleClicked(int row, int col)
     tip->setLabelText(breakTipText(QStringLiteral("录音文件 ") + name + QStringLiteral(" 下载中... [0%]")));
     tip->showTip(-1);
     m_tips->slot_updateMsgTipsGroup();
+}
+
+OvDownAndUploadViewCtr *OvTalkRecordForm::transferTable() const
+{
+    OvCFtpClient *client = m_files.client();
+    return client ? qobject_cast<OvDownAndUploadViewCtr *>(client->transferView()) : nullptr;
+}
+
+int OvTalkRecordForm::startDownload(const QString &serverPath, const QString &localPath, const QString &name)
+{
+    // Where the media page's transfer table exists, the recording is one of
+    // its rows (progress, failure, delete); the tip shows it here as well.
+    if (OvDownAndUploadViewCtr *table = transferTable())
+        return table->addDownload(name, serverPath, localPath, 0);
+    // Otherwise it runs under an id of its own, below zero, so that a table
+    // opened meanwhile never takes its progress for one of its rows.
+    static int ownId = 0;
+    return m_files.download(serverPath, localPath, --ownId);
 }
 
 void OvTalkRecordForm::slot_updateRecordDownloadMsgTip(QString filename, int percent, int status)

@@ -5,12 +5,14 @@
 #include <functional>
 
 class MsgTipsGroup;
+class OvDownAndUploadViewCtr;
 class OvFtpClientMgr;
 
 // The talk log with its recordings: a ninth column offers each call's
 // recording, a double-click on it downloads the file through the media
 // file channel into a directory of the operator's choice, and a tip at the
-// bottom right of the window shows the progress.
+// bottom right of the window shows the progress. Where the media page's
+// transfer table exists, the download is also one of its rows.
 class OvTalkRecordForm : public LogPageBase
 {
     Q_OBJECT
@@ -29,6 +31,9 @@ public:
     static void setConfigPath(const QString &path);
 
     MsgTipsGroup *tips() const { return m_tips; }
+    // The media page's transfer table, when it exists: recordings are
+    // downloaded as its rows.
+    OvDownAndUploadViewCtr *transferTable() const;
 
     // The tip text with its two line breaks (three lines in the tip).
     static QString breakTipText(QString text);
@@ -49,6 +54,7 @@ protected:
 
 private:
     bool findRow(int id, OvLogRow &out) const;
+    int startDownload(const QString &serverPath, const QString &localPath, const QString &name);
 
     OvFtpClientMgr &m_files;
     MsgTipsGroup *m_tips;

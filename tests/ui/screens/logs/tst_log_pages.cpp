@@ -8,7 +8,9 @@
 #include "framework/ModalRunner.h"
 #include "framework/MsgTips.h"
 #include "framework/MsgTipsGroup.h"
+#include "framework/TextUtils.h"
 #include "logs/OvMySqlConn.h"
+#include "logs/OvMySqlResult.h"
 #include "logs/OvServiceLogMgr.h"
 #include "media/OvFtpClientMgr.h"
 #include "media/TcpSocketClient.h"
@@ -18,7 +20,10 @@
 #include "screens/logs/OvTalkRecordForm.h"
 #include "screens/logs/OvTermLogInfoForm.h"
 #include "screens/logs/OvUserLogInfoForm.h"
+#include "screens/media/OvDownAndUploadViewCtr.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +33,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -60,8 +67,12 @@ private slots:
     void directPageLabels_data();
     void directPageLabels();
     void directConnectFailure();
+    void directFirstLastAndOtherPages();
+    void accountOverride_data();
+    void accountOverride();
     void exportFromThePage();
     void exportDialogEndings();
+    void exportDialogCancelWhileExporting();
     void tipLineBreaks_data();
     void tipLineBreaks();
     void recordDownload();
@@ -70,10 +81,15 @@ private slots:
     void rowWithoutRecording();
     void sameRecordingTwice();
     void recordingWithAQuoteInItsName();
+    void recordingInTheTransferTable();
+    void missingRecordingInTheTransferTable();
+    void recordingDeletedFromTheTransferTable();
 
 private:
     void useLogServer(bool direct);
     int findRow(QTableWidget *t, int id);
+    // Runs `body` with these lines added to config.ini, restored after.
+    void withConfigLines(const QByteArray &lines, const std::function<void()> &body);
 
     SimCentre m_site;
     std::unique_ptr<LogDbProcess> m_db;
@@ -145,6 +161,21 @@ int TestLogPages::findRow(QTableWidget *t, int id)
             return r;
     }
     return -1;
+}
+
+void TestLogPages::withConfigLines(const QByteArray &lines, const std::function<void()> &body)
+{
+    const QString ini = m_dir.filePath("config.ini");
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(lines);
+    f.close();
+    body();
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(before);
 }
 
 void TestLogPages::dbpPaging()
@@ -338,6 +369,86 @@ void TestLogPages::directConnectFailure()
     QCOMPARE(form.table()->rowCount(), 0);
 }
 
+// The first and the last page, and any page between, show what the offset
+// pages hold; a page number past the last shows the last.
+void TestLogPages::directFirstLastAndOtherPages()
+{
+    useLogServer(true);
+    OvMySqlConn conn;
+    OvTalkLogInfoForm form(*m_logs, conn);
+    QCOMPARE(form.table()->objectName(), QString("fLogTable"));
+    QTRY_VERIFY(!form.countPending());
+    form.goToPage(3);
+    QCOMPARE(form.pageLabel()->text(), QString("3/3"));
+    QCOMPARE(form.table()->rowCount(), 100);
+    QCOMPARE(rowId(form.table(), 0), 100);
+    QCOMPARE(rowId(form.table(), 99), 1);
+    form.goToPage(1);
+    QCOMPARE(rowId(form.table(), 0), 300);
+    form.goToPage(99);
+    QCOMPARE(form.page(), 3);
+    QCOMPARE(rowId(form.table(), 0), 100);
+    form.goToPage(2);
+    QCOMPARE(form.pageLabel()->text(), QString("2/3"));
+    QCOMPARE(rowId(form.table(), 0), 200);
+    QCOMPARE(rowId(form.table(), 99), 101);
+    QVERIFY(!form.statusLabel()->isVisibleTo(&form));
+}
+
+void TestLogPages::accountOverride_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<bool>("connects");
+    QTest::newRow("second account") << QByteArray("Le5er") << true;
+    QTest::newRow("wrong password") << QByteArray("wrong") << false;
+}
+
+// "Setting/LogDbUser" / "Setting/LogDbPasswd" name the account the pages,
+// their count and the export read the log database as.
+void TestLogPages::accountOverride()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(bool, connects);
+    QVERIFY(!m_db->sql("create user if not exists 'reader'@'127.0.0.1' identified by 'Le5er'; "
+                       "grant select on talkbacklog.* to 'reader'@'127.0.0.1'")
+                 .isNull());
+    useLogServer(true);
+    OvMySqlConn conn;
+    std::unique_ptr<OvTalkLogInfoForm> form;
+    withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n",
+                    [&] { form = std::make_unique<OvTalkLogInfoForm>(*m_logs, conn); });
+    QVERIFY(form->isDirect());
+    QCOMPARE(conn.account().user, QString("reader"));
+    if (!connects) {
+        QCOMPARE(m_messages, QStringList{"Talkback log server connect error!"});
+        QVERIFY(form->statusLabel()->isVisibleTo(form.get()));
+        QCOMPARE(form->table()->rowCount(), 0);
+        return;
+    }
+    QVERIFY(m_messages.isEmpty());
+    OvMySqlResult r;
+    QCOMPARE(conn.execute("select current_user()", r), 0);
+    QCOMPARE(r.text(0, 0), QByteArray("reader@127.0.0.1"));
+    QCOMPARE(form->table()->rowCount(), 100);
+    QCOMPARE(rowId(form->table(), 0), 300);
+    QTRY_VERIFY(!form->countPending());
+    QCOMPARE(form->pageLabel()->text(), QString("1/3"));
+    form->slot_nextClicked();
+    QCOMPARE(rowId(form->table(), 0), 200);
+    QVERIFY(!form->statusLabel()->isVisibleTo(form.get()));
+    // The export reads as the same account.
+    const QString out = m_dir.filePath("reader-export");
+    QVERIFY(QDir().mkpath(out));
+    withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n", [&] { form->slot_downloadClicked(); });
+    LogExportDialog *dialog = form->exportDialog();
+    QVERIFY(dialog);
+    dialog->directoryBox()->setEditText(out);
+    QSignalSpy done(dialog, &LogExportDialog::exportDone);
+    dialog->exportButton()->click();
+    QVERIFY(done.wait(60000));
+    QVERIFY(fileBytes(out + "/ov_talkback_log.csv").count("\r\n") >= 301);
+}
+
 void TestLogPages::exportFromThePage()
 {
     useLogServer(true);
@@ -403,6 +514,61 @@ void TestLogPages::exportDialogEndings()
     QVERIFY(!offline.exportButton()->isVisibleTo(&offline));
     QVERIFY(!QFile::exists(m_dir.filePath("x.csv")));
     QTRY_VERIFY(!offline.isExporting());
+}
+
+// The dialog leaves the page usable while the export runs, and its cancel
+// button stops the export with the earlier file untouched. A lock on the
+// talk log holds the export at its first read until the click is done.
+void TestLogPages::exportDialogCancelWhileExporting()
+{
+    useLogServer(true);
+    OvMySqlConn conn;
+    OvTalkLogInfoForm form(*m_logs, conn);
+    form.resize(1180, 620);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(!form.countPending());
+    const QString out = m_dir.filePath("cancel-export");
+    QVERIFY(QDir().mkpath(out));
+    const QString target = out + "/ov_talkback_log.csv";
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier export\r\n");
+    }
+    form.slot_downloadClicked();
+    LogExportDialog *dialog = form.exportDialog();
+    QVERIFY(dialog);
+    dialog->directoryBox()->setEditText(out);
+
+    LogDbAccount root;
+    root.host = QStringLiteral("127.0.0.1");
+    root.port = m_db->port();
+    OvMySqlConn locker;
+    QCOMPARE(locker.connect(root), 0);
+    OvMySqlResult ignored;
+    QCOMPARE(locker.execute("lock tables talklog_bak write", ignored), 0);
+    dialog->exportButton()->click();
+    QVERIFY(dialog->isExporting());
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // The page takes the operator's clicks meanwhile.
+    const QRect cell = form.table()->visualItemRect(form.table()->item(2, 0));
+    QTest::mouseClick(form.table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(form.table()->currentRow(), 2);
+    QVERIFY(dialog->isExporting());
+
+    QVERIFY(dialog->cancelButton()->isEnabled());
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QVERIFY(!dialog->cancelButton()->isEnabled());
+    QCOMPARE(locker.execute("unlock tables", ignored), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isExporting(), 30000);
+    QCOMPARE(dialog->statusLabel()->text(), QString("导出已取消，原文件未改动。"));
+    QVERIFY(dialog->statusLabel()->isVisibleTo(dialog));
+    QVERIFY(dialog->exportButton()->isEnabled());
+    QCOMPARE(fileBytes(target), QByteArray("earlier export\r\n"));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"ov_talkback_log.csv"});
+    dialog->close();
 }
 
 void TestLogPages::tipLineBreaks_data()
@@ -585,6 +751,113 @@ void TestLogPages::recordingWithAQuoteInItsName()
     QVERIFY2(tip->labelText().remove('\n').contains("下载完成！"), qPrintable(tip->labelText()));
     QCOMPARE(fileBytes(local + "/" + name), QByteArray(5000, 'r'));
     QVERIFY(!m_db->sql("delete from talklog_bak where id = 5000").isNull());
+}
+
+// Where the media page's transfer table exists, a recording is one of its
+// rows: its bar moves, it learns the length, it leaves when done; the tip
+// shows the download as well.
+void TestLogPages::recordingInTheTransferTable()
+{
+    useLogServer(true);
+    QVERIFY(m_site.sim->command("media split 1024 100").startsWith("ok"));
+    QTableWidget transferTable;
+    OvDownAndUploadViewCtr transfers(&transferTable, *m_ftp, m_dir.filePath("UploadAndDownloadNote"),
+                                     m_dir.filePath("temp_mp3") + "/");
+    OvMySqlConn conn;
+    QWidget host;
+    host.resize(1366, 768);
+    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QCOMPARE(form.transferTable(), &transfers);
+    const QString local = m_dir.filePath("records6");
+    QVERIFY(QDir().mkpath(local));
+    form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
+    const QString name = "20261211_081500_102_2.wav";
+    const qint64 size = QFileInfo(m_mediaRoot + "/media/talk_record_file/" + name).size();
+    QVERIFY(size > 4096);
+    const int r = findRow(form.table(), 290);
+    QVERIFY(r >= 0);
+    form.slot_cellDoubleClicked(r, 8);
+    QCOMPARE(transferTable.rowCount(), 1);
+    QCOMPARE(transferTable.item(0, OvDownAndUploadViewCtr::NameColumn)->text(), name);
+    QCOMPARE(transfers.transfers().at(0).path2, local + "/" + name);
+    QPointer<QProgressBar> bar =
+        qobject_cast<QProgressBar *>(transferTable.cellWidget(0, OvDownAndUploadViewCtr::ProgressColumn));
+    QVERIFY(bar);
+    QTRY_VERIFY_WITH_TIMEOUT(bar && bar->value() > 0 && bar->value() < 100, 20000);
+    QCOMPARE(transferTable.item(0, OvDownAndUploadViewCtr::SizeColumn)->text(), textutil::formatSizeMB(size));
+    MsgTips *tip = form.tips()->findTip(name);
+    QVERIFY(tip);
+    QTRY_COMPARE_WITH_TIMEOUT(transferTable.rowCount(), 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载完成！ [100%]"), 20000);
+    QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
+    QCOMPARE(fileBytes(local + "/" + name), fileBytes(m_mediaRoot + "/media/talk_record_file/" + name));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestLogPages::missingRecordingInTheTransferTable()
+{
+    useLogServer(true);
+    QTableWidget transferTable;
+    OvDownAndUploadViewCtr transfers(&transferTable, *m_ftp, m_dir.filePath("UploadAndDownloadNote"),
+                                     m_dir.filePath("temp_mp3") + "/");
+    OvMySqlConn conn;
+    QWidget host;
+    host.resize(1366, 768);
+    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    const QString local = m_dir.filePath("records7");
+    QVERIFY(QDir().mkpath(local));
+    form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
+    const QString name = "20261211_090000_missing.wav";
+    const int r = findRow(form.table(), 289);
+    QVERIFY(r >= 0);
+    form.slot_cellDoubleClicked(r, 8);
+    MsgTips *tip = form.tips()->findTip(name);
+    QVERIFY(tip);
+    QCOMPARE(transferTable.rowCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(transferTable.item(0, OvDownAndUploadViewCtr::ProgressColumn)
+                                 && transferTable.item(0, OvDownAndUploadViewCtr::ProgressColumn)->text()
+                                     == QString("网络传输错误！"),
+                             20000);
+    QCOMPARE(transferTable.item(0, OvDownAndUploadViewCtr::NameColumn)->text(), name);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载失败！"), 20000);
+    QCOMPARE(QDir(local).entryList(QDir::Files), QStringList());
+}
+
+// Deleting the row cancels the running download: the operator's earlier
+// copy stays, and the tip reports the failure.
+void TestLogPages::recordingDeletedFromTheTransferTable()
+{
+    useLogServer(true);
+    QVERIFY(m_site.sim->command("media stall 2000").startsWith("ok"));
+    QTableWidget transferTable;
+    OvDownAndUploadViewCtr transfers(&transferTable, *m_ftp, m_dir.filePath("UploadAndDownloadNote"),
+                                     m_dir.filePath("temp_mp3") + "/");
+    OvMySqlConn conn;
+    QWidget host;
+    host.resize(1366, 768);
+    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    const QString local = m_dir.filePath("records8");
+    QVERIFY(QDir().mkpath(local));
+    const QString name = "20261211_081500_102_2.wav";
+    {
+        QFile f(local + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("kept from before");
+    }
+    form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
+    form.slot_cellDoubleClicked(findRow(form.table(), 290), 8);
+    MsgTips *tip = form.tips()->findTip(name);
+    QVERIFY(tip);
+    QCOMPARE(transferTable.rowCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!transfers.transfers().isEmpty() && transfers.transfers().at(0).done >= 2000, 20000);
+    transferTable.selectRow(0);
+    transfers.menuAction(OvDownAndUploadViewCtr::DeleteEntry)->trigger();
+    QCOMPARE(transferTable.rowCount(), 0);
+    // At once, not after the stall's time-out.
+    QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载失败！"), 5000);
+    QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
+    QCOMPARE(fileBytes(local + "/" + name), QByteArray("kept from before"));
+    QCOMPARE(QDir(local).entryList(QDir::Files), QStringList{name});
 }
 
 QTEST_MAIN(TestLogPages)
