@@ -101,7 +101,7 @@ void TestMicScreen::tableShowsTheMicrophones_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QStringList>("texts");
     const auto row = [](const char *name, const char *command, int id, QStringList texts) {
-        QTest::newRow(name) << QString::fromLatin1(command) << id << texts;
+        QTest::newRow(name) << QString::fromUtf8(command) << id << texts;
     };
     // The sample's six, as listed.
     row("idle", "", 101, {"校长室话筒", "101", "Idle", "192.168.20.11"});
