@@ -27,4 +27,4 @@ QString message(const QString &actionError, const QString &reason)
     return reason.isEmpty() ? actionError : actionError + QLatin1Char('\n') + reason;
 }
 
-} // namespace requestfailure
+}  // namespace requestfailure

@@ -13,4 +13,4 @@ QString why(int result);
 // reason on a second line.
 QString message(const QString &actionError, const QString &reason);
 
-} // namespace requestfailure
+}  // namespace requestfailure

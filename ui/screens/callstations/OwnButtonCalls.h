@@ -25,8 +25,7 @@ struct OwnButtonCalls
     static OwnButtonCalls judge(int stationId, int result, std::vector<OvMicBtnCall> entries);
 };
 
-template <typename StationList>
-OwnButtonCalls fetchOwnButtonCalls(StationList &list, int stationId)
+template <typename StationList> OwnButtonCalls fetchOwnButtonCalls(StationList &list, int stationId)
 {
     const int result = list.fetchButtonCalls(stationId);
     return OwnButtonCalls::judge(stationId, result,

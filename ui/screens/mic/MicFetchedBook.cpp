@@ -37,7 +37,8 @@ QString MicFetchedBooks::failure() const
         if (reason.isEmpty() && !b.read)
             reason = requestfailure::why(b.result);
     }
-    return requestfailure::message(QCoreApplication::translate("OvMicInfoForm", "Mic Book Read Error!"), reason);
+    return requestfailure::message(QCoreApplication::translate("OvMicInfoForm", "Mic Book Read Error!"),
+                                   reason);
 }
 
 MicFetchedBooks MicFetchedBooks::fetch(OvMicListMgr &list, int micId)

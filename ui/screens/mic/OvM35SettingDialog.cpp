@@ -119,7 +119,8 @@ OvM35SettingDialog::OvM35SettingDialog(const OvMic &mic, const MicFetchedBooks &
         m_tabs->tabBar()->setTabTextColor(tab, QColor(0xc0, 0x39, 0x2b));
         unread << QStringLiteral("%1（%2）").arg(m_tabs->tabText(tab), failureReason(b));
     }
-    m_unreadNote->setText(QStringLiteral("以下名单读取失败，本次不能修改：") + unread.join(QStringLiteral("、")));
+    m_unreadNote->setText(QStringLiteral("以下名单读取失败，本次不能修改：")
+                          + unread.join(QStringLiteral("、")));
     m_unreadNote->setVisible(!unread.isEmpty());
 
     auto *layout = new QVBoxLayout(content());

@@ -20,7 +20,7 @@ std::vector<MicBookEntry> entries(const QStringList &texts)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // The list text the settings dialog commits: the tokens of its table (the
 // checked rows), then the entries read that the table has no row for, in
@@ -59,8 +59,9 @@ void TestMicBookTokens::entriesWithoutARowCarriedAfterTheTable_data()
         << int(MicBookEntry::TransferBook) << QByteArray() << QStringList({"10:9"}) << QList<int>({1, 2})
         << QByteArray("CallSerGroup_9");
     QTest::newRow("monitor list: an uncached amplifier and station")
-        << int(MicBookEntry::MonitorList) << QByteArray("Mic26_201") << QStringList({"6:77", "2:201", "4:399"})
-        << QList<int>({201}) << QByteArray("Mic26_201 IpAmp_77 Mic48_399");
+        << int(MicBookEntry::MonitorList) << QByteArray("Mic26_201")
+        << QStringList({"6:77", "2:201", "4:399"}) << QList<int>({201})
+        << QByteArray("Mic26_201 IpAmp_77 Mic48_399");
     QTest::newRow("plans: an unknown plan after the chosen order")
         << int(MicBookEntry::PlanList) << QByteArray("8 7") << QStringList({"0:7", "0:99", "0:8"})
         << QList<int>({7, 8}) << QByteArray("8 7 99");
