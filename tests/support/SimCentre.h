@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The simulator's sample installation and a console centre logged in to it.
@@ -12,6 +13,10 @@ struct SimCentre
 {
     std::unique_ptr<SimProcess> sim;
     std::unique_ptr<OvManageCenter> centre;
+    // Called with the centre before it connects: what must see the answers
+    // to the login (a page test binds its view registry, which takes the
+    // level list that follows it).
+    std::function<void(OvManageCenter &)> beforeConnect;
 
     bool start(const QStringList &simArguments = {})
     {
@@ -21,6 +26,8 @@ struct SimCentre
             return false;
         }
         centre = std::make_unique<OvManageCenter>();
+        if (beforeConnect)
+            beforeConnect(*centre);
         centre->setServerAddress(QStringLiteral("127.0.0.1"), sim->dbpPort());
         centre->setCredentials("admin", "admin");
         centre->startReceiveThread();

@@ -7,10 +7,6 @@
 #include "managers/common/RemoveDevice.h"
 #include "protocol/RequestResult.h"
 
-
-#include <chrono>
-#include <thread>
-
 OvMicListMgr &OvMicListMgr::instance()
 {
     static OvMicListMgr *const manager = new OvMicListMgr(deviceCentre());
@@ -69,9 +65,8 @@ int OvMicListMgr::saveSettings(const OvMic &mic)
 
 int OvMicListMgr::commitBook(int code, int id, const QByteArray &listText)
 {
-    const int result = centreMicBookCommit(m_centre, code, id, listText);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kEditPauseMs));
-    return result;
+    // One attempt, then the edit pause that keeps the GUI thread served.
+    return retryWhileBusy([&] { return centreMicBookCommit(m_centre, code, id, listText); }, kEditPauseMs, 1);
 }
 
 int OvMicListMgr::removeMic(const OvMic &mic)

@@ -46,7 +46,8 @@ public:
     int fetchDetails(int id);
     // ModTalkTerminal; on 0 the cached record is replaced and micChanged(id) emitted.
     int saveSettings(const OvMic &mic);
-    // One commit (268, 271, 273, 275, 277), not repeated while busy; 100 ms pause.
+    // One commit (268, 271, 273, 275, 277), not repeated while busy, then the
+    // 100 ms edit pause (on the GUI thread it keeps serving events).
     int commitBook(int code, int id, const QByteArray &listText);
     // RemoveDevice; on 0 the record leaves the cache (no signal).
     int removeMic(const OvMic &mic);

@@ -15,6 +15,7 @@ private slots:
     void listDetailsAndBooks();
     void changeNotification();
     void refusedCommands();
+    void bookCommitPauseKeepsTheGuiThreadServed();
 
 private:
     SimCentre m_sim;
@@ -89,6 +90,19 @@ void TestMicSim::refusedCommands()
     mic.bellVol = 60;
     QCOMPARE(m_list->saveSettings(mic), 0);
     QCOMPARE(m_list->findCopy(104)->bellVol, 60);
+}
+
+void TestMicSim::bookCommitPauseKeepsTheGuiThreadServed()
+{
+    // The 100 ms pause after a commit runs timers on the GUI thread instead
+    // of sleeping through them (the loopback answer itself takes a few ms).
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    QCOMPARE(m_list->commitBook(OvMicManage::CommitRegionsCode, 103, "1 2"), 0);
+    timer.stop();
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
 }
 
 QTEST_MAIN(TestMicSim)

@@ -4,7 +4,7 @@
 // simulator's sample installation with the view layer bound to it, and a
 // script that answers the modal dialogs a page opens.
 
-#include "SimProcess.h"
+#include "SimCentre.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
 #include "framework/OvMessageBox.h"
@@ -23,34 +23,19 @@
 #include <typeindex>
 #include <unordered_map>
 
-struct ScreenSession
+// The sample installation with the view registry bound to the centre before
+// it logs in, so the level list that follows the login decides the
+// permission.
+struct ScreenSession : SimCentre
 {
-    std::unique_ptr<SimProcess> sim;
-    std::unique_ptr<OvManageCenter> centre;
-
     // Logged in, with the server's levels received (the pages ask them).
-    bool start()
+    bool start(const QStringList &simArguments = {})
     {
-        sim = std::make_unique<SimProcess>();
-        if (!sim->isRunning()) {
-            qWarning("%s", qPrintable(sim->errorString()));
-            return false;
-        }
-        centre = std::make_unique<OvManageCenter>();
-        ViewRegistry::create(centre.get());
-        centre->setServerAddress(QStringLiteral("127.0.0.1"), sim->dbpPort());
-        centre->setCredentials("admin", "admin");
-        centre->startReceiveThread();
-        return waitFor([this] { return centre->state() == ConnectionState::LoggedIn; })
-            && waitFor([] { return OvTermTbCtrl().permitted(); });
+        beforeConnect = [](OvManageCenter &c) { ViewRegistry::create(&c); };
+        return SimCentre::start(simArguments) && waitFor([] { return OvTermTbCtrl().permitted(); });
     }
 
-    // The receive thread stops before the list managers go, the centre last.
-    void stopThread()
-    {
-        if (centre)
-            centre->stopReceiveThread();
-    }
+    // After stopThread() and once the list managers are gone: the centre last.
     void finish()
     {
         ViewRegistry::create(nullptr);

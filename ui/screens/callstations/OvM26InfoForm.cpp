@@ -80,7 +80,14 @@ void OvM26InfoForm::slot_edit_clicked()
     const std::optional<OvMic> station = id < 0 ? std::nullopt : m_list.findCopy(id);
     if (!station)
         return;
-    OvM26SettingDialog dialog(*station, choices(), fetchOwnButtonCalls(m_list, id), this);
+    // Without the station's own bindings any choice in the dialog would
+    // replace bindings the operator never saw: it does not open.
+    OwnButtonCalls bindings = fetchOwnButtonCalls(m_list, id);
+    if (!bindings.read()) {
+        tip(bindings.failure());
+        return;
+    }
+    OvM26SettingDialog dialog(*station, choices(), std::move(bindings.calls), this);
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     // The row follows m26Changed, which comes only when the server agreed.

@@ -1,7 +1,6 @@
 #include "screens/callstations/OvM26SettingDialog.h"
 
 #include "framework/BaseMessageDialog.h"
-#include "screens/callstations/DialogParts.h"
 #include "framework/OkCancelRow.h"
 #include "managers/callstations/ButtonCallRecords.h"
 #include "screens/callstations/ButtonCallRow.h"
@@ -13,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,15 +26,14 @@ const char kBackupStart[] = "BackupShortPress";
 } // namespace
 
 OvM26SettingDialog::OvM26SettingDialog(const OvMic &station, const CalleeChoices &choices,
-                                       std::optional<std::vector<OvMicBtnCall>> bindings, QWidget *parent)
+                                       std::vector<OvMicBtnCall> bindings, QWidget *parent)
     : OvBaseDialog(parent),
       m_station(station),
       m_bindings(std::move(bindings)),
       m_basics(new StationBasics(content())),
       m_callBox(new QGroupBox(QStringLiteral("呼叫配置："), content())),
       m_backupOn(new QRadioButton(QStringLiteral("开启"), content())),
-      m_backupOff(new QRadioButton(QStringLiteral("关闭"), content())),
-      m_fetchNote(dialogparts::fetchNote(content()))
+      m_backupOff(new QRadioButton(QStringLiteral("关闭"), content()))
 {
     setObjectName(QStringLiteral("OvM26SettingDialog"));
     setWindowTitle(tr("Mic Setting"));
@@ -74,24 +71,13 @@ OvM26SettingDialog::OvM26SettingDialog(const OvMic &station, const CalleeChoices
     alarmRow->addWidget(m_backupOff);
     alarmRow->addStretch(1);
 
-
-
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(m_basics);
     layout->addWidget(m_callBox);
     layout->addWidget(alarmBox);
-    layout->addWidget(m_fetchNote);
     layout->addLayout(okCancelRow(this, content(), &OvM26SettingDialog::slot_ok_clicked));
 
     presetBindings();
-    if (!m_bindings) {
-        // Without the station's own bindings any choice here would replace
-        // bindings the operator never saw.
-        m_callBox->setEnabled(false);
-        alarmBox->setEnabled(false);
-        dialogparts::showFetchNote(m_fetchNote,
-                                   QStringLiteral("按键呼叫配置读取失败：呼叫配置和报警配置本次不能修改。"));
-    }
 }
 
 OvM26SettingDialog::~OvM26SettingDialog() = default;
@@ -99,15 +85,13 @@ OvM26SettingDialog::~OvM26SettingDialog() = default;
 void OvM26SettingDialog::presetBindings()
 {
     m_fetchedBackupOn = false;
-    if (m_bindings) {
-        for (const OvMicBtnCall &b : *m_bindings) {
-            for (int i = 0; i < 3; ++i) {
-                if (b.startCall == kStartActions[i])
-                    m_rows[static_cast<size_t>(i)]->preset(b);
-            }
-            if (b.startCall == kBackupStart)
-                m_fetchedBackupOn = true;
+    for (const OvMicBtnCall &b : m_bindings) {
+        for (int i = 0; i < 3; ++i) {
+            if (b.startCall == kStartActions[i])
+                m_rows[static_cast<size_t>(i)]->preset(b);
         }
+        if (b.startCall == kBackupStart)
+            m_fetchedBackupOn = true;
     }
     (m_fetchedBackupOn ? m_backupOn : m_backupOff)->setChecked(true);
 }
@@ -121,24 +105,22 @@ void OvM26SettingDialog::slot_ok_clicked()
     m_result = m_station;
     m_basics->store(m_result);
     m_calls.reset();
-    if (m_bindings) {
-        const bool backupOn = m_backupOn->isChecked();
-        std::array<callstations::Callee, 3> callees{};
-        if (m_callBox->isChecked()) {
-            for (size_t i = 0; i < 3; ++i)
-                callees[i] = m_rows[i]->callee();
-            m_calls = callstations::m26CommitRecords(m_station.id, callees, backupOn);
-        } else if (backupOn != m_fetchedBackupOn) {
-            // The backup choice travels in the same commit as the buttons,
-            // so a changed choice alone is sent with the buttons as fetched.
-            for (const OvMicBtnCall &b : *m_bindings) {
-                for (size_t i = 0; i < 3; ++i) {
-                    if (b.startCall == kStartActions[i])
-                        callees[i] = callstations::Callee{b.mic35Id, b.groupId};
-                }
+    const bool backupOn = m_backupOn->isChecked();
+    std::array<callstations::Callee, 3> callees{};
+    if (m_callBox->isChecked()) {
+        for (size_t i = 0; i < 3; ++i)
+            callees[i] = m_rows[i]->callee();
+        m_calls = callstations::m26CommitRecords(m_station.id, callees, backupOn);
+    } else if (backupOn != m_fetchedBackupOn) {
+        // The backup choice travels in the same commit as the buttons, so a
+        // changed choice alone is sent with the buttons as fetched.
+        for (const OvMicBtnCall &b : m_bindings) {
+            for (size_t i = 0; i < 3; ++i) {
+                if (b.startCall == kStartActions[i])
+                    callees[i] = callstations::Callee{b.mic35Id, b.groupId};
             }
-            m_calls = callstations::m26CommitRecords(m_station.id, callees, backupOn);
         }
+        m_calls = callstations::m26CommitRecords(m_station.id, callees, backupOn);
     }
     accept();
 }

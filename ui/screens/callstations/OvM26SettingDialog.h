@@ -11,7 +11,6 @@
 
 class ButtonCallRow;
 class QGroupBox;
-class QLabel;
 class QRadioButton;
 class StationBasics;
 
@@ -22,10 +21,10 @@ class OvM26SettingDialog : public OvBaseDialog
 {
     Q_OBJECT
 public:
-    // `bindings` are the station's own button calls as fetched; none when
-    // the fetch failed, which disables the bindings and the backup choice.
-    OvM26SettingDialog(const OvMic &station, const CalleeChoices &choices,
-                       std::optional<std::vector<OvMicBtnCall>> bindings, QWidget *parent = nullptr);
+    // `bindings` are the station's own button calls as fetched (the page
+    // opens the dialog only on a fetch that was read for this station).
+    OvM26SettingDialog(const OvMic &station, const CalleeChoices &choices, std::vector<OvMicBtnCall> bindings,
+                       QWidget *parent = nullptr);
     ~OvM26SettingDialog() override;
 
     // After OK: the record with the new name and volumes.
@@ -38,7 +37,6 @@ public:
     ButtonCallRow *buttonRow(int index) const { return m_rows[static_cast<size_t>(index)]; }
     QRadioButton *backupOn() const { return m_backupOn; }
     QRadioButton *backupOff() const { return m_backupOff; }
-    QLabel *fetchNote() const { return m_fetchNote; }
 
 public slots:
     void slot_ok_clicked();
@@ -53,14 +51,13 @@ private:
     void presetBindings();
 
     OvMic m_station;
-    std::optional<std::vector<OvMicBtnCall>> m_bindings;
+    std::vector<OvMicBtnCall> m_bindings;
     bool m_fetchedBackupOn = false;
     StationBasics *m_basics;
     QGroupBox *m_callBox;
     std::array<ButtonCallRow *, 3> m_rows{};
     QRadioButton *m_backupOn;
     QRadioButton *m_backupOff;
-    QLabel *m_fetchNote;
     OvMic m_result;
     std::optional<std::vector<OvMicBtnCall>> m_calls;
 };

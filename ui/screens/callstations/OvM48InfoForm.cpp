@@ -122,7 +122,14 @@ void OvM48InfoForm::slot_edit_clicked()
     const std::optional<OvMic> station = id < 0 ? std::nullopt : m_list.findCopy(id);
     if (!station)
         return;
-    OvM48SettingDialog dialog(*station, choices(), fetchOwnButtonCalls(m_list, id), this);
+    // Without the station's own binding a choice in the dialog would replace
+    // one the operator never saw: it does not open.
+    OwnButtonCalls bindings = fetchOwnButtonCalls(m_list, id);
+    if (!bindings.read()) {
+        tip(bindings.failure());
+        return;
+    }
+    OvM48SettingDialog dialog(*station, choices(), std::move(bindings.calls), this);
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     // Each step only when the one before was taken; the row follows

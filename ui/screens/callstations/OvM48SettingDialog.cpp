@@ -1,7 +1,6 @@
 #include "screens/callstations/OvM48SettingDialog.h"
 
 #include "framework/BaseMessageDialog.h"
-#include "screens/callstations/DialogParts.h"
 #include "framework/OkCancelRow.h"
 #include "managers/callstations/ButtonCallRecords.h"
 #include "screens/callstations/ButtonCallRow.h"
@@ -30,13 +29,11 @@ constexpr int kYellow = 252;
 } // namespace
 
 OvM48SettingDialog::OvM48SettingDialog(const OvMic &station, const CalleeChoices &choices,
-                                       std::optional<std::vector<OvMicBtnCall>> bindings, QWidget *parent)
+                                       const std::vector<OvMicBtnCall> &bindings, QWidget *parent)
     : OvBaseDialog(parent),
       m_station(station),
-      m_haveBindings(bindings.has_value()),
       m_basics(new StationBasics(content())),
-      m_callBox(new QGroupBox(QStringLiteral("呼叫配置："), content())),
-      m_fetchNote(dialogparts::fetchNote(content()))
+      m_callBox(new QGroupBox(QStringLiteral("呼叫配置："), content()))
 {
     setObjectName(QStringLiteral("OvM48SettingDialog"));
     setWindowTitle(tr("Mic Setting"));
@@ -51,26 +48,15 @@ OvM48SettingDialog::OvM48SettingDialog(const OvMic &station, const CalleeChoices
     m_row = new ButtonCallRow(QString(), choices, grid, 0, QStringLiteral("button"), m_callBox);
     connect(m_row->groupBox(), &QCheckBox::stateChanged, this, &OvM48SettingDialog::slot_setBlueGroupStateChanged);
     connect(m_row->micBox(), &QCheckBox::stateChanged, this, &OvM48SettingDialog::slot_setBlueMicStateChanged);
-    if (bindings) {
-        for (const OvMicBtnCall &b : *bindings) {
-            if (b.startCall == "ButtonPushDown")
-                m_row->preset(b);
-        }
+    for (const OvMicBtnCall &b : bindings) {
+        if (b.startCall == "ButtonPushDown")
+            m_row->preset(b);
     }
-
-    if (!m_haveBindings) {
-        // Without the station's own binding a choice here would replace one
-        // the operator never saw.
-        m_callBox->setEnabled(false);
-        dialogparts::showFetchNote(m_fetchNote, QStringLiteral("按键呼叫配置读取失败：呼叫配置本次不能修改。"));
-    }
-
 
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(m_basics);
     layout->addWidget(led);
     layout->addWidget(m_callBox);
-    layout->addWidget(m_fetchNote);
     layout->addLayout(okCancelRow(this, content(), &OvM48SettingDialog::slot_ok_clicked));
 }
 
@@ -166,7 +152,7 @@ void OvM48SettingDialog::slot_ok_clicked()
     else if (m_yellow->isChecked())
         m_led.ledColor = kYellow;
     m_call.reset();
-    if (m_haveBindings && m_callBox->isChecked())
+    if (m_callBox->isChecked())
         m_call = callstations::m48CommitRecord(m_station.id, m_row->callee());
     accept();
 }

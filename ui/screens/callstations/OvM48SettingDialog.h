@@ -11,7 +11,6 @@
 class ButtonCallRow;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -25,10 +24,10 @@ class OvM48SettingDialog : public OvBaseDialog
 {
     Q_OBJECT
 public:
-    // `bindings` are the station's own button calls as fetched; none when
-    // the fetch failed, which disables the binding.
+    // `bindings` are the station's own button calls as fetched (the page
+    // opens the dialog only on a fetch that was read for this station).
     OvM48SettingDialog(const OvMic &station, const CalleeChoices &choices,
-                       std::optional<std::vector<OvMicBtnCall>> bindings, QWidget *parent = nullptr);
+                       const std::vector<OvMicBtnCall> &bindings, QWidget *parent = nullptr);
     ~OvM48SettingDialog() override;
 
     // After OK: the record as opened with the new name and volumes (the LED
@@ -47,7 +46,6 @@ public:
     QRadioButton *colourRadio(int ledColor) const;
     QGroupBox *callBox() const { return m_callBox; }
     ButtonCallRow *buttonRow() const { return m_row; }
-    QLabel *fetchNote() const { return m_fetchNote; }
 
 public slots:
     void slot_ok_clicked();
@@ -58,7 +56,6 @@ private:
     QGroupBox *buildLedBox();
 
     OvMic m_station;
-    bool m_haveBindings;
     StationBasics *m_basics;
     QLineEdit *m_ledText = nullptr;
     QSpinBox *m_displayTime = nullptr;
@@ -68,7 +65,6 @@ private:
     QRadioButton *m_yellow = nullptr;
     QGroupBox *m_callBox;
     ButtonCallRow *m_row = nullptr;
-    QLabel *m_fetchNote;
     OvMic m_settings;
     OvMic m_led;
     std::optional<OvMicBtnCall> m_call;

@@ -2,23 +2,32 @@
 
 #include "managers/callstations/OvMicBtnCall.h"
 
-#include <optional>
+#include <QString>
+
 #include <vector>
 
 // The button calls of one station, fetched for its settings dialog. The
 // list manager's holder is shared by every station and keeps the previous
 // station's bindings when a fetch fails, so they count only when the fetch
-// succeeded and every entry belongs to this station; otherwise there are
-// none, and the dialog must not offer (or send) bindings at all.
-template <typename StationList>
-std::optional<std::vector<OvMicBtnCall>> fetchOwnButtonCalls(StationList &list, int stationId)
+// returned 0 and every entry belongs to this station. The dialog opens only
+// on such a fetch; otherwise the page shows failure() and sends nothing.
+struct OwnButtonCalls
 {
-    if (list.fetchButtonCalls(stationId) != 0)
-        return std::nullopt;
-    std::vector<OvMicBtnCall> calls = list.buttonCalls();
-    for (const OvMicBtnCall &call : calls) {
-        if (call.terminalId != stationId)
-            return std::nullopt;
-    }
-    return calls;
+    int result = -1;  // the fetch's RequestResult
+    bool foreign = false;  // answered 0, but with entries of another station
+    std::vector<OvMicBtnCall> calls;  // empty unless read()
+
+    bool read() const { return result == 0 && !foreign; }
+    // The page's message for a fetch that was not read: the error text and why.
+    QString failure() const;
+
+    // Judges the holder's entries after a fetch with this result.
+    static OwnButtonCalls judge(int stationId, int result, std::vector<OvMicBtnCall> entries);
+};
+
+template <typename StationList> OwnButtonCalls fetchOwnButtonCalls(StationList &list, int stationId)
+{
+    const int result = list.fetchButtonCalls(stationId);
+    return OwnButtonCalls::judge(stationId, result,
+                                 result == 0 ? list.buttonCalls() : std::vector<OvMicBtnCall>());
 }

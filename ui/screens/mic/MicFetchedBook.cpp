@@ -1,6 +1,9 @@
 #include "screens/mic/MicFetchedBook.h"
 
+#include "framework/RequestFailureText.h"
 #include "managers/mic/OvMicListMgr.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -12,6 +15,30 @@ const MicFetchedBook &MicFetchedBooks::book(int code) const
     }
     static const MicFetchedBook none;
     return none;
+}
+
+bool MicFetchedBooks::opensDialog() const
+{
+    const auto read = [](const MicFetchedBook &b) { return b.read; };
+    const auto foreign = [](const MicFetchedBook &b) { return b.foreign(); };
+    return std::any_of(books.begin(), books.end(), read) && std::none_of(books.begin(), books.end(), foreign);
+}
+
+QString MicFetchedBooks::failure() const
+{
+    if (opensDialog())
+        return QString();
+    QString reason;
+    for (const MicFetchedBook &b : books) {
+        if (b.foreign()) {
+            reason = QStringLiteral("服务器返回的名单不属于此话筒");
+            break;
+        }
+        if (reason.isEmpty() && !b.read)
+            reason = requestfailure::why(b.result);
+    }
+    return requestfailure::message(QCoreApplication::translate("OvMicInfoForm", "Mic Book Read Error!"),
+                                   reason);
 }
 
 MicFetchedBooks MicFetchedBooks::fetch(OvMicListMgr &list, int micId)

@@ -2,6 +2,8 @@
 
 #include "managers/mic/MicBookEntry.h"
 
+#include <QString>
+
 #include <array>
 #include <vector>
 
@@ -18,6 +20,9 @@ struct MicFetchedBook
     int result = -1;  // the fetch's RequestResult
     bool read = false;
     std::vector<MicBookEntry> entries;  // empty unless read
+
+    // Answered 0, but the holder's entries name another microphone.
+    bool foreign() const { return result == 0 && !read; }
 };
 
 struct MicFetchedBooks
@@ -29,6 +34,11 @@ struct MicFetchedBooks
     std::array<MicFetchedBook, 5> books;
 
     const MicFetchedBook &book(int code) const;
+    // The dialog opens when at least one book was read and no answer named
+    // another microphone (then none of them can be trusted to be this one's).
+    bool opensDialog() const;
+    // The page's message when the dialog does not open: the error text and why.
+    QString failure() const;
 
     // Fetches the five books of microphone `micId` in loading order.
     static MicFetchedBooks fetch(OvMicListMgr &list, int micId);

@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/OkCancelRow.h"
+#include "framework/RequestFailureText.h"
 #include "managers/common/TerminalTypeNames.h"
 #include "managers/mic/MicBookTexts.h"
 #include "managers/mic/OvMicListMgr.h"
@@ -9,6 +10,7 @@
 #include "screens/mic/MicPickList.h"
 #include "screens/mic/MicPlanTab.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,11 +56,14 @@ int pttChoice(int pttMode)
     return pttMode == 1 ? 1 : 0;
 }
 
+QString failureReason(const MicFetchedBook &b)
+{
+    return b.foreign() ? QStringLiteral("服务器返回的名单不属于此话筒") : requestfailure::why(b.result);
+}
+
 QString failureNote(const MicFetchedBook &b)
 {
-    if (b.result == 0)
-        return QStringLiteral("服务器返回的名单不属于此话筒，此页不能修改。");
-    return QStringLiteral("名单读取失败（结果 %1），此页不能修改。").arg(b.result);
+    return QStringLiteral("名单读取失败（%1），此页不能修改。").arg(failureReason(b));
 }
 
 }  // namespace
@@ -98,8 +104,28 @@ OvM35SettingDialog::OvM35SettingDialog(const OvMic &mic, const MicFetchedBooks &
     fillPlans(choices);
     fillRegions(choices);
 
+    // Whatever tab is shown, the operator sees at once which lists could not
+    // be read (the attributes tab comes first and would hide it).
+    m_unreadNote = new QLabel(content());
+    m_unreadNote->setObjectName(QStringLiteral("unreadBooksNote"));
+    m_unreadNote->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    m_unreadNote->setWordWrap(true);
+    QStringList unread;
+    for (const int code : MicFetchedBooks::kOrder) {
+        const MicFetchedBook &b = m_books.book(code);
+        if (b.read)
+            continue;
+        const int tab = m_tabs->indexOf(bookPage(code));
+        m_tabs->tabBar()->setTabTextColor(tab, QColor(0xc0, 0x39, 0x2b));
+        unread << QStringLiteral("%1（%2）").arg(m_tabs->tabText(tab), failureReason(b));
+    }
+    m_unreadNote->setText(QStringLiteral("以下名单读取失败，本次不能修改：")
+                          + unread.join(QStringLiteral("、")));
+    m_unreadNote->setVisible(!unread.isEmpty());
+
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(heading);
+    layout->addWidget(m_unreadNote);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(okCancelRow(this, content(), &OvM35SettingDialog::slot_ok_clicked));
     resize(820, 600);

@@ -47,6 +47,8 @@ public:
     // The page of a book (MicBookEntry::Book) and its note, shown when the book could not be read.
     QWidget *bookPage(int code) const;
     QLabel *bookNote(int code) const;
+    // Above the tabs: the lists that could not be read, hidden when every one was.
+    QLabel *unreadNote() const { return m_unreadNote; }
 
     // The list text the table would commit for a book, with the carried entries.
     QByteArray listText(int code) const;
@@ -86,4 +88,5 @@ private:
     MicPickList *m_regions = nullptr;
     QWidget *m_pages[5] = {};
     QLabel *m_notes[5] = {};
+    QLabel *m_unreadNote = nullptr;
 };

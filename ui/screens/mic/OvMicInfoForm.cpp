@@ -1,5 +1,6 @@
 #include "screens/mic/OvMicInfoForm.h"
 
+#include "framework/BaseMessageDialog.h"
 #include "framework/DevicePage.h"
 #include "framework/ModalRunner.h"
 #include "framework/OfflineRemoval.h"
@@ -117,9 +118,14 @@ void OvMicInfoForm::setMicClicked()
     const std::optional<OvMic> mic = m_list.findCopy(id);
     if (!mic)
         return;
-    // The books are read for this microphone alone; the dialog disables any
-    // that could not be.
+    // The books are read for this microphone alone. The dialog opens only
+    // when some were and none came back as another microphone's; it shows
+    // the books that could not be read disabled, with a note.
     const MicFetchedBooks books = MicFetchedBooks::fetch(m_list, id);
+    if (!books.opensDialog()) {
+        showMessageDialog(tr("Tips"), books.failure(), BaseMessageDialog::ConfirmOnly, this);
+        return;
+    }
     MicBookChoices choices = m_choices ? m_choices() : MicBookChoices();
     {
         OvMicListMgr::LockedList locked = m_list.lockList();

@@ -36,8 +36,8 @@ private slots:
     void backupChoiceAloneIsSent();
     void unknownCalleeKeptAndRefusedByTheServer_data();
     void unknownCalleeKeptAndRefusedByTheServer();
-    void bindingsOfAnotherFetchAreNeverOffered_data();
-    void bindingsOfAnotherFetchAreNeverOffered();
+    void unreadButtonCallsOpenNoDialog_data();
+    void unreadButtonCallsOpenNoDialog();
     void deniedWithoutTerminalLevel();
 
 private:
@@ -230,8 +230,7 @@ void TestM26Screen::dialogPresetsTheStationsBindings()
             if (e.group && row->groupCombo()->currentData().toInt() != e.group)
                 return int(QDialog::Rejected);
         }
-        if (!d.backupOn()->isChecked() || d.callBox()->isChecked() || !d.callBox()->isEnabled()
-            || !d.fetchNote()->isHidden())
+        if (!d.backupOn()->isChecked() || d.callBox()->isChecked() || !d.callBox()->isEnabled())
             return int(QDialog::Rejected);
         if (d.basics()->nameEdit()->text() != QStringLiteral("一号楼求助点")
             || d.basics()->volumeBox(StationBasics::CallVol)->value() != 85)
@@ -383,17 +382,21 @@ void TestM26Screen::unknownCalleeKeptAndRefusedByTheServer()
     QCOMPARE(calls[2].groupId, button == 2 ? id : 1);
 }
 
-void TestM26Screen::bindingsOfAnotherFetchAreNeverOffered_data()
+void TestM26Screen::unreadButtonCallsOpenNoDialog_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("fetch refused") << "refuse SqlConfig/M26ButtonCall";
+    QTest::addColumn<QString>("message");
+    const QString error = QStringLiteral("Button Call Config Read Error!\n");
+    QTest::newRow("fetch refused") << "refuse SqlConfig/M26ButtonCall" << error + QStringLiteral("服务器拒绝了此请求");
     // Answered 200 with a broken body: the holder still has 201's bindings.
-    QTest::newRow("holder kept another station's bindings") << "malformed-next";
+    QTest::newRow("holder kept another station's bindings")
+        << "malformed-next" << error + QStringLiteral("服务器返回的按键呼叫配置不属于此设备");
 }
 
-void TestM26Screen::bindingsOfAnotherFetchAreNeverOffered()
+void TestM26Screen::unreadButtonCallsOpenNoDialog()
 {
     QFETCH(QString, fault);
+    QFETCH(QString, message);
     QCOMPARE(serverBindings(201).size(), size_t(4));
     auto form = makeForm();
     QVERIFY(selectIds(*form, {204}));
@@ -401,23 +404,25 @@ void TestM26Screen::bindingsOfAnotherFetchAreNeverOffered()
     // Set just before the fetch, so that "malformed-next" meets its answer.
     QVERIFY(m_site.sim->command("fault " + fault).startsWith("ok"));
     Answers answers;
-    answers.edit = [](OvM26SettingDialog &d) {
-        if (d.callBox()->isEnabled() || d.backupOn()->isEnabled() || d.fetchNote()->isHidden())
-            return int(QDialog::Rejected);
-        // Nothing of station 201 is preset here.
-        if (d.buttonRow(0)->micBox()->isChecked() || d.backupOn()->isChecked())
-            return int(QDialog::Rejected);
-        d.basics()->nameEdit()->setText(QStringLiteral("Field"));
-        d.backupOn()->setChecked(true);
-        d.slot_ok_clicked();
-        return d.result();
+    form->slot_edit_clicked();
+    QCOMPARE(answers.dialogsSeen, 0);
+    QCOMPARE(answers.messages, QStringList({message}));
+    QCOMPARE(m_site.sent("ModTalkTerminal"), 0);
+    QCOMPARE(m_site.sent("M26ButtonCall"), 0);
+    QCOMPARE(form->table()->item(form->rowOf(204), 0)->text(), QStringLiteral("Playground Call"));
+
+    // Once the fetch is read again the dialog opens with the station's own (empty) bindings.
+    QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));
+    Answers again;
+    bool presetNothing = false;
+    again.edit = [&presetNothing](OvM26SettingDialog &d) {
+        presetNothing = !d.buttonRow(0)->micBox()->isChecked() && !d.buttonRow(2)->groupBox()->isChecked()
+                        && d.backupOff()->isChecked();
+        return int(QDialog::Rejected);
     };
     form->slot_edit_clicked();
-    QCOMPARE(answers.dialogsSeen, 1);
-    QCOMPARE(answers.messages, QStringList());
-    QCOMPARE(m_site.sent("ModTalkTerminal"), 1);
-    QCOMPARE(m_site.sent("M26ButtonCall"), 0);
-    QTRY_COMPARE(form->table()->item(form->rowOf(204), 0)->text(), QStringLiteral("Field"));
+    QCOMPARE(again.dialogsSeen, 1);
+    QVERIFY(presetNothing);
 }
 
 void TestM26Screen::deniedWithoutTerminalLevel()

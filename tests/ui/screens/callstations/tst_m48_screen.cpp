@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -33,8 +34,13 @@ private slots:
     void settingsSentInOrder();
     void unchangedDialogNormalisesTheMoveMode();
     void unknownColourKept();
-    void bindingPresetAndFailedFetch();
-    void volumeOfTheSelectedStations();
+    void bindingPresetAndNoDialogOnAnUnreadFetch_data();
+    void bindingPresetAndNoDialogOnAnUnreadFetch();
+    void unknownCalleeKeptAndRefusedByTheServer_data();
+    void unknownCalleeKeptAndRefusedByTheServer();
+    void volumeButtonsStepTheSelectedStations_data();
+    void volumeButtonsStepTheSelectedStations();
+    void refusedVolumeKeepsTheCells();
     void pageAndDialogFitTheScreen();
     void deniedWithoutTerminalLevel();
 
@@ -43,6 +49,7 @@ private:
     bool selectIds(OvM48InfoForm &form, const QList<int> &ids);
     // Positions of the Packet-Types in the log, -1 for one not sent.
     QList<int> sentOrder(const QList<QByteArray> &types);
+    std::vector<OvMicBtnCall> serverBindings(int id);
 
     StationPageFixture m_site;
     std::unique_ptr<OvM48ListMgr> m_list;
@@ -86,6 +93,13 @@ QList<int> TestM48Screen::sentOrder(const QList<QByteArray> &types)
     for (const QByteArray &t : types)
         at << log.indexOf("Packet-Type:" + t + "\r\n");
     return at;
+}
+
+std::vector<OvMicBtnCall> TestM48Screen::serverBindings(int id)
+{
+    if (m_list->fetchButtonCalls(id) != 0)
+        return {};
+    return m_list->buttonCalls();
 }
 
 void TestM48Screen::tableShowsTheStations_data()
@@ -268,8 +282,21 @@ void TestM48Screen::unknownColourKept()
     QCOMPARE(m_list->findCopy(304)->ledColor, 3);
 }
 
-void TestM48Screen::bindingPresetAndFailedFetch()
+void TestM48Screen::bindingPresetAndNoDialogOnAnUnreadFetch_data()
 {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    const QString error = QStringLiteral("Button Call Config Read Error!\n");
+    QTest::newRow("fetch refused") << "refuse SqlConfig/M48ButtonCall" << error + QStringLiteral("服务器拒绝了此请求");
+    // Answered 200 with a broken body: the holder still has 302's binding.
+    QTest::newRow("holder kept another station's binding")
+        << "malformed-next" << error + QStringLiteral("服务器返回的按键呼叫配置不属于此设备");
+}
+
+void TestM48Screen::bindingPresetAndNoDialogOnAnUnreadFetch()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
     auto form = makeForm();
     QVERIFY(selectIds(*form, {302}));
     {
@@ -284,38 +311,100 @@ void TestM48Screen::bindingPresetAndFailedFetch()
         QCOMPARE(presetGroup, 1);
         QCOMPARE(m_site.sent("ModTalkTerminal"), 0);  // cancelled: nothing sent
     }
-    // The fetch for 304 fails: 302's binding must not be offered or sent.
-    QVERIFY(m_site.sim->command("fault refuse SqlConfig/M48ButtonCall").startsWith("ok"));
+    // The fetch for 304 is not read: no dialog, 302's binding is neither
+    // offered nor sent, and the failure is told.
     QVERIFY(selectIds(*form, {304}));
+    QVERIFY(m_site.sim->command("fault " + fault).startsWith("ok"));
     Answers answers;
-    answers.edit = [](OvM48SettingDialog &d) {
-        if (d.callBox()->isEnabled() || d.fetchNote()->isHidden() || d.buttonRow()->groupBox()->isChecked())
-            return int(QDialog::Rejected);
+    form->slot_edit_clicked();
+    QCOMPARE(answers.dialogsSeen, 0);
+    QCOMPARE(answers.messages, QStringList({message}));
+    QCOMPARE(m_site.sent("ModTalkTerminal"), 0);
+    QCOMPARE(m_site.sent("M48ButtonCall"), 0);
+    QCOMPARE(m_site.sent("ModM48Led"), 0);
+}
+
+void TestM48Screen::unknownCalleeKeptAndRefusedByTheServer_data()
+{
+    QTest::addColumn<int>("station");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("member");
+    QTest::newRow("microphone") << 301 << "mic35Id" << 999 << QByteArray("\"Mic35\":\"999\"");
+    QTest::newRow("group") << 302 << "groupId" << 77 << QByteArray("\"CallServiceGroup\":\"77\"");
+}
+
+void TestM48Screen::unknownCalleeKeptAndRefusedByTheServer()
+{
+    QFETCH(int, station);
+    QFETCH(QString, column);
+    QFETCH(int, id);
+    QFETCH(QByteArray, member);
+    // A binding to a callee the server no longer has.
+    QVERIFY(m_site.sim
+                ->command(QStringLiteral("sql update m48buttoncall set %1 = %2 where terminalId = %3")
+                              .arg(column)
+                              .arg(id)
+                              .arg(station))
+                .startsWith("ok 1"));
+    auto form = makeForm();
+    QVERIFY(selectIds(*form, {station}));
+    Answers answers;
+    QString shown;
+    answers.edit = [&shown, &column](OvM48SettingDialog &d) {
+        ButtonCallRow *row = d.buttonRow();
+        shown = (column == QLatin1String("mic35Id") ? row->micCombo() : row->groupCombo())->currentText();
         d.callBox()->setChecked(true);
         d.slot_ok_clicked();
         return d.result();
     };
     form->slot_edit_clicked();
-    QCOMPARE(answers.dialogsSeen, 1);
-    QCOMPARE(m_site.sent("ModTalkTerminal"), 1);
-    QCOMPARE(m_site.sent("M48ButtonCall"), 0);
+    QCOMPARE(shown, ButtonCallRow::unknownText(id));
+    // The id went back as it was (never 0), and the server refused it.
+    QVERIFY(m_site.sim->receivedLog().contains(member));
+    QCOMPARE(answers.messages, QStringList({"Button Call Config Setting Error!"}));
+    const std::vector<OvMicBtnCall> calls = serverBindings(station);
+    QCOMPARE(calls.size(), size_t(1));
+    QCOMPARE(column == QLatin1String("mic35Id") ? calls[0].mic35Id : calls[0].groupId, id);
 }
 
-void TestM48Screen::volumeOfTheSelectedStations()
+void TestM48Screen::volumeButtonsStepTheSelectedStations_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("applied");
+    QTest::newRow("+") << "fAddVolumnBtn" << 60 << 61;
+    QTest::newRow("-") << "fDecVolumnBtn" << 60 << 59;
+    QTest::newRow("- stops at 0") << "fDecVolumnBtn" << 0 << 0;
+    QTest::newRow("+ stops at 100") << "fAddVolumnBtn" << 100 << 100;
+}
+
+void TestM48Screen::volumeButtonsStepTheSelectedStations()
+{
+    QFETCH(QString, button);
+    QFETCH(int, start);
+    QFETCH(int, applied);
     auto form = makeForm();
     QTableWidget *table = form->table();
     QVERIFY(selectIds(*form, {301, 304}));
-    form->volumeSlider()->setValue(60);
-    form->addVolumnPressed();
-    form->addVolumnReleased();
-    QCOMPARE(form->volumeSlider()->value(), 61);
+    form->volumeSlider()->setValue(start);
+    auto *pressed = form->findChild<QPushButton *>(button);
+    QVERIFY(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(form->volumeSlider()->value(), applied);
     // Applied once, a pause after the release.
     QTRY_COMPARE(m_site.sent("IpAmpSet"), 2);
-    QCOMPARE(table->item(form->rowOf(301), 3)->text(), QStringLiteral("61"));
-    QCOMPARE(table->item(form->rowOf(304), 3)->text(), QStringLiteral("61"));
-    QTRY_COMPARE(m_list->findCopy(304)->broVol, 61);
+    QVERIFY(m_site.sim->receivedLog().contains("\"BroVol\":\"" + QByteArray::number(applied) + "\""));
+    QCOMPARE(table->item(form->rowOf(301), 3)->text(), QString::number(applied));
+    QCOMPARE(table->item(form->rowOf(304), 3)->text(), QString::number(applied));
+    QCOMPARE(table->item(form->rowOf(302), 3)->text(), QStringLiteral("80"));
+    QTRY_COMPARE(m_list->findCopy(304)->broVol, applied);
+}
 
+void TestM48Screen::refusedVolumeKeepsTheCells()
+{
+    auto form = makeForm();
+    QTableWidget *table = form->table();
     // Refused: the cells keep their volume and the refusal is told.
     QVERIFY(m_site.sim->command("fault refuse IpAmpSet").startsWith("ok"));
     Answers answers;

@@ -1,40 +1,11 @@
-#include "SimProcess.h"
-#include "framework/BaseMessageDialog.h"
-#include "framework/ModalRunner.h"
-#include "framework/OvMessageBox.h"
-#include "framework/OvTermTbCtrl.h"
+#include "../ScreenTestSupport.h"
 #include "managers/m37/OvM37ListMgr.h"
-#include "protocol/OvManageCenter.h"
 #include "screens/m37/OvM37InfoForm.h"
-#include "view/ViewRegistry.h"
 
 #include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-// Confirms every message dialog and records its text.
-struct MessageAnswers
-{
-    QStringList messages;
-    modal::Hook previous;
-
-    MessageAnswers()
-    {
-        previous = modal::setHook([this](QDialog &d) {
-            if (auto *box = qobject_cast<BaseMessageDialog *>(&d))
-                messages << box->text();
-            if (auto *box = qobject_cast<OvMessageBox *>(&d))
-                messages << box->text();
-            return int(QDialog::Accepted);
-        });
-    }
-    ~MessageAnswers() { modal::setHook(previous); }
-};
-
-} // namespace
 
 // The mobile-device page against the sample installation (401 online, 402
 // offline, 403 online).
@@ -45,40 +16,33 @@ private slots:
     void init();
     void cleanup();
 
+    void tableShowsTheDevices_data();
     void tableShowsTheDevices();
+    void changeAndDeletionReachThePage();
     void removalOfflineOnlyAndRefusal();
+    void deniedWithoutTerminalLevel();
 
 private:
     void selectIds(OvM37InfoForm &form, const QList<int> &ids);
 
-    std::unique_ptr<SimProcess> m_sim;
-    std::unique_ptr<OvManageCenter> m_centre;
+    ScreenSession m_site;
+    SimProcess *m_sim = nullptr;
     std::unique_ptr<OvM37ListMgr> m_list;
 };
 
 void TestM37Screen::init()
 {
-    m_sim = std::make_unique<SimProcess>();
-    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->errorString()));
-    m_centre = std::make_unique<OvManageCenter>();
-    ViewRegistry::create(m_centre.get());
-    m_centre->setServerAddress(QStringLiteral("127.0.0.1"), m_sim->dbpPort());
-    m_centre->setCredentials("admin", "admin");
-    m_centre->startReceiveThread();
-    QTRY_VERIFY_WITH_TIMEOUT(m_centre->state() == ConnectionState::LoggedIn, 15000);
-    OvTermTbCtrl probe;
-    QTRY_VERIFY_WITH_TIMEOUT(probe.permitted(), 10000);
-    m_list = std::make_unique<OvM37ListMgr>(m_centre.get());
+    QVERIFY(m_site.start());
+    m_sim = m_site.sim.get();
+    m_list = std::make_unique<OvM37ListMgr>(m_site.centre.get());
 }
 
 void TestM37Screen::cleanup()
 {
-    if (m_centre)
-        m_centre->stopReceiveThread();
+    m_site.stopThread();
     m_list.reset();
-    ViewRegistry::create(nullptr);
-    m_centre.reset();
-    m_sim.reset();
+    m_site.finish();
+    m_sim = nullptr;
 }
 
 void TestM37Screen::selectIds(OvM37InfoForm &form, const QList<int> &ids)
@@ -92,23 +56,58 @@ void TestM37Screen::selectIds(OvM37InfoForm &form, const QList<int> &ids)
     }
 }
 
+void TestM37Screen::tableShowsTheDevices_data()
+{
+    QTest::addColumn<QString>("simCommand");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("texts");  // the hidden name column, code, status, address
+    const auto row = [](const char *name, const char *command, int id, QStringList texts) {
+        QTest::newRow(name) << QString::fromUtf8(command) << id << texts;
+    };
+    row("online", "", 401, {"401", "401", "空闲", "192.168.40.11"});
+    row("offline", "", 402, {"402", "402", "断线", "192.168.40.12"});
+    row("online without a name", "", 403, {"403", "403", "空闲", "192.168.40.13"});
+    row("goes offline", "set 401 status 0", 401, {"401", "401", "断线", "192.168.40.11"});
+    row("comes online", "set 402 status 1", 402, {"402", "402", "空闲", "192.168.40.12"});
+    // Any status but 0 reads as idle.
+    row("status 3", "set 402 status 3", 402, {"402", "402", "空闲", "192.168.40.12"});
+    row("status -1", "set 403 status -1", 403, {"403", "403", "空闲", "192.168.40.13"});
+    row("new address", "set 403 ip 10.4.0.3", 403, {"403", "403", "空闲", "10.4.0.3"});
+}
+
 void TestM37Screen::tableShowsTheDevices()
+{
+    QFETCH(QString, simCommand);
+    QFETCH(int, id);
+    QFETCH(QStringList, texts);
+    OvM37InfoForm form(*m_list);
+    QTableWidget *table = form.table();
+    QTRY_COMPARE(table->rowCount(), 3);
+    QCOMPARE(table->columnCount(), 4);
+    QVERIFY(table->isColumnHidden(0));
+    const QStringList headers = {"Name", "Code", "Status", "IP"};
+    for (int column = 0; column < headers.size(); ++column)
+        QCOMPARE(table->horizontalHeaderItem(column)->text(), headers[column]);
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(table->item(row, 0)->data(Qt::UserRole).toInt(), 401 + row);
+    if (!simCommand.isEmpty()) {
+        QSignalSpy changed(m_list.get(), &OvM37ListMgr::m37Changed);
+        QCOMPARE(m_sim->command(simCommand), QStringLiteral("ok"));
+        QTRY_VERIFY(!changed.isEmpty());
+        QCoreApplication::processEvents();
+    }
+    const int row = form.rowOf(id);
+    QVERIFY(row >= 0);
+    QCOMPARE(table->item(row, 0)->data(Qt::UserRole).toInt(), id);
+    for (int column = 0; column < texts.size(); ++column)
+        QCOMPARE(table->item(row, column)->text(), texts[column]);
+}
+
+void TestM37Screen::changeAndDeletionReachThePage()
 {
     OvM37InfoForm form(*m_list);
     QTableWidget *table = form.table();
     QTRY_COMPARE(table->rowCount(), 3);
-    QVERIFY(table->isColumnHidden(0));
-    const struct { int id; const char *status; const char *ip; } rows[] = {
-        {401, "空闲", "192.168.40.11"}, {402, "断线", "192.168.40.12"}, {403, "空闲", "192.168.40.13"}};
-    for (int row = 0; row < 3; ++row) {
-        QCOMPARE(table->item(row, 0)->data(Qt::UserRole).toInt(), rows[row].id);
-        QCOMPARE(table->item(row, 1)->text(), QString::number(rows[row].id));
-        QCOMPARE(table->item(row, 2)->text(), QString::fromUtf8(rows[row].status));
-        QCOMPARE(table->item(row, 3)->text(), QString::fromLatin1(rows[row].ip));
-    }
-    // Any status but 0 reads as idle.
-    QVERIFY(m_sim->command("set 402 status 3").startsWith("ok"));
-    QTRY_COMPARE(table->item(form.rowOf(402), 2)->text(), QStringLiteral("空闲"));
     // A device not yet shown comes in as the top row.
     QVERIFY(m_sim->command("sql insert into m37(terminalId, type, status, name, ip, ver) values(404, 'M37', 0,"
                            " 'Spare', '10.0.0.4', 'V1')")
@@ -117,6 +116,22 @@ void TestM37Screen::tableShowsTheDevices()
     QTRY_COMPARE(table->rowCount(), 4);
     QCOMPARE(form.rowOf(404), 0);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("断线"));
+
+    // Removed by the server: the record goes with its DELETE message.
+    QCOMPARE(m_sim->command("delete m37 402"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->rowCount(), 3);
+    QCOMPARE(form.rowOf(402), -1);
+    QVERIFY(!m_list->findCopy(402));
+    // The DELETE message alone, as another console's removal brings it.
+    QCOMPARE(m_sim->command("delete M37 404"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->rowCount(), 2);
+    QCOMPARE(form.rowOf(404), -1);
+    // Another family's DELETE with a device's id leaves the page alone.
+    QCOMPARE(m_sim->command("delete MIC 401"), QStringLiteral("ok"));
+    QCOMPARE(m_sim->command("set 403 ip 10.4.0.3"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->item(form.rowOf(403), 3)->text(), QStringLiteral("10.4.0.3"));
+    QCOMPARE(table->rowCount(), 2);
+    QVERIFY(form.rowOf(401) >= 0);
 }
 
 void TestM37Screen::removalOfflineOnlyAndRefusal()
@@ -126,7 +141,7 @@ void TestM37Screen::removalOfflineOnlyAndRefusal()
     QTRY_COMPARE(table->rowCount(), 3);
     QVERIFY(m_sim->command("fault refuse RemoveDevice").startsWith("ok"));
     {
-        MessageAnswers answers;
+        DialogScript answers;
         selectIds(form, {402});
         form.slot_delMicClicked();
         QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
@@ -134,7 +149,7 @@ void TestM37Screen::removalOfflineOnlyAndRefusal()
     }
     QVERIFY(m_sim->command("fault clear").startsWith("ok"));
     QVERIFY(m_sim->command("fault no-delete-push").contains("no-delete-push=1"));
-    MessageAnswers answers;
+    DialogScript answers;
     selectIds(form, {401, 402});
     form.slot_delMicClicked();
     QCOMPARE(answers.messages,
@@ -142,6 +157,22 @@ void TestM37Screen::removalOfflineOnlyAndRefusal()
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(form.rowOf(402), -1);
     QVERIFY(form.rowOf(401) >= 0);
+}
+
+void TestM37Screen::deniedWithoutTerminalLevel()
+{
+    OvM37InfoForm form(*m_list);
+    QTRY_COMPARE(form.table()->rowCount(), 3);
+    QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
+    OvTermTbCtrl probe;
+    QTRY_VERIFY(!probe.permitted());
+    DialogScript answers;
+    selectIds(form, {402});
+    m_sim->clearReceivedLog();
+    form.slot_delMicClicked();
+    QCOMPARE(answers.messages, QStringList({"Current user does not have permission to edit!"}));
+    QCOMPARE(form.table()->rowCount(), 3);
+    QVERIFY(!m_sim->receivedLog().contains("RemoveDevice"));
 }
 
 QTEST_MAIN(TestM37Screen)

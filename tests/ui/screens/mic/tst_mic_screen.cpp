@@ -1,14 +1,8 @@
-#include "SimProcess.h"
-#include "framework/BaseMessageDialog.h"
-#include "framework/ModalRunner.h"
-#include "framework/OvMessageBox.h"
-#include "framework/OvTermTbCtrl.h"
+#include "../ScreenTestSupport.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "managers/mic/OvMicListMgr.h"
-#include "protocol/OvManageCenter.h"
 #include "screens/mic/OvMicInfoForm.h"
-#include "view/ViewRegistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +43,7 @@ private slots:
     void init();
     void cleanup();
 
+    void tableShowsTheMicrophones_data();
     void tableShowsTheMicrophones();
     void changeAndDeletionReachThePage();
     void removalOfflineOnlyAndRefusal();
@@ -60,35 +55,25 @@ private:
     std::unique_ptr<OvMicInfoForm> makeForm();
     void selectIds(OvMicInfoForm &form, const QList<int> &ids);
 
-    std::unique_ptr<SimProcess> m_sim;
-    std::unique_ptr<OvManageCenter> m_centre;
+    ScreenSession m_site;
+    SimProcess *m_sim = nullptr;
     std::unique_ptr<OvMicListMgr> m_list;
 };
 
 void TestMicScreen::init()
 {
-    m_sim = std::make_unique<SimProcess>();
-    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->errorString()));
-    m_centre = std::make_unique<OvManageCenter>();
-    ViewRegistry::create(m_centre.get());
-    m_centre->setServerAddress(QStringLiteral("127.0.0.1"), m_sim->dbpPort());
-    m_centre->setCredentials("admin", "admin");
-    m_centre->startReceiveThread();
-    QTRY_VERIFY_WITH_TIMEOUT(m_centre->state() == ConnectionState::LoggedIn, 15000);
-    OvTermTbCtrl probe;
-    QTRY_VERIFY_WITH_TIMEOUT(probe.permitted(), 10000);
-    m_list = std::make_unique<OvMicListMgr>(m_centre.get());
+    QVERIFY(m_site.start());
+    m_sim = m_site.sim.get();
+    m_list = std::make_unique<OvMicListMgr>(m_site.centre.get());
     m_sim->clearReceivedLog();
 }
 
 void TestMicScreen::cleanup()
 {
-    if (m_centre)
-        m_centre->stopReceiveThread();
+    m_site.stopThread();
     m_list.reset();
-    ViewRegistry::create(nullptr);
-    m_centre.reset();
-    m_sim.reset();
+    m_site.finish();
+    m_sim = nullptr;
 }
 
 std::unique_ptr<OvMicInfoForm> TestMicScreen::makeForm()
@@ -110,30 +95,61 @@ void TestMicScreen::selectIds(OvMicInfoForm &form, const QList<int> &ids)
     }
 }
 
+void TestMicScreen::tableShowsTheMicrophones_data()
+{
+    QTest::addColumn<QString>("simCommand");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("texts");
+    const auto row = [](const char *name, const char *command, int id, QStringList texts) {
+        QTest::newRow(name) << QString::fromUtf8(command) << id << texts;
+    };
+    // The sample's six, as listed.
+    row("idle", "", 101, {"校长室话筒", "101", "Idle", "192.168.20.11"});
+    row("to broadcast", "", 102, {"广播室主控", "102", "Mic to Broadcast", "192.168.20.12"});
+    row("idle, English name", "", 103, {"Teacher Office", "103", "Idle", "192.168.20.13"});
+    row("off line", "", 104, {"值班室", "104", "Off Line", "192.168.20.14"});
+    row("talking back", "", 105, {"Security Desk", "105", "Talkbacking", "192.168.20.15"});
+    row("idle, 106", "", 106, {"教务处", "106", "Idle", "192.168.20.16"});
+    // Each state the server can put a microphone in.
+    row("status 0", "set 103 status 0", 103, {"Teacher Office", "103", "Off Line", "192.168.20.13"});
+    row("status 3", "set 103 status 3", 103, {"Teacher Office", "103", "Mic Call Ring", "192.168.20.13"});
+    row("status 4", "set 103 status 4", 103, {"Teacher Office", "103", "Talkbacking", "192.168.20.13"});
+    row("status 5", "set 103 status 5", 103, {"Teacher Office", "103", "Monitor Terminal", "192.168.20.13"});
+    row("status 6", "set 103 status 6", 103, {"Teacher Office", "103", "Mic Stop Service", "192.168.20.13"});
+    row("status 2", "set 104 status 2", 104, {"值班室", "104", "Mic to Broadcast", "192.168.20.14"});
+    row("status 1", "set 104 status 1", 104, {"值班室", "104", "Idle", "192.168.20.14"});
+    // A status outside the family's range reads as off line.
+    row("status 7", "set 103 status 7", 103, {"Teacher Office", "103", "Off Line", "192.168.20.13"});
+    row("status -1", "set 101 status -1", 101, {"校长室话筒", "101", "Off Line", "192.168.20.11"});
+    row("new address", "set 106 ip 10.1.2.3", 106, {"教务处", "106", "Idle", "10.1.2.3"});
+}
+
 void TestMicScreen::tableShowsTheMicrophones()
 {
+    QFETCH(QString, simCommand);
+    QFETCH(int, id);
+    QFETCH(QStringList, texts);
     auto form = makeForm();
     QTableWidget *table = form->table();
     QTRY_COMPARE(table->rowCount(), 6);
-    const struct { int id; const char *name; const char *status; const char *ip; } rows[] = {
-        {101, "校长室话筒", "Idle", "192.168.20.11"},
-        {102, "广播室主控", "Mic to Broadcast", "192.168.20.12"},
-        {103, "Teacher Office", "Idle", "192.168.20.13"},
-        {104, "值班室", "Off Line", "192.168.20.14"},
-        {105, "Security Desk", "Talkbacking", "192.168.20.15"},
-        {106, "教务处", "Idle", "192.168.20.16"},
-    };
-    for (int row = 0; row < 6; ++row) {
-        const auto &r = rows[row];
-        QCOMPARE(table->item(row, 0)->text(), QString::fromUtf8(r.name));
-        QCOMPARE(table->item(row, 0)->data(Qt::UserRole).toInt(), r.id);
-        QCOMPARE(table->item(row, 1)->text(), QString::number(r.id));
-        QCOMPARE(table->item(row, 2)->text(), QString::fromLatin1(r.status));
-        QCOMPARE(table->item(row, 3)->text(), QString::fromLatin1(r.ip));
+    QCOMPARE(table->columnCount(), 4);
+    const QStringList headers = {"Name", "Code", "Status", "IP"};
+    for (int column = 0; column < headers.size(); ++column)
+        QCOMPARE(table->horizontalHeaderItem(column)->text(), headers[column]);
+    // Ascending ids, each row's id in the name cell.
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(table->item(row, 0)->data(Qt::UserRole).toInt(), 101 + row);
+    if (!simCommand.isEmpty()) {
+        QSignalSpy changed(m_list.get(), &OvMicListMgr::micChanged);
+        QCOMPARE(m_sim->command(simCommand), QStringLiteral("ok"));
+        QTRY_VERIFY(!changed.isEmpty());
+        QCoreApplication::processEvents();
     }
-    // A status outside the family's range reads as off line.
-    QCOMPARE(m_sim->command("set 103 status 9"), QStringLiteral("ok"));
-    QTRY_COMPARE(table->item(form->rowOf(103), 2)->text(), QStringLiteral("Off Line"));
+    const int row = form->rowOf(id);
+    QVERIFY(row >= 0);
+    QCOMPARE(table->item(row, 0)->data(Qt::UserRole).toInt(), id);
+    for (int column = 0; column < texts.size(); ++column)
+        QCOMPARE(table->item(row, column)->text(), texts[column]);
 }
 
 void TestMicScreen::changeAndDeletionReachThePage()
@@ -153,6 +169,24 @@ void TestMicScreen::changeAndDeletionReachThePage()
     QTRY_COMPARE(table->rowCount(), 7);
     QCOMPARE(form->rowOf(107), 0);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("Idle"));
+
+    // Removed by the server: the record goes with its DELETE message.
+    QCOMPARE(m_sim->command("delete mic35 106"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->rowCount(), 6);
+    QCOMPARE(form->rowOf(106), -1);
+    QVERIFY(!m_list->findCopy(106));
+    // The DELETE message alone, as another console's removal brings it.
+    QCOMPARE(m_sim->command("delete MIC 104"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->rowCount(), 5);
+    QCOMPARE(form->rowOf(104), -1);
+    // Another family's DELETE, or an unknown type, with a microphone's id leaves the page alone.
+    QCOMPARE(m_sim->command("delete M26 103"), QStringLiteral("ok"));
+    QCOMPARE(m_sim->command("delete Speaker 105"), QStringLiteral("ok"));
+    QCOMPARE(m_sim->command("set 101 name Office"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->item(form->rowOf(101), 0)->text(), QStringLiteral("Office"));
+    QCOMPARE(table->rowCount(), 5);
+    QVERIFY(form->rowOf(103) >= 0);
+    QVERIFY(form->rowOf(105) >= 0);
 }
 
 void TestMicScreen::removalOfflineOnlyAndRefusal()

@@ -1,9 +1,5 @@
-#include "SimProcess.h"
-#include "framework/BaseMessageDialog.h"
-#include "framework/ModalRunner.h"
-#include "framework/OvMessageBox.h"
+#include "../ScreenTestSupport.h"
 #include "framework/OvSelectTableCtrl.h"
-#include "framework/OvTermTbCtrl.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "managers/callstations/OvM48ListMgr.h"
 #include "managers/groups/OvMicGroupListMgr.h"
@@ -12,18 +8,17 @@
 #include "managers/regions/OvRegionListMgr.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
-#include "protocol/OvManageCenter.h"
 #include "screens/mic/MicPickList.h"
 #include "screens/mic/MicPlanTab.h"
 #include "screens/mic/OvM35SettingDialog.h"
 #include "screens/mic/OvMicInfoForm.h"
-#include "view/ViewRegistry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -144,6 +139,12 @@ private slots:
     void onlyChangedBooksCommittedInOrder();
     void refusedCommitToldAndTheNextStillSent();
     void unreadBookDisabledAndNeverCommitted();
+    void unreadBooksNamedAtOpening_data();
+    void unreadBooksNamedAtOpening();
+    void noBookOfThisMicrophoneOpensNoDialog_data();
+    void noBookOfThisMicrophoneOpensNoDialog();
+    void pageRowFollowsOnlyAnAcceptedSave_data();
+    void pageRowFollowsOnlyAnAcceptedSave();
     void foreignOrFailedAnswersAreNotRead_data();
     void foreignOrFailedAnswersAreNotRead();
     void failedSaveSentAgainOnTheNextOk();
@@ -156,8 +157,8 @@ private:
     void openSettings(OvMicInfoForm &form, int id, bool doubleClick = false);
     MicBookChoices choices();
 
-    std::unique_ptr<SimProcess> m_sim;
-    std::unique_ptr<OvManageCenter> m_centre;
+    ScreenSession m_site;
+    SimProcess *m_sim = nullptr;
     std::unique_ptr<OvMicListMgr> m_list;
     std::unique_ptr<OvM26ListMgr> m_m26;
     std::unique_ptr<OvM48ListMgr> m_m48;
@@ -170,30 +171,22 @@ private:
 
 void TestMicSettings::init()
 {
-    m_sim = std::make_unique<SimProcess>();
-    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->errorString()));
-    m_centre = std::make_unique<OvManageCenter>();
-    ViewRegistry::create(m_centre.get());
-    m_centre->setServerAddress(QStringLiteral("127.0.0.1"), m_sim->dbpPort());
-    m_centre->setCredentials("admin", "admin");
-    m_centre->startReceiveThread();
-    QTRY_VERIFY_WITH_TIMEOUT(m_centre->state() == ConnectionState::LoggedIn, 15000);
-    OvTermTbCtrl probe;
-    QTRY_VERIFY_WITH_TIMEOUT(probe.permitted(), 10000);
-    m_list = std::make_unique<OvMicListMgr>(m_centre.get());
-    m_m26 = std::make_unique<OvM26ListMgr>(m_centre.get());
-    m_m48 = std::make_unique<OvM48ListMgr>(m_centre.get());
-    m_m37 = std::make_unique<OvM37ListMgr>(m_centre.get());
-    m_players = std::make_unique<OvPlayTermListMgr>(m_centre.get());
-    m_groups = std::make_unique<OvMicGroupListMgr>(m_centre.get());
-    m_tasks = std::make_unique<OvSsTaskDataMgr>(m_centre.get());
-    m_regions = std::make_unique<OvRegionListMgr>(m_centre.get());
+    QVERIFY(m_site.start());
+    m_sim = m_site.sim.get();
+    OvManageCenter *centre = m_site.centre.get();
+    m_list = std::make_unique<OvMicListMgr>(centre);
+    m_m26 = std::make_unique<OvM26ListMgr>(centre);
+    m_m48 = std::make_unique<OvM48ListMgr>(centre);
+    m_m37 = std::make_unique<OvM37ListMgr>(centre);
+    m_players = std::make_unique<OvPlayTermListMgr>(centre);
+    m_groups = std::make_unique<OvMicGroupListMgr>(centre);
+    m_tasks = std::make_unique<OvSsTaskDataMgr>(centre);
+    m_regions = std::make_unique<OvRegionListMgr>(centre);
 }
 
 void TestMicSettings::cleanup()
 {
-    if (m_centre)
-        m_centre->stopReceiveThread();
+    m_site.stopThread();
     m_regions.reset();
     m_tasks.reset();
     m_groups.reset();
@@ -202,9 +195,8 @@ void TestMicSettings::cleanup()
     m_m48.reset();
     m_m26.reset();
     m_list.reset();
-    ViewRegistry::create(nullptr);
-    m_centre.reset();
-    m_sim.reset();
+    m_site.finish();
+    m_sim = nullptr;
 }
 
 MicBookChoices TestMicSettings::choices()
@@ -260,6 +252,7 @@ void TestMicSettings::booksOfTheMicrophoneAndNothingSentUnchanged()
             QCOMPARE(d.pttBox()->currentText(), QStringLiteral("是"));
             for (const int code : MicFetchedBooks::kOrder)
                 QVERIFY(d.bookNote(code)->isHidden());
+            QVERIFY(d.unreadNote()->isHidden());
             // The call book as the table would send it: the "IP" contact kept at the end.
             QVERIFY(d.listText(MicBookEntry::CallBook).endsWith(" IP_1"));
             // Checking and unchecking a contact leaves the book as read.
@@ -369,6 +362,135 @@ void TestMicSettings::unreadBookDisabledAndNeverCommitted()
     QCOMPARE(member(log, "RegionId"), QByteArray("1"));
     QVERIFY(m_sim->command("fault clear").startsWith("ok"));
     QCOMPARE(bookTokens(*m_list, MicBookEntry::PlanList, 101), QSet<QByteArray>({"0:7", "0:8"}));
+}
+
+void TestMicSettings::unreadBooksNamedAtOpening_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("note");  // empty: hidden
+    QTest::addColumn<QStringList>("redTabs");
+    const QString lead = QStringLiteral("以下名单读取失败，本次不能修改：");
+    QTest::newRow("every book read") << QString() << QString() << QStringList();
+    QTest::newRow("plans refused") << "refuse SqlConfig/FixSsTaskList"
+                                   << lead + QStringLiteral("预案配置（服务器拒绝了此请求）")
+                                   << QStringList({"预案配置"});
+    QTest::newRow("call book and regions refused")
+        << "refuse SqlConfig/MicCallList,SqlConfig/FixRegionList"
+        << lead + QStringLiteral("通信名单（服务器拒绝了此请求）、分区配置（服务器拒绝了此请求）")
+        << QStringList({"通信名单", "分区配置"});
+}
+
+void TestMicSettings::unreadBooksNamedAtOpening()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, note);
+    QFETCH(QStringList, redTabs);
+    auto form = makeForm();
+    if (!fault.isEmpty())
+        QVERIFY(m_sim->command("fault " + fault).startsWith("ok"));
+    DialogAnswers answers;
+    QString shownNote;
+    bool noteHidden = false;
+    QStringList red;
+    int currentTab = -1;
+    answers.answer = [&](OvM35SettingDialog &d) {
+        noteHidden = d.unreadNote()->isHidden();
+        shownNote = d.unreadNote()->text();
+        currentTab = d.tabs()->currentIndex();
+        const QColor normal = d.tabs()->tabBar()->tabTextColor(0);
+        for (int i = 1; i < d.tabs()->count(); ++i) {
+            if (d.tabs()->tabBar()->tabTextColor(i) != normal)
+                red << d.tabs()->tabText(i);
+        }
+        return int(QDialog::Rejected);
+    };
+    openSettings(*form, 101);
+    QCOMPARE(answers.dialogs, 1);
+    QCOMPARE(answers.messages, QStringList());
+    // The attributes tab is the one shown, and the note stands above the tabs.
+    QCOMPARE(currentTab, 0);
+    QCOMPARE(noteHidden, note.isEmpty());
+    if (!note.isEmpty())
+        QCOMPARE(shownNote, note);
+    QCOMPARE(red, redTabs);
+    QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList());
+}
+
+void TestMicSettings::noBookOfThisMicrophoneOpensNoDialog_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    const QString error = QStringLiteral("Mic Book Read Error!\n");
+    QTest::newRow("every book refused")
+        << "refuse SqlConfig/MicCallList,SqlConfig/FixTransferList,SqlConfig/FixMonitorList,"
+           "SqlConfig/FixSsTaskList,SqlConfig/FixRegionList"
+        << error + QStringLiteral("服务器拒绝了此请求");
+    // Answered 200 with a broken body: the call-book holder still has 102's book.
+    QTest::newRow("call book of another microphone")
+        << "malformed-next" << error + QStringLiteral("服务器返回的名单不属于此话筒");
+}
+
+void TestMicSettings::noBookOfThisMicrophoneOpensNoDialog()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    auto form = makeForm();
+    QTRY_VERIFY(form->rowOf(103) >= 0);
+    QCOMPARE(m_list->fetchBook(MicBookEntry::CallBook, 102), 0);
+    QVERIFY(!m_list->book(MicBookEntry::CallBook).empty());
+    // Selected first: the details it fetches must not meet "malformed-next".
+    form->table()->setCurrentCell(form->rowOf(103), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTRY_VERIFY(m_list->findCopy(103)->detailsLoaded);
+    m_sim->clearReceivedLog();
+    QVERIFY(m_sim->command("fault " + fault).startsWith("ok"));
+    DialogAnswers answers;
+    form->settingsButton()->click();
+    QCOMPARE(answers.dialogs, 0);
+    QCOMPARE(answers.messages, QStringList({message}));
+    QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList());
+    QCOMPARE(form->table()->item(form->rowOf(103), 0)->text(), QStringLiteral("Teacher Office"));
+}
+
+void TestMicSettings::pageRowFollowsOnlyAnAcceptedSave_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("callVol");
+    QTest::newRow("accepted") << QString() << QStringList() << "Staff Room" << 55;
+    QTest::newRow("refused") << "refuse ModTalkTerminal" << QStringList({"Setting Error!"}) << "Teacher Office"
+                             << 80;
+}
+
+void TestMicSettings::pageRowFollowsOnlyAnAcceptedSave()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, name);
+    QFETCH(int, callVol);
+    auto form = makeForm();
+    if (!fault.isEmpty())
+        QVERIFY(m_sim->command("fault " + fault).startsWith("ok"));
+    DialogAnswers answers;
+    answers.answer = [&](OvM35SettingDialog &d) {
+        d.nameEdit()->setText(QStringLiteral("Staff Room"));
+        d.volumeBox(OvM35SettingDialog::CallVol)->setValue(55);
+        d.slot_ok_clicked();
+        return d.result();
+    };
+    openSettings(*form, 103);
+    QCOMPARE(answers.messages, messages);
+    QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList({"ModTalkTerminal"}));
+    QTableWidget *table = form->table();
+    QTRY_COMPARE(table->item(form->rowOf(103), 0)->text(), name);
+    QCOMPARE(m_list->findCopy(103)->callVol, callVol);
+    // What the server stored: a fresh list shows the same row.
+    QVERIFY(m_sim->command("fault clear").startsWith("ok"));
+    QSignalSpy lists(m_list.get(), &OvMicListMgr::gotMicList);
+    QCOMPARE(m_list->fetchList(), 0);
+    QTRY_VERIFY(!lists.isEmpty());
+    QCOMPARE(table->item(form->rowOf(103), 0)->text(), name);
+    QCOMPARE(m_list->findCopy(103)->callVol, callVol);
 }
 
 void TestMicSettings::foreignOrFailedAnswersAreNotRead_data()

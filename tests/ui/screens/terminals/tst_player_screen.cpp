@@ -252,18 +252,27 @@ void TestPlayerScreen::deletedTerminalLeavesTheTable()
 {
     auto form = makeForm();
     QTRY_COMPARE(rowCount(form->table()), 26);
-    // A terminal removed by another console or by the server.
-    emit m_list->playTermDeleted(5);
-    QCOMPARE(rowCount(form->table()), 25);
+    // A terminal removed by the server: the record goes with its DELETE message.
+    QCOMPARE(m_sim->command("delete ipamp 5"), QStringLiteral("ok"));
+    QTRY_COMPARE(rowCount(form->table()), 25);
     QCOMPARE(form->tableCtrl().rowOf(5), -1);
+    QVERIFY(!m_list->findCopy(5));
     // The rows after it are still found by their ids.
     const int row6 = form->tableCtrl().rowOf(6);
     QCOMPARE(text(form->table(), row6, 2), QStringLiteral("6"));
     QCOMPARE(form->tableCtrl().idOfRow(row6), 6);
     QCOMPARE(text(form->table(), form->tableCtrl().rowOf(10002), 2), QStringLiteral("10002"));
-    // An id without a row changes nothing.
-    emit m_list->playTermDeleted(999);
-    QCOMPARE(rowCount(form->table()), 25);
+    // The DELETE message alone, as another console's removal brings it.
+    QCOMPARE(m_sim->command("delete 01 8"), QStringLiteral("ok"));
+    QTRY_COMPARE(rowCount(form->table()), 24);
+    QCOMPARE(form->tableCtrl().rowOf(8), -1);
+    // An id without a row, or another family's DELETE, changes nothing.
+    QCOMPARE(m_sim->command("delete 01 999"), QStringLiteral("ok"));
+    QCOMPARE(m_sim->command("delete MIC 6"), QStringLiteral("ok"));
+    QCOMPARE(m_sim->command("set 4 broVol 33"), QStringLiteral("ok"));
+    QTRY_COMPARE(text(form->table(), form->tableCtrl().rowOf(4), 3), QStringLiteral("33"));
+    QCOMPARE(rowCount(form->table()), 24);
+    QCOMPARE(form->tableCtrl().rowOf(6), row6);
 }
 
 void TestPlayerScreen::refusedRemovalShowsBothMessages()

@@ -1,13 +1,7 @@
-#include "SimProcess.h"
-#include "framework/BaseMessageDialog.h"
+#include "../ScreenTestSupport.h"
 #include "framework/BaseSetNameDialog.h"
-#include "framework/ModalRunner.h"
-#include "framework/OvMessageBox.h"
-#include "framework/OvTermTbCtrl.h"
 #include "managers/tts/OvTtsListMgr.h"
-#include "protocol/OvManageCenter.h"
 #include "screens/tts/OvTtsInfoForm.h"
-#include "view/ViewRegistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +18,7 @@ struct Answers
 {
     QStringList messages;
     QString newName;
+    int nameDialogs = 0;
     modal::Hook previous;
 
     Answers()
@@ -38,6 +33,7 @@ struct Answers
                 return int(QDialog::Accepted);
             }
             if (auto *dialog = qobject_cast<BaseSetNameDialog *>(&d)) {
+                ++nameDialogs;
                 dialog->nameEdit()->setText(newName);
                 dialog->confirmButton()->click();
                 return d.result();
@@ -58,41 +54,34 @@ private slots:
     void init();
     void cleanup();
 
+    void tableShowsTheBoxes_data();
     void tableShowsTheBoxes();
+    void changeAndDeletionReachThePage();
     void renameOnlyOnAcceptance();
     void removalOfflineOnlyAndRefusal();
+    void deniedWithoutTerminalLevel();
 
 private:
     void select(OvTtsInfoForm &form, const QList<int> &ids);
 
-    std::unique_ptr<SimProcess> m_sim;
-    std::unique_ptr<OvManageCenter> m_centre;
+    ScreenSession m_site;
+    SimProcess *m_sim = nullptr;
     std::unique_ptr<OvTtsListMgr> m_list;
 };
 
 void TestTtsScreen::init()
 {
-    m_sim = std::make_unique<SimProcess>();
-    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->errorString()));
-    m_centre = std::make_unique<OvManageCenter>();
-    ViewRegistry::create(m_centre.get());
-    m_centre->setServerAddress(QStringLiteral("127.0.0.1"), m_sim->dbpPort());
-    m_centre->setCredentials("admin", "admin");
-    m_centre->startReceiveThread();
-    QTRY_VERIFY_WITH_TIMEOUT(m_centre->state() == ConnectionState::LoggedIn, 15000);
-    OvTermTbCtrl probe;
-    QTRY_VERIFY_WITH_TIMEOUT(probe.permitted(), 10000);
-    m_list = std::make_unique<OvTtsListMgr>(m_centre.get());
+    QVERIFY(m_site.start());
+    m_sim = m_site.sim.get();
+    m_list = std::make_unique<OvTtsListMgr>(m_site.centre.get());
 }
 
 void TestTtsScreen::cleanup()
 {
-    if (m_centre)
-        m_centre->stopReceiveThread();
+    m_site.stopThread();
     m_list.reset();
-    ViewRegistry::create(nullptr);
-    m_centre.reset();
-    m_sim.reset();
+    m_site.finish();
+    m_sim = nullptr;
 }
 
 void TestTtsScreen::select(OvTtsInfoForm &form, const QList<int> &ids)
@@ -106,18 +95,71 @@ void TestTtsScreen::select(OvTtsInfoForm &form, const QList<int> &ids)
     }
 }
 
+void TestTtsScreen::tableShowsTheBoxes_data()
+{
+    QTest::addColumn<QString>("simCommand");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("texts");
+    const auto row = [](const char *name, const char *command, int id, QStringList texts) {
+        QTest::newRow(name) << QString::fromUtf8(command) << id << texts;
+    };
+    row("idle", "", 601, {"601", "语音合成一号", "Idle", "192.168.60.11"});
+    row("off line", "", 602, {"602", "TTS Box 2", "Off Line", "192.168.60.12"});
+    // Each state the server can put a box in.
+    row("status 0", "set 601 status 0", 601, {"601", "语音合成一号", "Off Line", "192.168.60.11"});
+    row("status 1", "set 602 status 1", 602, {"602", "TTS Box 2", "Idle", "192.168.60.12"});
+    row("status 2", "set 601 status 2", 601, {"601", "语音合成一号", "Begin Work", "192.168.60.11"});
+    row("status 3", "set 601 status 3", 601, {"601", "语音合成一号", "Working", "192.168.60.11"});
+    row("status 4", "set 601 status 4", 601, {"601", "语音合成一号", "End Work", "192.168.60.11"});
+    // Outside 0..4 a box reads as off line.
+    row("status 5", "set 601 status 5", 601, {"601", "语音合成一号", "Off Line", "192.168.60.11"});
+    row("status -1", "set 601 status -1", 601, {"601", "语音合成一号", "Off Line", "192.168.60.11"});
+    row("renamed by the server", "set 602 name 报时", 602, {"602", "报时", "Off Line", "192.168.60.12"});
+}
+
 void TestTtsScreen::tableShowsTheBoxes()
+{
+    QFETCH(QString, simCommand);
+    QFETCH(int, id);
+    QFETCH(QStringList, texts);
+    OvTtsInfoForm form(*m_list);
+    QTableWidget *table = form.table();
+    QTRY_COMPARE(table->rowCount(), 2);
+    QCOMPARE(table->columnCount(), 4);
+    const QStringList headers = {"ID", "Name", "Status", "IP"};
+    for (int column = 0; column < headers.size(); ++column)
+        QCOMPARE(table->horizontalHeaderItem(column)->text(), headers[column]);
+    if (!simCommand.isEmpty()) {
+        QSignalSpy changed(m_list.get(), &OvTtsListMgr::TTsChanged);
+        QCOMPARE(m_sim->command(simCommand), QStringLiteral("ok"));
+        QTRY_VERIFY(!changed.isEmpty());
+        QCoreApplication::processEvents();
+    }
+    const int row = form.rowOf(id);
+    QVERIFY(row >= 0);
+    QCOMPARE(table->item(row, 0)->data(Qt::UserRole).toInt(), id);
+    for (int column = 0; column < texts.size(); ++column)
+        QCOMPARE(table->item(row, column)->text(), texts[column]);
+}
+
+void TestTtsScreen::changeAndDeletionReachThePage()
 {
     OvTtsInfoForm form(*m_list);
     QTableWidget *table = form.table();
     QTRY_COMPARE(table->rowCount(), 2);
-    const int row601 = form.rowOf(601);
-    QCOMPARE(table->item(row601, 1)->text(), QStringLiteral("语音合成一号"));
-    QCOMPARE(table->item(row601, 2)->text(), QStringLiteral("Idle"));
-    QCOMPARE(table->item(row601, 3)->text(), QStringLiteral("192.168.60.11"));
-    QCOMPARE(table->item(form.rowOf(602), 2)->text(), QStringLiteral("Off Line"));
-    QVERIFY(m_sim->command("set 601 status 3").startsWith("ok"));
-    QTRY_COMPARE(table->item(form.rowOf(601), 2)->text(), QStringLiteral("Working"));
+    // Another family's DELETE with a box's id leaves the page alone.
+    QCOMPARE(m_sim->command("delete CAP 601"), QStringLiteral("ok"));
+    // Removed by the server: the record goes with its DELETE message.
+    QCOMPARE(m_sim->command("delete tts83 602"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->rowCount(), 1);
+    QCOMPARE(form.rowOf(602), -1);
+    QVERIFY(!m_list->findCopy(602));
+    QCOMPARE(m_sim->command("set 601 name 合成甲"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->item(form.rowOf(601), 1)->text(), QStringLiteral("合成甲"));
+    // The DELETE message alone, as another console's removal brings it.
+    QCOMPARE(m_sim->command("delete Tts 601"), QStringLiteral("ok"));
+    QTRY_COMPARE(table->rowCount(), 0);
+    QVERIFY(!m_list->findCopy(601));
 }
 
 void TestTtsScreen::renameOnlyOnAcceptance()
@@ -167,6 +209,30 @@ void TestTtsScreen::removalOfflineOnlyAndRefusal()
              QStringList({"Delete current record?", "Terminal can not be removed without offline!"}));
     QTRY_COMPARE(table->rowCount(), 1);
     QCOMPARE(form.rowOf(602), -1);
+}
+
+void TestTtsScreen::deniedWithoutTerminalLevel()
+{
+    OvTtsInfoForm form(*m_list);
+    QTableWidget *table = form.table();
+    QTRY_COMPARE(table->rowCount(), 2);
+    QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
+    OvTermTbCtrl probe;
+    QTRY_VERIFY(!probe.permitted());
+    Answers answers;
+    answers.newName = QStringLiteral("Denied");
+    select(form, {602});
+    m_sim->clearReceivedLog();
+    form.slot_editTtsClicked();
+    form.delTtsClicked();
+    QCOMPARE(answers.nameDialogs, 0);
+    const QString denied = QStringLiteral("Current user does not have permission to edit!");
+    QCOMPARE(answers.messages, QStringList({denied, denied}));
+    const QByteArray log = m_sim->receivedLog();
+    QVERIFY(!log.contains("TTs83Name"));
+    QVERIFY(!log.contains("RemoveDevice"));
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(form.rowOf(602), 1)->text(), QStringLiteral("TTS Box 2"));
 }
 
 QTEST_MAIN(TestTtsScreen)
