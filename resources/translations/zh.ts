@@ -293,6 +293,10 @@
         <source>Tips</source>
         <translation>提示</translation>
     </message>
+    <message>
+        <source>Button Call Config Read Error!</source>
+        <translation>读取按键呼叫配置失败！</translation>
+    </message>
 </context>
 <context>
     <name>OvCallStationCells</name>
@@ -700,6 +704,10 @@
     <message>
         <source>IP</source>
         <translation>IP</translation>
+    </message>
+    <message>
+        <source>Mic Book Read Error!</source>
+        <translation>读取话筒名单失败！</translation>
     </message>
 </context>
 <context>
