@@ -1,26 +1,18 @@
 #include "screens/tasks/TaskResultText.h"
 
+#include "framework/RequestFailureText.h"
 #include "protocol/RequestResult.h"
 
 namespace taskresult {
 
 QString why(int result, const QByteArray &serverReason)
 {
-    switch (result) {
-    case Done:
-        return QString();
-    case Refused:
+    // A refusal names the server's own reason where it gave one; every other
+    // result reads as on the other pages.
+    if (result == Refused)
         return serverReason.isEmpty() ? QStringLiteral("服务器拒绝了此操作")
                                       : QStringLiteral("服务器：") + QString::fromUtf8(serverReason);
-    case Busy:
-        return QStringLiteral("服务器忙，请稍后再试");
-    case TimedOut:
-        return QStringLiteral("等待超时!");
-    case NotConnected:
-        return QStringLiteral("未连接服务器");
-    default:
-        return QStringLiteral("请求无法发出");
-    }
+    return requestfailure::why(result);
 }
 
 QString message(const QString &actionError, int result, const QByteArray &serverReason)
