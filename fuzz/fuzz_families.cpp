@@ -16,25 +16,25 @@
 
 #include <QRegularExpression>
 
+#include "logs/OvLogManage.h"
+#include "logs/OvLogRow.h"
+#include "logs/RecordingName.h"
 #include "managers/callstations/CallStationRows.h"
 #include "managers/callstations/OvMicBtnCall.h"
 #include "managers/capture/OvCap.h"
+#include "managers/common/MemberIds.h"
 #include "managers/common/RowFields.h"
 #include "managers/common/RowSplitter.h"
 #include "managers/firealarm/FAlarmChannels.h"
 #include "managers/firealarm/OvFAlarm.h"
-#include "managers/common/MemberIds.h"
 #include "managers/groups/MicGroup.h"
+#include "managers/m37/OvM37.h"
+#include "managers/mic/MicBookEntry.h"
+#include "managers/mic/OvMic.h"
 #include "managers/regions/OvRegion.h"
 #include "managers/schemes/OvScheme.h"
 #include "managers/serverconfig/ServerParameter.h"
 #include "managers/tasks/SoundSourceTask.h"
-#include "logs/OvLogManage.h"
-#include "logs/OvLogRow.h"
-#include "logs/RecordingName.h"
-#include "managers/m37/OvM37.h"
-#include "managers/mic/MicBookEntry.h"
-#include "managers/mic/OvMic.h"
 #include "managers/terminals/OvTerminal.h"
 #include "managers/tts/OvTts.h"
 #include "util/BodyParsers.h"
@@ -64,15 +64,17 @@ const char *const kKeys[] = {
 constexpr unsigned kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 
 const char *const kRecordKeys[] = {
-    "groupId", "name", "callWaitRule", "ringTime", "terminalId", "regionId", "timerplanId", "enable",
-    "comment", "sourceId", "status", "sourceCategory", "sourceType", "timerPlanId", "sourceContent", "playVol",
-    "duration", "playTimes", "openAmp", "week", "startDate", "endDate", "executeTime", "value",
+    "groupId",     "name",        "callWaitRule",  "ringTime", "terminalId",  "regionId",
+    "timerplanId", "enable",      "comment",       "sourceId", "status",      "sourceCategory",
+    "sourceType",  "timerPlanId", "sourceContent", "playVol",  "duration",    "playTimes",
+    "openAmp",     "week",        "startDate",     "endDate",  "executeTime", "value",
 };
 constexpr unsigned kRecordKeyCount = sizeof(kRecordKeys) / sizeof(kRecordKeys[0]);
 
 const char *const kLogKeys[] = {
-    "id", "date", "content", "ip", "name", "terminalId", "type", "action", "begin_time", "end_time",
-    "callerId", "calledId", "callerName", "calledName", "source_name", "recordfile", "count(*)",
+    "id",         "date",       "content",     "ip",         "name",     "terminalId",
+    "type",       "action",     "begin_time",  "end_time",   "callerId", "calledId",
+    "callerName", "calledName", "source_name", "recordfile", "count(*)",
 };
 constexpr unsigned kLogKeyCount = sizeof(kLogKeys) / sizeof(kLogKeys[0]);
 
@@ -264,7 +266,8 @@ void checkSchemeAndParameter(const Json::Value &row)
     const ServerParameter parameter = ServerParameter::fromRow(row);
     FUZZ_CHECK(parameter.name == textOf(row, "name"));
     FUZZ_CHECK(parameter.value == textOf(row, "value"));
-    static const QByteArray kNamed[] = {"Record_Server", "Talk_Log_Server", "Vad_Ptt_Time_Out", "System_Name"};
+    static const QByteArray kNamed[] = {"Record_Server", "Talk_Log_Server", "Vad_Ptt_Time_Out",
+                                        "System_Name"};
     bool named = false;
     for (const QByteArray &n : kNamed)
         named = named || parameter.name == n;
@@ -300,7 +303,8 @@ void checkTask(const Json::Value &row)
         FUZZ_CHECK(e.name.size() <= 31);
         FUZZ_CHECK(task.executeTime.contains(e.name));
     }
-    FUZZ_CHECK(SoundSourceTask::readExecTimes(SoundSourceTask::writeExecTimes(task.execTimes)) == task.execTimes);
+    FUZZ_CHECK(SoundSourceTask::readExecTimes(SoundSourceTask::writeExecTimes(task.execTimes))
+               == task.execTimes);
     FUZZ_CHECK(SoundSourceTask::statusName(task.status) != nullptr);
     FUZZ_CHECK(SoundSourceTask::sourceTypeName(task.sourceType) != nullptr);
     (void)task.toString();
@@ -383,8 +387,8 @@ void checkLogAnswer(const QByteArray &body)
     bool objects = parsed && root.isArray();
     for (Json::ArrayIndex i = 0; objects && i < root.size(); ++i)
         objects = root[i].isObject();
-    for (const int kind : {OvLogManage::UserPage, OvLogManage::TalkPage, OvLogManage::TermPage,
-                           OvLogManage::RecordPage}) {
+    for (const int kind :
+         {OvLogManage::UserPage, OvLogManage::TalkPage, OvLogManage::TermPage, OvLogManage::RecordPage}) {
         const int code = OvLogManage::kFirstCode + kind;
         std::vector<OvLogRow> rowsRead;
         FUZZ_CHECK(OvLogManage::parseRows(code, body, rowsRead) == objects);

@@ -17,7 +17,10 @@ namespace {
 class RecordPage : public LogPageBase
 {
 public:
-    RecordPage(OvServiceLogMgr &logs, OvMySqlConn &conn) : LogPageBase(kind(), logs, conn, nullptr) { start(); }
+    RecordPage(OvServiceLogMgr &logs, OvMySqlConn &conn) : LogPageBase(kind(), logs, conn, nullptr)
+    {
+        start();
+    }
 
     void deliver(std::vector<OvLogRow> rows)
     {
@@ -28,8 +31,14 @@ public:
 protected:
     void fillRow(int row, const OvLogRow &r) override
     {
-        const QStringList cells{r.date,       r.endTime, QString::number(r.callerId), r.callerName,
-                                QString::number(r.calledId), r.calledName, r.type, r.content,
+        const QStringList cells{r.date,
+                                r.endTime,
+                                QString::number(r.callerId),
+                                r.callerName,
+                                QString::number(r.calledId),
+                                r.calledName,
+                                r.type,
+                                r.content,
                                 r.recordFile};
         for (int c = 0; c < cells.size(); ++c)
             setText(row, c, cells[c]);
@@ -82,7 +91,7 @@ int headerHint(QHeaderView *header, int section, bool arrow)
     return hint;
 }
 
-} // namespace
+}  // namespace
 
 // The columns of a log page: sized to their texts, with room for a sort
 // arrow only on the sorted column, so that the nine columns of the talk

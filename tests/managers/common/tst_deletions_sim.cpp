@@ -1,7 +1,6 @@
 #include "SimCentre.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "managers/callstations/OvM48ListMgr.h"
-#include "view/CaptureHolder.h"
 #include "managers/firealarm/OvFAlarmListMgr.h"
 #include "managers/groups/OvMicGroupListMgr.h"
 #include "managers/m37/OvM37ListMgr.h"
@@ -10,6 +9,7 @@
 #include "managers/tasks/OvSsTaskDataMgr.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "managers/tts/OvTtsListMgr.h"
+#include "view/CaptureHolder.h"
 #include "view/OvCreateViewCtrMgr.h"
 #include "view/OvQtViewCtrl.h"
 #include "view/OvQtViewSignal.h"
@@ -98,8 +98,8 @@ void TestDeletionsSim::initTestCase()
         return list.exists() ? int(list.records().size()) : -1;
     };
     m_families["terminals"] = {"01", [this](int id) { return bool(m_terminals->findCopy(id)); },
-                               [this, locked] { return locked(m_terminals); },
-                               m_terminals.get(), SIGNAL(playTermDeleted(int))};
+                               [this, locked] { return locked(m_terminals); }, m_terminals.get(),
+                               SIGNAL(playTermDeleted(int))};
     m_families["mic"] = {"MIC", [this](int id) { return bool(m_mics->findCopy(id)); },
                          [this, locked] { return locked(m_mics); }, m_mics.get(), SIGNAL(micDeleted(int))};
     m_families["m26"] = {"M26", [this](int id) { return bool(m_m26->findCopy(id)); },
@@ -112,20 +112,33 @@ void TestDeletionsSim::initTestCase()
                              [this, locked] { return locked(m_caps); }, m_caps->viewCtrl()->viewSignal(),
                              SIGNAL(delTerminal(int))};
     m_families["tts"] = {"Tts", [this](int id) { return bool(m_tts->findCopy(id)); },
-                         [this] { return int(m_tts->copyList().size()); }, m_tts.get(), SIGNAL(TTsDeleted(int))};
+                         [this] { return int(m_tts->copyList().size()); }, m_tts.get(),
+                         SIGNAL(TTsDeleted(int))};
     m_families["firealarm"] = {"FAlarm", [this](int id) { return bool(m_alarms->findCopy(id)); },
-                               [this, locked] { return locked(m_alarms); }, m_alarms.get(), SIGNAL(m37Deleted(int))};
-    m_families["groups"] = {"MicGroup", [this](int id) { MicGroup g; return m_groups->findGroup(id, g); },
+                               [this, locked] { return locked(m_alarms); }, m_alarms.get(),
+                               SIGNAL(m37Deleted(int))};
+    m_families["groups"] = {"MicGroup",
+                            [this](int id) {
+                                MicGroup g;
+                                return m_groups->findGroup(id, g);
+                            },
                             [this] { return int(m_groups->groupList().size()); }, m_groups.get(),
                             SIGNAL(groupDeleted(int))};
-    m_families["regions"] = {"Region", [this](int id) { OvRegion r; return m_regions->findRegion(id, r); },
+    m_families["regions"] = {"Region",
+                             [this](int id) {
+                                 OvRegion r;
+                                 return m_regions->findRegion(id, r);
+                             },
                              [this] { return int(m_regions->regionList().size()); }, m_regions.get(),
                              SIGNAL(regionDeleted(int))};
     m_families["tasks"] = {"SoundSource", [this](int id) { return bool(m_tasks->findCopy(id)); },
                            [this] { return int(m_tasks->copyList().size()); }, m_tasks.get(),
                            SIGNAL(taskDeleted(int))};
     m_families["schemes"] = {"SchemeData", [this](int id) { return bool(m_schemes->findScheme(id, 0)); },
-                             [this] { return int(m_schemes->schemeList(0).value_or(std::vector<OvScheme>()).size()); },
+                             [this] {
+                                 return int(
+                                     m_schemes->schemeList(0).value_or(std::vector<OvScheme>()).size());
+                             },
                              m_schemes->view(0), SIGNAL(delTerminal(int))};
 }
 
@@ -201,7 +214,8 @@ void TestDeletionsSim::deletionOfNoRecordChangesNothing_data()
     QTest::newRow("unknown region id") << QByteArray("Region") << "regions" << 99 << "regions" << 3;
     QTest::newRow("unknown task id") << QByteArray("SoundSource") << "tasks" << 99 << "tasks" << 23;
     QTest::newRow("unknown scheme id") << QByteArray("SchemeData") << "schemes" << 99 << "schemes" << 2;
-    QTest::newRow("another scheme family's type") << QByteArray("AmpSchemeData") << "schemes" << 1 << "tasks" << 22;
+    QTest::newRow("another scheme family's type")
+        << QByteArray("AmpSchemeData") << "schemes" << 1 << "tasks" << 22;
     QTest::newRow("a task's id as a scheme") << QByteArray("SchemeData") << "tasks" << 21 << "tasks" << 20;
 }
 
