@@ -1,31 +1,47 @@
 // Every family's row reading over rows built from the input. Ids and integer
 // members must read as the standard conversions read them (atoi-like and
-// clamped for most, std::stoi for a capture box's id), and an empty name must
-// become the family's default name.
+// clamped for most, std::stoi for a capture box's id, atoll-like over 64 bits
+// for a task's dates), an empty name must become the family's default name,
+// and member lists must read back as they are written. The same rows, as a
+// log answer, go through the log pages' row and count readers.
 //
 // An input that starts with "[" is a list body and goes through the row
-// reader. Any other input is cut at 0xFF bytes into members: the first byte
-// of a piece picks the key and the kind of value, the rest is the value, so
-// the fuzzer reaches every key without having to write JSON.
+// reader and the log readers. Any other input starts with a selector byte
+// that picks a table of keys (modulo 3: 0 the devices, which 0xFF picks, 1 the
+// groups, regions, schemes, tasks and parameters, 2 the log rows); the rest
+// is cut at 0xFF bytes into members: the first byte of a piece picks the key
+// and the kind of value, the rest is the value, so the fuzzer reaches every
+// key without having to write JSON.
 #include "FuzzSupport.h"
 
 #include <QRegularExpression>
 
+#include "logs/OvLogManage.h"
+#include "logs/OvLogRow.h"
+#include "logs/RecordingName.h"
 #include "managers/callstations/CallStationRows.h"
 #include "managers/callstations/OvMicBtnCall.h"
 #include "managers/capture/OvCap.h"
+#include "managers/common/MemberIds.h"
 #include "managers/common/RowFields.h"
 #include "managers/common/RowSplitter.h"
 #include "managers/firealarm/FAlarmChannels.h"
 #include "managers/firealarm/OvFAlarm.h"
+#include "managers/groups/MicGroup.h"
 #include "managers/m37/OvM37.h"
 #include "managers/mic/MicBookEntry.h"
 #include "managers/mic/OvMic.h"
+#include "managers/regions/OvRegion.h"
+#include "managers/schemes/OvScheme.h"
+#include "managers/serverconfig/ServerParameter.h"
+#include "managers/tasks/SoundSourceTask.h"
 #include "managers/terminals/OvTerminal.h"
 #include "managers/tts/OvTts.h"
 #include "util/BodyParsers.h"
 
 #include <QByteArrayList>
+
+#include <json/writer.h>
 
 #include <cerrno>
 #include <climits>
@@ -46,6 +62,21 @@ const char *const kKeys[] = {
     "contactId", "contactType", "transferId", "transferType", "monitorId", "monitorType", "sourceId", "regionId",
 };
 constexpr unsigned kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
+
+const char *const kRecordKeys[] = {
+    "groupId",     "name",        "callWaitRule",  "ringTime", "terminalId",  "regionId",
+    "timerplanId", "enable",      "comment",       "sourceId", "status",      "sourceCategory",
+    "sourceType",  "timerPlanId", "sourceContent", "playVol",  "duration",    "playTimes",
+    "openAmp",     "week",        "startDate",     "endDate",  "executeTime", "value",
+};
+constexpr unsigned kRecordKeyCount = sizeof(kRecordKeys) / sizeof(kRecordKeys[0]);
+
+const char *const kLogKeys[] = {
+    "id",         "date",       "content",     "ip",         "name",     "terminalId",
+    "type",       "action",     "begin_time",  "end_time",   "callerId", "calledId",
+    "callerName", "calledName", "source_name", "recordfile", "count(*)",
+};
+constexpr unsigned kLogKeyCount = sizeof(kLogKeys) / sizeof(kLogKeys[0]);
 
 QByteArray textOf(const Json::Value &row, const char *key)
 {
@@ -68,6 +99,25 @@ int atoiClamped(const QByteArray &text)
 int atoiOf(const Json::Value &row, const char *key)
 {
     return atoiClamped(textOf(row, key));
+}
+
+// The C library's atoll over the text up to its first zero byte; beyond 64
+// bits strtoll stays at the limit.
+qint64 atollOf(const QByteArray &text)
+{
+    const std::string s(text.constData(), static_cast<size_t>(text.size()));
+    return static_cast<qint64>(std::strtoll(s.c_str(), nullptr, 10));
+}
+
+// A blank-separated id list as atoi reads each part.
+std::vector<int> idsOf(const QByteArray &text)
+{
+    std::vector<int> ids;
+    for (const QByteArray &part : text.split(' ')) {
+        if (!part.isEmpty())
+            ids.push_back(atoiClamped(part));
+    }
+    return ids;
 }
 
 std::optional<int> stoiOf(const QByteArray &text)
@@ -184,25 +234,206 @@ void checkOtherFamilies(const Json::Value &row)
         FUZZ_CHECK(channels[i].number == i + 1);
 }
 
+void checkGroupsAndRegions(const Json::Value &row)
+{
+    const std::vector<int> ids = idsOf(textOf(row, "terminalId"));
+
+    const MicGroup group = MicGroup::fromRow(row);
+    FUZZ_CHECK(group.id == atoiOf(row, "groupId"));
+    FUZZ_CHECK(group.name == textOf(row, "name"));
+    FUZZ_CHECK(group.ringRule == atoiOf(row, "callWaitRule"));
+    FUZZ_CHECK(group.ringTime == atoiOf(row, "ringTime"));
+    FUZZ_CHECK(group.members == ids);
+    // What an edit sends back reads as the same members in the same order.
+    FUZZ_CHECK(members::parseIds(members::joinIds(group.members)) == group.members);
+
+    const OvRegion region = OvRegion::fromRow(row);
+    FUZZ_CHECK(region.id == atoiOf(row, "regionId"));
+    FUZZ_CHECK(region.name == textOf(row, "name"));
+    FUZZ_CHECK(region.memberIds() == ids);
+}
+
+void checkSchemeAndParameter(const Json::Value &row)
+{
+    const OvScheme scheme = OvScheme::fromRow(row);
+    FUZZ_CHECK(scheme.id == atoiOf(row, "timerplanId"));
+    FUZZ_CHECK(scheme.name == nameOr(row, "Scheme_" + textOf(row, "terminalId")));
+    FUZZ_CHECK(scheme.enabled == atoiOf(row, "enable"));
+    FUZZ_CHECK(scheme.isEnabled() == (scheme.enabled == 1));
+    FUZZ_CHECK(scheme.comment == textOf(row, "comment"));
+    (void)scheme.toString();
+
+    const ServerParameter parameter = ServerParameter::fromRow(row);
+    FUZZ_CHECK(parameter.name == textOf(row, "name"));
+    FUZZ_CHECK(parameter.value == textOf(row, "value"));
+    static const QByteArray kNamed[] = {"Record_Server", "Talk_Log_Server", "Vad_Ptt_Time_Out",
+                                        "System_Name"};
+    bool named = false;
+    for (const QByteArray &n : kNamed)
+        named = named || parameter.name == n;
+    FUZZ_CHECK((parameter.kind != ServerParameter::Other) == named);
+}
+
+void checkTask(const Json::Value &row)
+{
+    const SoundSourceTask task = SoundSourceTask::fromRow(row);
+    FUZZ_CHECK(task.id == atoiOf(row, "sourceId"));
+    FUZZ_CHECK(task.name == textOf(row, "name"));
+    FUZZ_CHECK(task.status == atoiOf(row, "status"));
+    FUZZ_CHECK(task.category == atoiOf(row, "sourceCategory"));
+    FUZZ_CHECK(task.sourceType == atoiOf(row, "sourceType"));
+    FUZZ_CHECK(task.timerPlanId == atoiOf(row, "timerPlanId"));
+    FUZZ_CHECK(task.sourceContent == textOf(row, "sourceContent"));
+    FUZZ_CHECK(task.playVolume == atoiOf(row, "playVol"));
+    FUZZ_CHECK(task.duration == atoiOf(row, "duration"));
+    FUZZ_CHECK(task.playTimes == atoiOf(row, "playTimes"));
+    FUZZ_CHECK(task.openAmp == atoiOf(row, "openAmp"));
+    FUZZ_CHECK(task.week == atoiOf(row, "week"));
+    FUZZ_CHECK(task.startDate == atollOf(textOf(row, "startDate")));
+    FUZZ_CHECK(task.endDate == atollOf(textOf(row, "endDate")));
+    FUZZ_CHECK(task.terminalText == textOf(row, "terminalId"));
+    FUZZ_CHECK(task.terminals == idsOf(task.terminalText));
+    FUZZ_CHECK(task.displayName() == (task.name.isEmpty() ? "Task_" + task.terminalText : task.name));
+
+    // The terminals and execution times an edit sends back read as they are.
+    SoundSourceTask edited;
+    edited.setTerminals(task.terminals);
+    FUZZ_CHECK(SoundSourceTask::readTerminals(edited.terminalText) == task.terminals);
+    for (const ExecTime &e : task.execTimes) {
+        FUZZ_CHECK(e.name.size() <= 31);
+        FUZZ_CHECK(task.executeTime.contains(e.name));
+    }
+    FUZZ_CHECK(SoundSourceTask::readExecTimes(SoundSourceTask::writeExecTimes(task.execTimes))
+               == task.execTimes);
+    FUZZ_CHECK(SoundSourceTask::statusName(task.status) != nullptr);
+    FUZZ_CHECK(SoundSourceTask::sourceTypeName(task.sourceType) != nullptr);
+    (void)task.toString();
+}
+
 void checkRow(const Json::Value &row)
 {
     checkTerminal(row);
     checkMicrophones(row);
     checkOtherFamilies(row);
+    checkGroupsAndRegions(row);
+    checkSchemeAndParameter(row);
+    checkTask(row);
+}
+
+// The log readers' decimal reading: leading blanks (space, tab) and a sign,
+// the digits up to the first other byte, clamped. Compared with atoi where
+// the two agree, that is unless another white-space byte leads.
+void checkLogNumber(int read, const QByteArray &text)
+{
+    int i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && text[i] >= '\n' && text[i] <= '\r')
+        return;
+    FUZZ_CHECK(read == atoiClamped(text));
+}
+
+// A text member of a log row, where the row holds a JSON string.
+void checkLogText(const QString &read, const Json::Value &row, const char *key)
+{
+    if (row[key].isString())
+        FUZZ_CHECK(read == QString::fromUtf8(textOf(row, key)));
+}
+
+void checkLogRow(int code, const OvLogRow &read, const Json::Value &row)
+{
+    checkLogNumber(read.id, textOf(row, "id"));
+    if (code == OvLogManage::kFirstCode + OvLogManage::UserPage) {
+        checkLogText(read.date, row, "date");
+        checkLogText(read.content, row, "content");
+        checkLogText(read.name, row, "name");
+        checkLogText(read.ip, row, "ip");
+    } else if (code == OvLogManage::kFirstCode + OvLogManage::TermPage) {
+        checkLogNumber(read.terminalId, textOf(row, "terminalId"));
+        checkLogText(read.content, row, "action");
+        checkLogText(read.type, row, "type");
+    } else {
+        checkLogNumber(read.callerId, textOf(row, "callerId"));
+        checkLogNumber(read.calledId, textOf(row, "calledId"));
+        checkLogText(read.date, row, "begin_time");
+        checkLogText(read.endTime, row, "end_time");
+        checkLogText(read.content, row, "source_name");
+        checkLogText(read.recordFile, row, "recordfile");
+        // A recording's local name is one plain name or nothing.
+        const QString local = recordingFileName(read.recordFile);
+        FUZZ_CHECK(local.isEmpty()
+                   || (!local.contains(QLatin1Char('/')) && !local.contains(QLatin1Char('\\'))
+                       && local != QLatin1String(".") && local != QLatin1String("..")
+                       && read.recordFile.endsWith(local)));
+        FUZZ_CHECK(!logrow::talkTypeText(read.type).isEmpty());
+        const QString exported = logrow::talkTypeExportText(read.type);
+        FUZZ_CHECK(exported == QStringLiteral("对讲") || exported == QStringLiteral("广播")
+                   || exported == QLatin1String("UNKNOW"));
+    }
+    // A time that is no number is shown as it is.
+    bool isNumber = false;
+    read.date.trimmed().toLongLong(&isNumber);
+    const QString shown = logrow::formatTime(read.date);
+    FUZZ_CHECK(isNumber || shown == read.date);
+}
+
+// A log answer: the pages' rows and the count. Rows are read only from an
+// array of objects; a count only from an array whose first member is an
+// object, and a plain decimal count is always read.
+void checkLogAnswer(const QByteArray &body)
+{
+    Json::Value root;
+    const bool parsed = body::parseJson(body, root);
+    bool objects = parsed && root.isArray();
+    for (Json::ArrayIndex i = 0; objects && i < root.size(); ++i)
+        objects = root[i].isObject();
+    for (const int kind :
+         {OvLogManage::UserPage, OvLogManage::TalkPage, OvLogManage::TermPage, OvLogManage::RecordPage}) {
+        const int code = OvLogManage::kFirstCode + kind;
+        std::vector<OvLogRow> rowsRead;
+        FUZZ_CHECK(OvLogManage::parseRows(code, body, rowsRead) == objects);
+        if (!objects)
+            continue;
+        FUZZ_CHECK(rowsRead.size() == root.size());
+        for (Json::ArrayIndex i = 0; i < root.size(); ++i)
+            checkLogRow(code, rowsRead[i], root[i]);
+    }
+
+    int count = -7;
+    const bool counted = OvLogManage::parseCount(body, &count);
+    const bool countable = parsed && root.isArray() && !root.empty() && root[0].isObject();
+    FUZZ_CHECK(countable || !counted);
+    FUZZ_CHECK(counted ? count >= 0 : count == -7);
+    if (countable && root[0]["count(*)"].isString()) {
+        static const QRegularExpression plain(QStringLiteral("^[0-9]{1,9}$"));
+        const QByteArray text = textOf(root[0], "count(*)").trimmed();
+        if (plain.match(QString::fromLatin1(text)).hasMatch())
+            FUZZ_CHECK(counted && count == atoiClamped(text));
+    }
+}
+
+// The row as the server would send it: a one-row list.
+QByteArray asAnswer(const Json::Value &row)
+{
+    Json::Value list(Json::arrayValue);
+    list.append(row);
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return QByteArray::fromStdString(Json::writeString(writer, list));
 }
 
 // One member from a piece of the input: its first byte picks the key and
 // whether the value is a text, an integer, a floating-point number or a
 // boolean / null.
-void addMember(Json::Value &row, const QByteArray &piece)
+void addMember(Json::Value &row, const QByteArray &piece, const char *const *keys, unsigned keyCount)
 {
     if (piece.isEmpty())
         return;
     const unsigned selector = static_cast<unsigned char>(piece[0]);
-    const char *key = kKeys[selector % kKeyCount];
+    const char *key = keys[selector % keyCount];
     const QByteArray value = piece.mid(1);
     const std::string digits(value.constData(), static_cast<size_t>(value.size()));
-    switch ((selector / kKeyCount) % 4) {
+    switch ((selector / keyCount) % 4) {
     case 0:
         row[key] = rows::jsonText(value);
         break;
@@ -233,11 +464,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input = fuzzsupport::bytesFrom(data, size, 0);
     if (input.startsWith('[')) {
         rows::forEachRow(input, checkRow);
+        checkLogAnswer(input);
         return 0;
     }
+    if (size == 0)
+        return 0;
+    const char *const *keys = kKeys;
+    unsigned keyCount = kKeyCount;
+    if (data[0] % 3 == 1) {
+        keys = kRecordKeys;
+        keyCount = kRecordKeyCount;
+    } else if (data[0] % 3 == 2) {
+        keys = kLogKeys;
+        keyCount = kLogKeyCount;
+    }
     Json::Value row(Json::objectValue);
-    for (const QByteArray &piece : input.split('\xff'))
-        addMember(row, piece);
+    for (const QByteArray &piece : fuzzsupport::bytesFrom(data, size, 1).split('\xff'))
+        addMember(row, piece, keys, keyCount);
     checkRow(row);
+    checkLogAnswer(asAnswer(row));
     return 0;
 }

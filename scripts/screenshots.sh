@@ -5,7 +5,9 @@
 # mobile-device and call-station pages with the M26, M48 and microphone settings
 # dialogs, the capture and fire-alarm pages with their settings and channel
 # dialogs, the media page with a download in its transfer table, the four task
-# pages and the timer task dialog to
+# pages and the timer task dialog, the region, microphone-group and
+# system-settings pages, the user, talk and terminal log pages with the log
+# export dialog and the talk-record page to
 # docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
@@ -26,9 +28,14 @@ mkdir -p "$OUT"
 source "$ROOT/scripts/sim-session.sh"
 XVFB_PID=""
 CONSOLE_PID=""
+LOGDB_DIR=""
 cleanup() {
   [ -n "$CONSOLE_PID" ] && kill "$CONSOLE_PID" 2>/dev/null || true
   stop_sim
+  if [ -n "$LOGDB_DIR" ]; then
+    bash "$ROOT/scripts/logdb.sh" stop "$LOGDB_DIR" || true
+    rm -rf "$LOGDB_DIR"
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -224,3 +231,48 @@ sleep 2
 click 300 368
 grab region-page 2
 stop_console
+
+# The microphone-group page of the same category (a click on "Security Team"
+# lists its members) and the system-settings page.
+start_console -serverip 127.0.0.1 -user admin -password admin
+sleep 5
+click 311 62
+sleep 1
+click 90 230
+sleep 2
+click 300 306
+grab micgroup-page 2
+click 90 318
+grab system-settings-page 2
+stop_console
+
+# The log pages ("用户日志") and the talk records ("录音") read a throw-away
+# log database on port 8666, as in the demo: the simulator names it as its
+# talk-log server. "导出" on the terminal log opens the export dialog.
+LOG_PORT=8666
+if (exec 3<>"/dev/tcp/127.0.0.1/$LOG_PORT") 2>/dev/null; then
+  echo "screenshots: port $LOG_PORT is taken; no pictures of the log pages" >&2
+else
+  stop_sim
+  start_sim "$BUILD" "$WORK" --log-server "127.0.0.1:$LOG_PORT"
+  LOGDB_DIR=$(mktemp -d)
+  bash "$ROOT/scripts/logdb.sh" start "$LOGDB_DIR" "$LOG_PORT" --owner $$
+  start_console -serverip 127.0.0.1 -user admin -password admin
+  sleep 5
+  click 431 62
+  grab user-log-page 3
+  click 90 230
+  grab talk-log-page 3
+  click 90 274
+  grab terminal-log-page 3
+  click 1066 718
+  grab log-export-dialog 2
+  click 908 446     # 取消
+  sleep 1
+  click 551 62
+  grab talk-record-page 3
+  stop_console
+  bash "$ROOT/scripts/logdb.sh" stop "$LOGDB_DIR"
+  rm -rf "$LOGDB_DIR"
+  LOGDB_DIR=""
+fi

@@ -71,8 +71,10 @@ qint64 leadingDecimal(const char *p)
     constexpr quint64 kLimit = static_cast<quint64>(std::numeric_limits<qint64>::max()) + 1;
     quint64 value = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
-        if (value < kLimit)
-            value = value * 10 + static_cast<quint64>(*p - '0');
+        // Checked before multiplying: ten times a value near the limit does
+        // not fit in 64 bits, and a wrapped value would pass for a small one.
+        const quint64 digit = static_cast<quint64>(*p - '0');
+        value = value > (kLimit - digit) / 10 ? kLimit : value * 10 + digit;
     }
     if (value >= kLimit)
         return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();

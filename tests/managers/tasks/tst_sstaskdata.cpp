@@ -74,6 +74,16 @@ void TestSsTaskData::rows_data()
         << QByteArray(R"({"sourceId":"5","name":"A","startDate":"4102444800","endDate":"4133980800"})")
         << QString("task 5 \"A\" status 0 category 0 source 0 scheme 0 terminals \"\" exec \"\" | A |  | "
                    "4102444800 4133980800");
+    QTest::newRow("dates beyond 64 bits stay at the limits")
+        << QByteArray(R"({"sourceId":"6","name":"B","startDate":"20000000000000000000",)"
+                      R"("endDate":"-99999999999999999999"})")
+        << QString("task 6 \"B\" status 0 category 0 source 0 scheme 0 terminals \"\" exec \"\" | B |  | "
+                   "9223372036854775807 -9223372036854775808");
+    QTest::newRow("dates at the limits")
+        << QByteArray(R"({"sourceId":"8","name":"C","startDate":"9223372036854775807",)"
+                      R"("endDate":"-9223372036854775808"})")
+        << QString("task 8 \"C\" status 0 category 0 source 0 scheme 0 terminals \"\" exec \"\" | C |  | "
+                   "9223372036854775807 -9223372036854775808");
     QTest::newRow("terminal text with extra blanks")
         << QByteArray(R"({"sourceId":"7","name":"F","status":"1","terminalId":" 1  2 x3"})")
         << QString("task 7 \"F\" status 1 category 0 source 0 scheme 0 terminals \" 1  2 x3\" exec \"\" | F | 1,2,0 | "
@@ -103,6 +113,9 @@ void TestSsTaskData::execTimes_data()
     QTest::newRow("piece without mark skipped") << QByteArray("A#$%1!!!broken!!!B#$%2") << QString("A=1,B=2");
     QTest::newRow("piece with two marks skipped") << QByteArray("A#$%1#$%2!!!B#$%x") << QString("B=0");
     QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("time beyond 64 bits stays at the limit")
+        << QByteArray("A#$%20000000000000000000!!!B#$%-18446744073709551617")
+        << QString("A=9223372036854775807,B=-9223372036854775808");
     QTest::newRow("long chinese name cut whole")
         << QByteArray("\xe6\x95\x99").repeated(12) + "#$%5"
         << QString::fromUtf8(QByteArray("\xe6\x95\x99").repeated(10)) + "=5";

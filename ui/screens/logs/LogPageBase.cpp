@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 LogPageBase::LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent)
     : QWidget(parent), m_kind(std::move(kind)), m_logs(logs), m_conn(conn)
 {
@@ -91,6 +93,16 @@ void LogPageBase::buildWidgets()
     layout->addLayout(bottom);
     // A log line has no single name or address column: every column is searched.
     TableComfort::attach(m_table, this);
+    // Columns are sized without room for a sort arrow (showRows): the column
+    // that gets one is widened to hold it beside its title.
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int section) {
+        QHeaderView *header = m_table->horizontalHeader();
+        if (section < 0 || section + 1 >= m_table->columnCount())
+            return;
+        const int wanted = std::min(header->sectionSizeHint(section), int(kMaxColumnWidth));
+        if (m_table->columnWidth(section) < wanted)
+            m_table->setColumnWidth(section, wanted);
+    });
 }
 
 void LogPageBase::start()
@@ -145,12 +157,19 @@ void LogPageBase::showRows(std::vector<OvLogRow> rows)
         m_table->item(i, 0)->setData(Qt::UserRole, m_rows[static_cast<size_t>(i)].id);
     }
     // Times and names get their whole width (within reason); the last
-    // column takes the rest.
+    // column takes the rest. A header keeps room for a sort arrow only where
+    // one is drawn, on the sorted column: with that room in every header the
+    // nine columns of the talk records would not fit a 1366-pixel screen.
+    QHeaderView *header = m_table->horizontalHeader();
+    const bool arrows = header->isSortIndicatorShown();
+    const int sorted = header->sortIndicatorSection();
     for (int c = 0; c + 1 < m_table->columnCount(); ++c) {
+        header->setSortIndicatorShown(arrows && c == sorted);
         m_table->resizeColumnToContents(c);
         if (m_table->columnWidth(c) > kMaxColumnWidth)
             m_table->setColumnWidth(c, kMaxColumnWidth);
     }
+    header->setSortIndicatorShown(arrows);
     m_table->setUpdatesEnabled(true);
     updatePageLabel();
 }

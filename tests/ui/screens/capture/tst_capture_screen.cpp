@@ -1,4 +1,4 @@
-#include "../ScreenTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "screens/capture/OvCapInfoForm.h"
 #include "screens/capture/OvSetCapDialog.h"
 #include "view/CaptureHolder.h"

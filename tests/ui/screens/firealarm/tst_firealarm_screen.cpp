@@ -1,4 +1,4 @@
-#include "../ScreenTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "framework/OvSelectTableCtrl.h"
 #include "managers/firealarm/OvFAlarmListMgr.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"

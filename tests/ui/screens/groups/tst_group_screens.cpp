@@ -111,8 +111,9 @@ private slots:
     void regionEditKeepsMembersNotListed();
     void regionRefusalKeepsTheTableAndSaysWhy();
     void regionDeleteOfSelectedRows();
-    void serverDeleteRemovesTheRow();
+    void serverDeleteRemovesTheRegionRow();
     void groupPageShowsRulesAndTimes();
+    void serverDeleteRemovesTheGroupRow();
     void groupRenameKeepsTheRingOrder();
     void groupNewAndItsRefusal();
     void deniedWithoutTerminalLevel();
@@ -367,16 +368,19 @@ void TestGroupScreens::regionDeleteOfSelectedRows()
     QCOMPARE(int(m_regions->regionList().size()), 1);
 }
 
-void TestGroupScreens::serverDeleteRemovesTheRow()
+void TestGroupScreens::serverDeleteRemovesTheRegionRow()
 {
     OvRegionMgrForm form(*m_regions, [this] { return regionTerminals(); });
     form.regionTable()->setCurrentCell(rowOfId(form.regionTable(), 3), 0);
     form.widget_item_clicked(form.regionTable()->item(rowOfId(form.regionTable(), 3), 0));
     QCOMPARE(form.memberTable()->rowCount(), 4);
-    // What the dispatcher does with the server's "DELETE", "Packet-Type:Region", "Id: 3".
-    m_centre->manager(OvManageCenter::RegionSlot)->onDelete("Region", 3);
+    // Another console's removal: the simulator drops the record and sends
+    // "DELETE", "Packet-Type:Region", "Id: 3" through the receive path.
+    QCOMPARE(m_sim->command("delete region 3"), QStringLiteral("ok"));
     QTRY_COMPARE(column(form.regionTable(), 1), QStringList({"4", "2", "1"}));
     QCOMPARE(form.memberTable()->rowCount(), 0);
+    QCOMPARE(m_regions->fetchList(), 0);
+    QCOMPARE(int(m_regions->regionList().size()), 3);
 }
 
 void TestGroupScreens::groupPageShowsRulesAndTimes()
@@ -389,6 +393,25 @@ void TestGroupScreens::groupPageShowsRulesAndTimes()
     QCOMPARE(column(form.memberTable(), 0),
              QStringList({QStringLiteral("Security Desk"), QStringLiteral("Teacher Office"),
                           QStringLiteral("校长室话筒")}));
+}
+
+void TestGroupScreens::serverDeleteRemovesTheGroupRow()
+{
+    OvMicGroupInfoForm form(*m_groups, [this] { return mics(); });
+    const int row = rowOfId(form.groupTable(), 2);
+    form.groupTable()->setCurrentCell(row, 0);
+    form.widget_item_clicked(form.groupTable()->item(row, 0));
+    QCOMPARE(form.memberTable()->rowCount(), 3);
+    // "DELETE", "Packet-Type:MicGroup", "Id: 2", after the simulator removed it.
+    QCOMPARE(m_sim->command("delete callservergroup 2"), QStringLiteral("ok"));
+    QTRY_COMPARE(column(form.groupTable(), 1), QStringList({"3", "1"}));
+    QCOMPARE(form.memberTable()->rowCount(), 0);
+    // A DELETE for a group the page does not show leaves it as it is.
+    QCOMPARE(m_sim->command("delete MicGroup 77"), QStringLiteral("ok"));
+    QCOMPARE(m_sim->command("delete callservergroup 1"), QStringLiteral("ok"));
+    QTRY_COMPARE(column(form.groupTable(), 1), QStringList({"3"}));
+    QCOMPARE(m_groups->fetchList(), 0);
+    QCOMPARE(int(m_groups->groupList().size()), 1);
 }
 
 void TestGroupScreens::groupRenameKeepsTheRingOrder()
