@@ -1,4 +1,4 @@
-#include "../ScreenTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "managers/m37/OvM37ListMgr.h"
 #include "screens/m37/OvM37InfoForm.h"
 

@@ -1,4 +1,4 @@
-#include "../ScreenTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "managers/mic/OvMicListMgr.h"

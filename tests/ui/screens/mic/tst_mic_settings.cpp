@@ -1,4 +1,4 @@
-#include "../ScreenTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "framework/OvSelectTableCtrl.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "managers/callstations/OvM48ListMgr.h"

@@ -1,4 +1,4 @@
-#include "../ScreenTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "framework/BaseSetNameDialog.h"
 #include "managers/tts/OvTtsListMgr.h"
 #include "screens/tts/OvTtsInfoForm.h"
