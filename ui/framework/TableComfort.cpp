@@ -109,7 +109,9 @@ TableComfort::TableComfort(QTableView *table, QWidget *page, const QVector<int> 
         auto *edit = new QShortcut(QKeySequence(key), m_table, nullptr, nullptr, Qt::WidgetShortcut);
         connect(edit, &QShortcut::activated, this, [this, press] {
             const QModelIndex current = m_table->currentIndex();
-            if (current.isValid() && !m_table->isRowHidden(current.row()))
+            if (!current.isValid() || m_table->isRowHidden(current.row()))
+                return;
+            if (!m_opener || !m_opener(current.row()))
                 press(m_edit);
         });
     }
@@ -218,6 +220,11 @@ void TableComfort::setKeyButtons(QAbstractButton *remove, QAbstractButton *edit)
 {
     m_remove = remove;
     m_edit = edit;
+}
+
+void TableComfort::setRowOpener(Opener opener)
+{
+    m_opener = std::move(opener);
 }
 
 void TableComfort::headerClicked(int column)

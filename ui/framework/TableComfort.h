@@ -65,6 +65,11 @@ public:
 
     // Buttons the Delete and Enter keys press (either may be null).
     void setKeyButtons(QAbstractButton *remove, QAbstractButton *edit);
+    // What Enter does on a row before the edit button is pressed: true when
+    // the opener took the row (the media page enters a directory), false to
+    // press the edit button as usual.
+    using Opener = std::function<bool(int row)>;
+    void setRowOpener(Opener opener);
     // A second list on a page (the members of the selected region): its
     // field takes no Ctrl+F, which stays with the page's main list (two
     // fields answering one key in a window would leave it to neither).
@@ -116,6 +121,7 @@ private:
     Sort m_sort = Sort::PageOrder;
     int m_sortColumn = -1;
     Pinned m_pinned;
+    Opener m_opener;
     QVector<int> m_order;  // the sorted order while no row changed; empty: to sort again
     QVector<int> m_marked;
     bool m_allMarked = false;

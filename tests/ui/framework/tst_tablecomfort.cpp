@@ -290,6 +290,24 @@ void TestTableComfort::filterFieldKeys()
     f.table->setCurrentCell(-1, -1);
     QTest::keyClick(f.table, Qt::Key_Return);
     QCOMPARE(edits, 2);
+
+    // A row opener takes Enter on the rows it opens (the media page's
+    // directories); on the others Enter presses the edit button.
+    QList<int> opened;
+    f.comfort->setRowOpener([&opened](int row) {
+        if (row % 2 == 0)
+            return false;
+        opened << row;
+        return true;
+    });
+    f.table->setCurrentCell(1, 0);
+    QTest::keyClick(f.table, Qt::Key_Return);
+    QCOMPARE(opened, QList<int>({1}));
+    QCOMPARE(edits, 2);
+    f.table->setCurrentCell(2, 0);
+    QTest::keyClick(f.table, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(opened, QList<int>({1}));
+    QCOMPARE(edits, 3);
 }
 
 // A page with a second list (the members of the selected entry): each list

@@ -114,7 +114,15 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     m_view = new OvMediaViewCtrl(m_mediaTable, m_files, this);
     connect(m_view, &OvMediaViewCtrl::updateMediaPath, this, &OvMediaMgrForm::slot_showMediaPath);
     TableComfort *comfort = TableComfort::attach(m_mediaTable, this, {OvMediaViewCtrl::NameColumn});
-    comfort->setKeyButtons(remove, nullptr);
+    // Enter opens a directory (".." included) as a double-click does, and
+    // renames a file: a file's only edit on this page.
+    comfort->setKeyButtons(remove, rename);
+    comfort->setRowOpener([this](int row) {
+        if (!m_view->isDirAt(row))
+            return false;
+        m_view->enterSelected();
+        return true;
+    });
     // The way up stays where it is, whatever is typed or sorted.
     comfort->setPinned([this](int row) { return m_view->nameAt(row) == QLatin1String(".."); });
     m_transfers = new OvDownAndUploadViewCtr(m_transferTable, m_files, QStringLiteral("UploadAndDownloadNote"),

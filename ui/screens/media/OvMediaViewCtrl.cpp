@@ -8,10 +8,12 @@
 #include "media/TcpSocketClient.h"
 #include "screens/media/MediaNames.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 const QString kUp = QStringLiteral("..");
@@ -31,8 +33,26 @@ OvMediaViewCtrl::OvMediaViewCtrl(QTableWidget *table, OvFtpClientMgr &files, QOb
     m_table->setColumnCount(ColumnCount);
     m_table->setHorizontalHeaderLabels(
         {QStringLiteral("名称"), QStringLiteral("修改日期"), QStringLiteral("类型"), QStringLiteral("文件大小")});
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setHighlightSections(false);
+    // The operator sizes the date, type and size columns (the widths are
+    // remembered with the table's layout); the name takes what is left.
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    header->setHighlightSections(false);
+    // Wide enough at first for the caption and the longest text the column
+    // shows, so the name keeps most of the row.
+    const QFontMetrics metrics(m_table->font());
+    const std::pair<int, QStringList> samples[] = {
+        {DateColumn, {QStringLiteral("0000-00-00 00:00:00")}},
+        {TypeColumn, {tr("Media File"), tr("Folder")}},
+        {SizeColumn, {QStringLiteral("0000.00MB")}},
+    };
+    for (const auto &sample : samples) {
+        int text = metrics.horizontalAdvance(m_table->horizontalHeaderItem(sample.first)->text());
+        for (const QString &s : sample.second)
+            text = qMax(text, metrics.horizontalAdvance(s));
+        header->resizeSection(sample.first, text + 3 * metrics.averageCharWidth());
+    }
     m_table->verticalHeader()->setVisible(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

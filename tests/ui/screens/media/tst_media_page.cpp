@@ -4,9 +4,13 @@
 #include "MediaPageFixture.h"
 
 #include "config/ConfigFile.h"
+#include "framework/LayoutFile.h"
+#include "framework/TableComfort.h"
 #include "screens/media/MediaNames.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QSignalSpy>
 
 class TestMediaPage : public QObject
 {
@@ -24,6 +28,8 @@ private slots:
     void failuresShowTheirMessage();
     void downloadRemembersDirectory();
     void contextMenuEntries();
+    void enterOpensDirectoriesAndRenamesFiles();
+    void columnWidthsAreTheOperators();
 
 private:
     std::unique_ptr<MediaPageFixture> f;
@@ -282,6 +288,107 @@ void TestMediaPage::contextMenuEntries()
         QCOMPARE(f->form->deleteMenuAction()->isEnabled(), c.remove);
         QCOMPARE(f->form->renameMenuAction()->isEnabled(), c.rename);
     }
+}
+
+// Enter on a row does what a double-click does on a directory (".." too),
+// and opens the rename dialog of a file; Delete asks before it removes.
+void TestMediaPage::enterOpensDirectoriesAndRenamesFiles()
+{
+    QTableWidget *t = f->form->mediaTable();
+    f->form->show();
+    QApplication::setActiveWindow(f->form.get());
+    QVERIFY(QTest::qWaitForWindowActive(f->form.get()));
+    QSignalSpy renames(f->form->findChild<QPushButton *>(QStringLiteral("renameButton")),
+                       &QPushButton::clicked);
+    const auto press = [t](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        t->setFocus();
+        QTest::keyClick(t, key, modifiers);
+    };
+
+    f->select(QStringLiteral("背景音乐"));
+    press(Qt::Key_Return);
+    QVERIFY(f->waitShown(QStringLiteral("/背景音乐"), QStringLiteral("晨曲.mp3")));
+    QCOMPARE(renames.count(), 0);
+
+    f->select(QStringLiteral("晨曲.mp3"));
+    f->typedName = QStringLiteral("晨歌");
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(renames.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f->store(QStringLiteral("背景音乐/晨歌.mp3"))).isFile(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f->shownNames().contains(QStringLiteral("晨歌.mp3")), 10000);
+    QVERIFY(!QFileInfo::exists(f->store(QStringLiteral("背景音乐/晨曲.mp3"))));
+
+    // The way up stays on top whatever the filter keeps.
+    TableComfort::of(t)->setFilterText(QStringLiteral("晨歌"));
+    f->select(QStringLiteral("晨歌.mp3"));
+    f->confirm = false;
+    press(Qt::Key_Delete);
+    QCOMPARE(f->messages, QStringList{QStringLiteral("Delete chosen media?")});
+    QVERIFY(QFileInfo(f->store(QStringLiteral("背景音乐/晨歌.mp3"))).isFile());
+    f->select(QStringLiteral(".."));
+    QVERIFY(!t->isRowHidden(f->rowOf(QStringLiteral(".."))));
+    press(Qt::Key_Return);
+    QVERIFY(f->waitShown(QString(), QStringLiteral("背景音乐")));
+    QCOMPARE(renames.count(), 1);
+}
+
+// The date, type and size columns are as wide as their texts at first and
+// then as the operator drags them, through a new listing and the next
+// start; the name column takes the rest of the row.
+void TestMediaPage::columnWidthsAreTheOperators()
+{
+    QTableWidget *t = f->form->mediaTable();
+    QHeaderView *header = t->horizontalHeader();
+    QCOMPARE(header->sectionResizeMode(OvMediaViewCtrl::NameColumn), QHeaderView::Stretch);
+    const QList<int> sized = {OvMediaViewCtrl::DateColumn, OvMediaViewCtrl::TypeColumn,
+                              OvMediaViewCtrl::SizeColumn};
+    for (const int column : sized) {
+        QCOMPARE(header->sectionResizeMode(column), QHeaderView::Interactive);
+        QVERIFY(t->fontMetrics().horizontalAdvance(t->horizontalHeaderItem(column)->text())
+                < t->columnWidth(column));
+        for (int row = 0; row < t->rowCount(); ++row) {
+            if (const QTableWidgetItem *item = t->item(row, column))
+                QVERIFY2(t->fontMetrics().horizontalAdvance(item->text()) < t->columnWidth(column),
+                         qPrintable(item->text()));
+        }
+    }
+    // On a 1366x768 screen, beside the category column of the main window.
+    f->form->resize(1366 - 180, 600);
+    f->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f->form.get()));
+    int others = 0;
+    for (const int column : sized)
+        others += t->columnWidth(column);
+    QVERIFY2(t->columnWidth(OvMediaViewCtrl::NameColumn) > others,
+             qPrintable(QStringLiteral("name %1, others %2").arg(t->columnWidth(0)).arg(others)));
+
+    // The operator drags the date column's border.
+    const int dragged = t->columnWidth(OvMediaViewCtrl::DateColumn) + 40;
+    const QPoint handle(header->sectionViewportPosition(OvMediaViewCtrl::DateColumn)
+                            + header->sectionSize(OvMediaViewCtrl::DateColumn) - 1,
+                        header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, handle);
+    header->resizeSection(OvMediaViewCtrl::DateColumn, dragged);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, handle + QPoint(40, 0));
+    const QString section = QStringLiteral("mediaButton/mediaTable");
+    LayoutFile file;
+    QTRY_VERIFY((TableComfort::of(t)->saveLayout(file, section),
+                 file.value(section, QStringLiteral("Widths")).split(QLatin1Char(',')).value(1)
+                     == QString::number(dragged)));
+    f->select(QStringLiteral("背景音乐"));
+    f->view()->mediaTableDClicked();
+    QVERIFY(f->waitShown(QStringLiteral("/背景音乐"), QStringLiteral("晨曲.mp3")));
+    QTRY_COMPARE(t->columnWidth(OvMediaViewCtrl::DateColumn), dragged);
+
+    // The next start.
+    f->form.reset();
+    f->form = std::make_unique<OvMediaMgrForm>(*f->files, QString(), 0);
+    QTableWidget *again = f->form->mediaTable();
+    QVERIFY(again->columnWidth(OvMediaViewCtrl::DateColumn) != dragged);
+    TableComfort::of(again)->restoreLayout(file, section);
+    QCOMPARE(again->columnWidth(OvMediaViewCtrl::DateColumn), dragged);
+    QVERIFY(f->waitShown(QString(), QStringLiteral("背景音乐")));
+    QCOMPARE(again->columnWidth(OvMediaViewCtrl::DateColumn), dragged);
 }
 
 QTEST_MAIN(TestMediaPage)
