@@ -271,18 +271,18 @@ void TestScreenComfort::everyScreen_data()
                                 << "deleteBtn" << "editBtn" << "" << true;
     QTest::newRow("manual tasks") << ScreenId::ManualTask << QStringList{"taskTable"} << none
                                   << "deleteBtn" << "editBtn" << "" << true;
-    // The scheme panel beside the timer tasks has its own keys, buttons and
-    // tests.
-    QTest::newRow("timer tasks") << ScreenId::TimerTask << QStringList{"taskTable"}
-                                 << QStringList{"schemeTable"} << "deleteBtn" << "editBtn" << "" << true;
+    // The scheme panel beside the timer tasks has a filter field of its own;
+    // its keys and buttons have their own tests.
+    QTest::newRow("timer tasks") << ScreenId::TimerTask << QStringList{"taskTable", "schemeTable"} << none
+                                 << "deleteBtn" << "editBtn" << "" << true;
     // Integration tasks are edited only by the system that made them.
     QTest::newRow("integration tasks") << ScreenId::SdkTask << QStringList{"taskTable"} << none
                                        << "" << "" << "" << true;
-    // Log pages: read only, and their table has no name of its own.
-    QTest::newRow("user log") << ScreenId::UserLog << QStringList{""} << none << "" << "" << "" << true;
-    QTest::newRow("talk log") << ScreenId::TalkLog << QStringList{""} << none << "" << "" << "" << true;
-    QTest::newRow("terminal log") << ScreenId::TermLog << QStringList{""} << none << "" << "" << "" << true;
-    QTest::newRow("talk records") << ScreenId::TalkRecord << QStringList{""} << none
+    // Log pages: read only.
+    QTest::newRow("user log") << ScreenId::UserLog << QStringList{"fLogTable"} << none << "" << "" << "" << true;
+    QTest::newRow("talk log") << ScreenId::TalkLog << QStringList{"fLogTable"} << none << "" << "" << "" << true;
+    QTest::newRow("terminal log") << ScreenId::TermLog << QStringList{"fLogTable"} << none << "" << "" << "" << true;
+    QTest::newRow("talk records") << ScreenId::TalkRecord << QStringList{"fLogTable"} << none
                                   << "" << "" << "" << true;
 }
 
