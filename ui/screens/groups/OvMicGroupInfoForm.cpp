@@ -73,6 +73,12 @@ OvMicGroupInfoForm::OvMicGroupInfoForm(OvMicGroupListMgr &list, GroupMicSource m
     connect(remove, &QPushButton::clicked, this, &OvMicGroupInfoForm::slot_delete_clicked);
     connect(m_groups, &QTableWidget::itemDoubleClicked, this, &OvMicGroupInfoForm::slot_edit_clicked);
     connect(m_groups, &QTableWidget::itemClicked, this, &OvMicGroupInfoForm::widget_item_clicked);
+    // The arrow keys move the current row without a click: the members
+    // follow it all the same.
+    connect(m_groups, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (row >= 0 && row != previousRow && m_groups->hasFocus())
+            widget_item_clicked(m_groups->item(row, NameColumn));
+    });
     slot_showMicGroupList();
 }
 

@@ -71,6 +71,12 @@ OvRegionMgrForm::OvRegionMgrForm(OvRegionListMgr &list, RegionTerminalSource ter
     connect(remove, &QPushButton::clicked, this, &OvRegionMgrForm::slot_delete_clicked);
     connect(m_regions, &QTableWidget::itemDoubleClicked, this, &OvRegionMgrForm::slot_edit_clicked);
     connect(m_regions, &QTableWidget::itemClicked, this, &OvRegionMgrForm::widget_item_clicked);
+    // The arrow keys move the current row without a click: the members
+    // follow it all the same.
+    connect(m_regions, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (row >= 0 && row != previousRow && m_regions->hasFocus())
+            widget_item_clicked(m_regions->item(row, NameColumn));
+    });
     slot_showRegionList();
 }
 

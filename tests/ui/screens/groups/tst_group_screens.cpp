@@ -18,6 +18,7 @@
 #include "screens/regions/OvRegionMgrForm.h"
 #include "view/ViewRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -280,6 +281,17 @@ void TestGroupScreens::regionPageListsAndShowsMembers()
                           QStringLiteral("Dormitory B")}));
     form.widget_item_clicked(form.regionTable()->item(0, 0));
     QCOMPARE(form.memberTable()->rowCount(), 0);
+
+    // Arrow keys on the list: the members follow the current row.
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.regionTable()->setFocus();
+    form.regionTable()->setCurrentCell(0, 0);
+    QTest::keyClick(form.regionTable(), Qt::Key_Down);
+    QCOMPARE(form.regionTable()->currentRow(), 1);
+    QCOMPARE(form.memberTable()->rowCount(), 4);
+    QTest::keyClick(form.regionTable(), Qt::Key_Up);
+    QCOMPARE(form.memberTable()->rowCount(), 0);
 }
 
 void TestGroupScreens::regionEditSavesTheSelection()
@@ -393,6 +405,19 @@ void TestGroupScreens::groupPageShowsRulesAndTimes()
     QCOMPARE(column(form.memberTable(), 0),
              QStringList({QStringLiteral("Security Desk"), QStringLiteral("Teacher Office"),
                           QStringLiteral("校长室话筒")}));
+
+    // Arrow keys: the members follow the current row.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.groupTable()->setFocus();
+    form.groupTable()->setCurrentCell(1, 0);
+    const QStringList second = column(form.memberTable(), 0);
+    QTest::keyClick(form.groupTable(), Qt::Key_Down);
+    QCOMPARE(form.groupTable()->currentRow(), 2);
+    QVERIFY(column(form.memberTable(), 0) != second);
+    QTest::keyClick(form.groupTable(), Qt::Key_Up);
+    QCOMPARE(column(form.memberTable(), 0), second);
 }
 
 void TestGroupScreens::serverDeleteRemovesTheGroupRow()
