@@ -1,5 +1,6 @@
 #include "managers/common/Row.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rows {
@@ -42,6 +43,7 @@ void Row::clear()
     m_members.clear();
     m_nameBits = 0;
     m_next = 0;
+    m_askCursor = 0;
     m_sameLayout = true;
 }
 
@@ -128,12 +130,37 @@ void Row::addName(const char *name, size_t nameLength)
     if (m_sameLayout) {
         // The same bytes are in the layout already.
         const uint32_t from = m_pending == 0 ? 0 : m_layoutEnds[m_pending - 1] & ~kZeroInName;
-        m_members.push_back(Member{from | kNameInLayout, static_cast<uint32_t>(nameLength) | zeroMark, 0, 0});
+        pushMember(from | kNameInLayout, static_cast<uint32_t>(nameLength) | zeroMark);
         return;
     }
     const auto nameAt = static_cast<uint32_t>(m_bytes.size());
     m_bytes.append(name, nameLength);
-    m_members.push_back(Member{nameAt, static_cast<uint32_t>(nameLength) | zeroMark, 0, 0});
+    pushMember(nameAt, static_cast<uint32_t>(nameLength) | zeroMark);
+}
+
+const char *Row::addNextLayoutName(const char *quoted, const char *end)
+{
+    const size_t k = m_members.size();
+    if (!m_sameLayout || !m_layoutPlain || k >= m_layoutEnds.size())
+        return nullptr;
+    const uint32_t from = k == 0 ? 0 : m_layoutEnds[k - 1] & ~kZeroInName;
+    const uint32_t length = m_layoutEnds[k] - from;
+    if (end - quoted <= static_cast<ptrdiff_t>(length) || quoted[length] != '"'
+        || !sameBytes(m_layout.data() + from, quoted, length))
+        return nullptr;
+    m_pending = k;
+    pushMember(from | kNameInLayout, length);
+    return quoted + length;
+}
+
+void Row::pushMember(uint32_t name, uint32_t nameLength)
+{
+    // Written field by field in place: a member built aside and copied in
+    // whole makes the processor wait for the narrow stores to land before the
+    // wide load (millions of times per large list).
+    Member &m = m_members.emplace_back();
+    m.name = name;
+    m.nameLength = nameLength;
 }
 
 void Row::addText(const char *text, size_t textLength)
@@ -160,6 +187,10 @@ void Row::finish()
         m.name = at | kNameInLayout;
     }
     m_layout.swap(layout);
+    // Raw bytes can stand for a name only when the name needed no escape.
+    m_layoutPlain = std::none_of(m_layout.begin(), m_layout.end(), [](char c) {
+        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
 }
 
 bool Row::isMember(int i, const char *name) const
@@ -213,6 +244,20 @@ void Row::newLayout()
 
 int Row::hinted(const char *name, size_t &slot) const
 {
+    const bool whole = m_sameLayout && m_members.size() == m_layoutEnds.size();
+    Ask *ask = whole && m_askCursor < kAsks ? &m_asks[m_askCursor++] : nullptr;
+    if (ask && ask->name == name && ask->layout == m_layoutId) {
+        slot = ask->slot;
+        return ask->index;
+    }
+    const int index = probeHint(name, whole, slot);
+    if (ask)
+        *ask = Ask{name, slot, index, m_layoutId};
+    return index;
+}
+
+int Row::probeHint(const char *name, bool whole, size_t &slot) const
+{
     // Each name text a family asks for keeps its own hint: the slots are
     // probed from a hash of its address (names a few bytes apart in the
     // program would otherwise share one).
@@ -227,7 +272,6 @@ int Row::hinted(const char *name, size_t &slot) const
         }
     }
     Hint &hint = m_hints[slot];
-    const bool whole = m_sameLayout && m_members.size() == m_layoutEnds.size();
     if (whole && hint.name == name && hint.layout == m_layoutId)
         return hint.index;
     int i = hint.index;

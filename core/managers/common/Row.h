@@ -34,6 +34,12 @@ public:
     // text. Every addName() is followed by one addText().
     void addName(const char *name, size_t nameLength);
     void addText(const char *text, size_t textLength);
+    // The name a row following the layout has next, when the raw bytes at
+    // `quoted` (just after a name's opening quote, before `end`) are exactly
+    // that name and its closing quote: the name is added as addName() would
+    // add it and its closing quote returned. Otherwise nullptr and nothing
+    // added. Only a layout of names that needed no escape is used.
+    const char *addNextLayoutName(const char *quoted, const char *end);
     // Ends a row filled by add(): its names become the layout the next row
     // is compared with.
     void finish();
@@ -71,6 +77,7 @@ private:
     int indexOf(const char *name, size_t length) const;
     bool isMember(int i, const char *name) const;
     void checkRepeats();
+    void pushMember(uint32_t name, uint32_t nameLength);
 
     std::string m_bytes;
     std::vector<Member> m_members;
@@ -82,6 +89,8 @@ private:
     std::string m_layout;
     std::vector<uint32_t> m_layoutEnds;
     bool m_sameLayout = true;
+    // No name of the layout holds a quote, a backslash or a control byte.
+    bool m_layoutPlain = false;
     // Numbers the layouts: changes whenever the layout is rebuilt or a row
     // leaves it (0 is never a layout's number).
     uint32_t m_layoutId = 1;
@@ -103,6 +112,19 @@ private:
     // The last text bytes() made for each hint.
     mutable QByteArray m_lastTexts[kHints];
     int hinted(const char *name, size_t &slot) const;
+    int probeHint(const char *name, bool whole, size_t &slot) const;
+    // A family asks for the same names in the same order row after row: the
+    // n-th lookup of a row is first compared with the n-th of the row
+    // before, which answers most lookups without hashing or probing.
+    struct Ask {
+        const char *name = nullptr;
+        size_t slot = 0;
+        int index = -1;
+        uint32_t layout = 0;
+    };
+    static constexpr size_t kAsks = 48;
+    mutable Ask m_asks[kAsks];
+    mutable size_t m_askCursor = 0;
     // Families read members mostly in the order they arrive: a search
     // starts after the last one found.
     mutable size_t m_next = 0;

@@ -155,10 +155,16 @@ const char *readPlainRow(const char *p, const char *end, Row &row)
         return p + 1;
     }
     for (;;) {
-        const char *nameEnd = quotedPlainText(p, end);
-        if (!nameEnd)
+        if (p == end || *p != '"')
             return nullptr;
-        row.addName(p + 1, size_t(nameEnd - p - 1));
+        // A name that repeats the previous row's needs no scan of its own.
+        const char *nameEnd = row.addNextLayoutName(p + 1, end);
+        if (!nameEnd) {
+            nameEnd = plainTextEnd(p + 1, end);
+            if (!nameEnd)
+                return nullptr;
+            row.addName(p + 1, size_t(nameEnd - p - 1));
+        }
         p = skipBlanks(nameEnd + 1, end);
         if (p == end || *p != ':')
             return nullptr;

@@ -118,6 +118,8 @@ void TestRowSplitter::bodies_data()
                                                  << QByteArrayList();
     QTest::newRow("bad escape") << QByteArray(R"([{"name":"\x41"}])") << false << QByteArrayList();
     QTest::newRow("high surrogate alone") << QByteArray(R"([{"name":"\ud800"}])") << false << QByteArrayList();
+    QTest::newRow("raw quote where the layout's name held an escaped one")
+        << QByteArray(R"([{"a\"b":"1"},{"a"b":"2"}])") << false << QByteArrayList();
     QTest::newRow("long text that never closes") << "[{\"name\":\"" + QByteArray(45, 'x') << false << QByteArrayList();
     QTest::newRow("mismatched brackets") << QByteArray(R"([{"name":[}]])") << false << QByteArrayList();
 }
@@ -248,6 +250,13 @@ void TestRowSplitter::sameRowsAsTheGeneralParser_data()
     for (int c = 0x7f; c <= 0xff; ++c)
         high += char(c);
     QTest::newRow("long text of bytes above 0x7e") << "[{\"name\":\"" + high + "\",\"ip\":\"" + high + "\"}]";
+    // A name read with escapes becomes the layout; the next row's raw bytes
+    // equal to it are another name.
+    QTest::newRow("escaped backslash name, then a raw escape") << QByteArray(R"([{"a\\b":"1"},{"a\b":"2"}])");
+    QTest::newRow("escaped line feed name, then a raw one")
+        << QByteArray("[{\"a\\nb\":\"1\"},{\"a\nb\":\"2\"}]");
+    QTest::newRow("escaped line feed name, then an escaped one again")
+        << QByteArray(R"([{"a\nb":"1"},{"a\nb":"2"},{"a\nb":"3"}])");
     QTest::newRow("plain members, then a number")
         << QByteArray(R"([{"a":"1","b":"2"},{"a":"3","b":"4","c":5},{"a":"6","b":"7"}])");
     QTest::newRow("plain members, then a nested value")
