@@ -18,7 +18,7 @@
 
 #include "logs/OvLogManage.h"
 #include "logs/OvLogRow.h"
-#include "logs/RecordingName.h"
+#include "media/LocalFileName.h"
 #include "managers/callstations/CallStationRows.h"
 #include "managers/callstations/OvMicBtnCall.h"
 #include "managers/capture/OvCap.h"
@@ -360,9 +360,10 @@ void checkLogRow(int code, const OvLogRow &read, const Json::Value &row)
         checkLogText(read.content, row, "source_name");
         checkLogText(read.recordFile, row, "recordfile");
         // A recording's local name is one plain name or nothing.
-        const QString local = recordingFileName(read.recordFile);
+        const QString local = LocalFileName::fromServerName(read.recordFile);
         FUZZ_CHECK(local.isEmpty()
                    || (!local.contains(QLatin1Char('/')) && !local.contains(QLatin1Char('\\'))
+                       && !local.contains(QLatin1Char(':'))
                        && local != QLatin1String(".") && local != QLatin1String("..")
                        && read.recordFile.endsWith(local)));
         FUZZ_CHECK(!logrow::talkTypeText(read.type).isEmpty());
