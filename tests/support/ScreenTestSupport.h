@@ -69,15 +69,19 @@ bool selectIds(Page &page, const QList<int> &ids)
 
 // Answers every modal dialog while it lives: message dialogs are confirmed
 // and their texts recorded; a dialog with a handler goes to it (its result is
-// what the dialog returns); anything else is rejected.
+// what the dialog returns); any other dialog goes to `answer` when it is set,
+// and is rejected when it is not.
 class DialogScript
 {
 public:
     QStringList messages;
+    // Gets the dialogs of the types without a handler, built and not shown.
+    std::function<int(QDialog &)> answer;
 
     DialogScript()
     {
         m_previous = modal::setHook([this](QDialog &d) {
+            ++m_counts[std::type_index(typeid(d))];
             if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
                 messages << box->text();
                 return int(QDialog::Accepted);
@@ -89,7 +93,7 @@ public:
             const auto handler = m_handlers.find(std::type_index(typeid(d)));
             if (handler != m_handlers.end())
                 return handler->second(d);
-            return int(QDialog::Rejected);
+            return answer ? answer(d) : int(QDialog::Rejected);
         });
     }
     ~DialogScript() { modal::setHook(m_previous); }
@@ -106,7 +110,16 @@ public:
         };
     }
 
+    // How many dialogs of exactly this type were opened, answered or not.
+    template <typename Dialog>
+    int opened() const
+    {
+        const auto count = m_counts.find(std::type_index(typeid(Dialog)));
+        return count == m_counts.end() ? 0 : count->second;
+    }
+
 private:
     modal::Hook m_previous;
     std::unordered_map<std::type_index, std::function<int(QDialog &)>> m_handlers;
+    std::unordered_map<std::type_index, int> m_counts;
 };

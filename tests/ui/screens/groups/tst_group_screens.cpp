@@ -1,8 +1,5 @@
-#include "SimProcess.h"
-#include "framework/BaseMessageDialog.h"
+#include "ScreenTestSupport.h"
 #include "framework/MemberPickTable.h"
-#include "framework/ModalRunner.h"
-#include "framework/OvMessageBox.h"
 #include "framework/OvTermTbCtrl.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "managers/callstations/OvM48ListMgr.h"
@@ -31,30 +28,6 @@
 #include <memory>
 
 namespace {
-
-// Records and confirms every message; hands edit dialogs to the test.
-struct DialogAnswers
-{
-    QStringList messages;
-    std::function<int(QDialog &)> answer;
-    modal::Hook previous;
-
-    DialogAnswers()
-    {
-        previous = modal::setHook([this](QDialog &d) {
-            if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
-                messages << box->text();
-                return int(QDialog::Accepted);
-            }
-            if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
-                messages << box->text();
-                return int(QDialog::Accepted);
-            }
-            return answer ? answer(d) : int(QDialog::Rejected);
-        });
-    }
-    ~DialogAnswers() { modal::setHook(previous); }
-};
 
 QStringList column(const QTableWidget *table, int col)
 {
@@ -207,7 +180,7 @@ void TestGroupScreens::selectRows(QTableWidget *table, const QList<int> &ids)
 
 void TestGroupScreens::regionDialogSelectAllAndEmptyName()
 {
-    DialogAnswers answers;
+    DialogScript script;
     RegionTerminals t;
     t.players = terminals({1, 2, 3});
     t.m26 = terminals({201});
@@ -224,7 +197,7 @@ void TestGroupScreens::regionDialogSelectAllAndEmptyName()
 
     dialog.nameEdit()->clear();
     dialog.slot_ok_clicked();
-    QCOMPARE(answers.messages, QStringList({"The name cannot be empty!"}));
+    QCOMPARE(script.messages, QStringList({"The name cannot be empty!"}));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
     dialog.nameEdit()->setText(QStringLiteral("全部"));
@@ -240,7 +213,7 @@ void TestGroupScreens::regionDialogSelectAllAndEmptyName()
 
 void TestGroupScreens::groupDialogKeepsAnUnknownRule()
 {
-    DialogAnswers answers;
+    DialogScript script;
     MicGroup g;
     g.id = 3;
     g.name = "G";
@@ -296,13 +269,13 @@ void TestGroupScreens::regionPageListsAndShowsMembers()
 
 void TestGroupScreens::regionEditSavesTheSelection()
 {
-    DialogAnswers answers;
+    DialogScript script;
     OvRegionMgrForm form(*m_regions, [this] { return regionTerminals(); });
     form.show();
     const int row = rowOfId(form.regionTable(), 1);
     form.regionTable()->setCurrentCell(row, 0);
     form.widget_item_clicked(form.regionTable()->item(row, 0));
-    answers.answer = [](QDialog &d) {
+    script.answer = [](QDialog &d) {
         auto &dialog = dynamic_cast<OvRegionEditDialog &>(d);
         dialog.nameEdit()->setText(QStringLiteral("Teaching Block"));
         setChecked(dialog.picker(), 2, false);
@@ -311,7 +284,7 @@ void TestGroupScreens::regionEditSavesTheSelection()
         return dialog.result();
     };
     form.slot_edit_clicked();
-    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(script.messages.isEmpty());
     QTRY_COMPARE(form.regionTable()->item(row, 0)->text(), QStringLiteral("Teaching Block"));
     // The member table of the current row follows.
     QCOMPARE(column(form.memberTable(), 0).value(0), QStringLiteral("Playground Call"));
@@ -323,19 +296,19 @@ void TestGroupScreens::regionEditSavesTheSelection()
 
 void TestGroupScreens::regionEditKeepsMembersNotListed()
 {
-    DialogAnswers answers;
+    DialogScript script;
     // The M48 list could not be had: region 3's member 301 is not shown, and
     // a rename must not take it out of the region.
     OvRegionMgrForm form(*m_regions, [this] { return regionTerminals(false); });
     form.regionTable()->setCurrentCell(rowOfId(form.regionTable(), 3), 0);
-    answers.answer = [](QDialog &d) {
+    script.answer = [](QDialog &d) {
         auto &dialog = dynamic_cast<OvRegionEditDialog &>(d);
         dialog.nameEdit()->setText(QStringLiteral("Dorms"));
         dialog.slot_ok_clicked();
         return dialog.result();
     };
     form.slot_edit_clicked();
-    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(script.messages.isEmpty());
     QCOMPARE(m_regions->fetchList(), 0);
     OvRegion stored;
     QVERIFY(m_regions->findRegion(3, stored));
@@ -345,22 +318,22 @@ void TestGroupScreens::regionEditKeepsMembersNotListed()
 
 void TestGroupScreens::regionRefusalKeepsTheTableAndSaysWhy()
 {
-    DialogAnswers answers;
+    DialogScript script;
     QVERIFY(m_sim->command("fault refuse BroadRegion").startsWith("ok"));
     OvRegionMgrForm form(*m_regions, [this] { return regionTerminals(); });
-    answers.answer = [](QDialog &d) {
+    script.answer = [](QDialog &d) {
         auto &dialog = dynamic_cast<OvRegionEditDialog &>(d);
         dialog.nameEdit()->setText(QStringLiteral("Refused"));
         dialog.slot_ok_clicked();
         return dialog.result();
     };
     form.slot_add_clicked();
-    QCOMPARE(answers.messages, QStringList({"Setting Error!", "Add Error!"}));
+    QCOMPARE(script.messages, QStringList({"Setting Error!", "Add Error!"}));
     form.regionTable()->setCurrentCell(rowOfId(form.regionTable(), 2), 0);
     form.slot_edit_clicked();
     selectRows(form.regionTable(), {4});
     form.slot_delete_clicked();
-    QCOMPARE(answers.messages, QStringList({"Setting Error!", "Add Error!", "Setting Error!", "Edit Error!",
+    QCOMPARE(script.messages, QStringList({"Setting Error!", "Add Error!", "Setting Error!", "Edit Error!",
                                             "Delete current record?", "Setting Error!", "Delete Error!"}));
     QCoreApplication::processEvents();
     QCOMPARE(column(form.regionTable(), 1), QStringList({"4", "3", "2", "1"}));
@@ -370,11 +343,11 @@ void TestGroupScreens::regionRefusalKeepsTheTableAndSaysWhy()
 
 void TestGroupScreens::regionDeleteOfSelectedRows()
 {
-    DialogAnswers answers;
+    DialogScript script;
     OvRegionMgrForm form(*m_regions, [this] { return regionTerminals(); });
     selectRows(form.regionTable(), {1, 3, 4});
     form.slot_delete_clicked();
-    QCOMPARE(answers.messages, QStringList({"Delete current record?"}));
+    QCOMPARE(script.messages, QStringList({"Delete current record?"}));
     QTRY_COMPARE(column(form.regionTable(), 1), QStringList({"2"}));
     QCOMPARE(m_regions->fetchList(), 0);
     QCOMPARE(int(m_regions->regionList().size()), 1);
@@ -441,11 +414,11 @@ void TestGroupScreens::serverDeleteRemovesTheGroupRow()
 
 void TestGroupScreens::groupRenameKeepsTheRingOrder()
 {
-    DialogAnswers answers;
+    DialogScript script;
     OvMicGroupInfoForm form(*m_groups, [this] { return mics(); });
     form.groupTable()->setCurrentCell(rowOfId(form.groupTable(), 2), 0);
     std::vector<int> shownChecked;
-    answers.answer = [&shownChecked](QDialog &d) {
+    script.answer = [&shownChecked](QDialog &d) {
         auto &dialog = dynamic_cast<OvMicGroupEditDialog &>(d);
         shownChecked = dialog.picker().checkedIds();
         dialog.nameEdit()->setText(QStringLiteral("Guards"));
@@ -453,7 +426,7 @@ void TestGroupScreens::groupRenameKeepsTheRingOrder()
         return dialog.result();
     };
     form.slot_edit_clicked();
-    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(script.messages.isEmpty());
     // The members are checked, shown in the table's (descending id) order.
     QCOMPARE(shownChecked, std::vector<int>({105, 103, 101}));
     QTRY_COMPARE(form.groupTable()->item(rowOfId(form.groupTable(), 2), 0)->text(), QStringLiteral("Guards"));
@@ -466,9 +439,9 @@ void TestGroupScreens::groupRenameKeepsTheRingOrder()
 
 void TestGroupScreens::groupNewAndItsRefusal()
 {
-    DialogAnswers answers;
+    DialogScript script;
     OvMicGroupInfoForm form(*m_groups, [this] { return mics(); });
-    answers.answer = [](QDialog &d) {
+    script.answer = [](QDialog &d) {
         auto &dialog = dynamic_cast<OvMicGroupEditDialog &>(d);
         dialog.nameEdit()->setText(QStringLiteral("Late Shift"));
         dialog.ruleBox()->setCurrentIndex(3);
@@ -479,7 +452,7 @@ void TestGroupScreens::groupNewAndItsRefusal()
         return dialog.result();
     };
     form.slot_add_clicked();
-    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(script.messages.isEmpty());
     QTRY_COMPARE(form.groupTable()->rowCount(), 4);
     const int id = form.groupTable()->item(0, 1)->text().toInt();
     QVERIFY2(id >= 4 && id <= 13, qPrintable(QString::number(id)));
@@ -492,7 +465,7 @@ void TestGroupScreens::groupNewAndItsRefusal()
 
     QVERIFY(m_sim->command("fault refuse CallService").startsWith("ok"));
     form.slot_add_clicked();
-    QCOMPARE(answers.messages, QStringList({"Setting Error!", "Add Error!"}));
+    QCOMPARE(script.messages, QStringList({"Setting Error!", "Add Error!"}));
     QCoreApplication::processEvents();
     QCOMPARE(form.groupTable()->rowCount(), 4);
 }
@@ -502,9 +475,9 @@ void TestGroupScreens::deniedWithoutTerminalLevel()
     QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
     OvTermTbCtrl probe;
     QTRY_VERIFY(!probe.permitted());
-    DialogAnswers answers;
+    DialogScript script;
     bool dialogOpened = false;
-    answers.answer = [&dialogOpened](QDialog &) {
+    script.answer = [&dialogOpened](QDialog &) {
         dialogOpened = true;
         return int(QDialog::Rejected);
     };
@@ -516,7 +489,7 @@ void TestGroupScreens::deniedWithoutTerminalLevel()
     groups.slot_edit_clicked();
     groups.slot_delete_clicked();
     const QString denied = QStringLiteral("Current user does not have permission to edit!");
-    QCOMPARE(answers.messages, QStringList({denied, denied, denied}));
+    QCOMPARE(script.messages, QStringList({denied, denied, denied}));
     QVERIFY(!dialogOpened);
     const QByteArray log = m_sim->receivedLog();
     QVERIFY(!log.contains("BroadRegion") && !log.contains("CallService"));

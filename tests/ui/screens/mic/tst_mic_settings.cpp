@@ -28,35 +28,6 @@
 
 namespace {
 
-// Confirms every message and records its text; hands the settings dialog to the test.
-struct DialogAnswers
-{
-    QStringList messages;
-    std::function<int(OvM35SettingDialog &)> answer;
-    int dialogs = 0;
-    modal::Hook previous;
-
-    DialogAnswers()
-    {
-        previous = modal::setHook([this](QDialog &d) {
-            if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
-                messages << box->text();
-                return int(QDialog::Accepted);
-            }
-            if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
-                messages << box->text();
-                return int(QDialog::Accepted);
-            }
-            if (auto *dialog = qobject_cast<OvM35SettingDialog *>(&d)) {
-                ++dialogs;
-                return answer ? answer(*dialog) : int(QDialog::Rejected);
-            }
-            return int(QDialog::Rejected);
-        });
-    }
-    ~DialogAnswers() { modal::setHook(previous); }
-};
-
 int rowOf(const MicPickList &list, int id)
 {
     const auto &rows = list.rows();
@@ -229,8 +200,8 @@ void TestMicSettings::openSettings(OvMicInfoForm &form, int id, bool doubleClick
 void TestMicSettings::booksOfTheMicrophoneAndNothingSentUnchanged()
 {
     auto form = makeForm();
-    DialogAnswers answers;
-    answers.answer = [&](OvM35SettingDialog &d) {
+    DialogScript script;
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
         [&] {
             // It fits the smallest screen the console runs on.
             QVERIFY(d.width() <= 1366 && d.height() <= 768);
@@ -261,19 +232,19 @@ void TestMicSettings::booksOfTheMicrophoneAndNothingSentUnchanged()
             d.slot_ok_clicked();
         }();
         return d.result();
-    };
+    });
     openSettings(*form, 101);
-    QCOMPARE(answers.dialogs, 1);
-    QCOMPARE(answers.messages, QStringList());
+    QCOMPARE(script.opened<OvM35SettingDialog>(), 1);
+    QCOMPARE(script.messages, QStringList());
     QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList());
 }
 
 void TestMicSettings::onlyChangedBooksCommittedInOrder()
 {
     auto form = makeForm();
-    DialogAnswers answers;
+    DialogScript script;
     QByteArray expectedContacts;
-    answers.answer = [&](OvM35SettingDialog &d) {
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
         [&] {
             click(*d.callList(), 201);  // off
             click(*d.callList(), 401);  // on
@@ -289,9 +260,9 @@ void TestMicSettings::onlyChangedBooksCommittedInOrder()
             d.slot_ok_clicked();
         }();
         return d.result();
-    };
+    });
     openSettings(*form, 101);
-    QCOMPARE(answers.messages, QStringList());
+    QCOMPARE(script.messages, QStringList());
     const QByteArray log = m_sim->receivedLog();
     QCOMPARE(micCommands(log), QByteArrayList({"M35CallBook", "M35MonitorBook", "M35BroadBook"}));
     QCOMPARE(member(log, "Contacts"), expectedContacts);
@@ -306,8 +277,8 @@ void TestMicSettings::onlyChangedBooksCommittedInOrder()
 void TestMicSettings::refusedCommitToldAndTheNextStillSent()
 {
     auto form = makeForm();
-    DialogAnswers answers;
-    answers.answer = [&](OvM35SettingDialog &d) {
+    DialogScript script;
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
         [&] {
             click(*d.transferGroups(), 3);
             // The group goes while the dialog is open: the server refuses the transfer book.
@@ -320,9 +291,9 @@ void TestMicSettings::refusedCommitToldAndTheNextStillSent()
             d.slot_ok_clicked();
         }();
         return d.result();
-    };
+    });
     openSettings(*form, 101);
-    QCOMPARE(answers.messages, QStringList({"Setting Transfer Book Error!"}));
+    QCOMPARE(script.messages, QStringList({"Setting Transfer Book Error!"}));
     const QByteArray log = m_sim->receivedLog();
     QCOMPARE(micCommands(log), QByteArrayList({"M35CallTransfer", "M35SoundSource"}));
     QCOMPARE(member(log, "SoundSource"), QByteArray("8 7"));
@@ -340,8 +311,8 @@ void TestMicSettings::unreadBookDisabledAndNeverCommitted()
     // The plan list of 102 fills the shared holder, then 101's plan fetch is refused.
     QCOMPARE(m_list->fetchBook(MicBookEntry::PlanList, 102), 0);
     QVERIFY(m_sim->command("fault refuse SqlConfig/FixSsTaskList").startsWith("ok"));
-    DialogAnswers answers;
-    answers.answer = [&](OvM35SettingDialog &d) {
+    DialogScript script;
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
         [&] {
             QWidget *page = d.bookPage(MicBookEntry::PlanList);
             QVERIFY(!d.bookNote(MicBookEntry::PlanList)->isHidden());
@@ -354,9 +325,9 @@ void TestMicSettings::unreadBookDisabledAndNeverCommitted()
             d.slot_ok_clicked();
         }();
         return d.result();
-    };
+    });
     openSettings(*form, 101);
-    QCOMPARE(answers.messages, QStringList());
+    QCOMPARE(script.messages, QStringList());
     const QByteArray log = m_sim->receivedLog();
     QCOMPARE(micCommands(log), QByteArrayList({"M35BroadBook"}));
     QCOMPARE(member(log, "RegionId"), QByteArray("1"));
@@ -388,12 +359,12 @@ void TestMicSettings::unreadBooksNamedAtOpening()
     auto form = makeForm();
     if (!fault.isEmpty())
         QVERIFY(m_sim->command("fault " + fault).startsWith("ok"));
-    DialogAnswers answers;
+    DialogScript script;
     QString shownNote;
     bool noteHidden = false;
     QStringList red;
     int currentTab = -1;
-    answers.answer = [&](OvM35SettingDialog &d) {
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
         noteHidden = d.unreadNote()->isHidden();
         shownNote = d.unreadNote()->text();
         currentTab = d.tabs()->currentIndex();
@@ -403,10 +374,10 @@ void TestMicSettings::unreadBooksNamedAtOpening()
                 red << d.tabs()->tabText(i);
         }
         return int(QDialog::Rejected);
-    };
+    });
     openSettings(*form, 101);
-    QCOMPARE(answers.dialogs, 1);
-    QCOMPARE(answers.messages, QStringList());
+    QCOMPARE(script.opened<OvM35SettingDialog>(), 1);
+    QCOMPARE(script.messages, QStringList());
     // The attributes tab is the one shown, and the note stands above the tabs.
     QCOMPARE(currentTab, 0);
     QCOMPARE(noteHidden, note.isEmpty());
@@ -443,10 +414,10 @@ void TestMicSettings::noBookOfThisMicrophoneOpensNoDialog()
     QTRY_VERIFY(m_list->findCopy(103)->detailsLoaded);
     m_sim->clearReceivedLog();
     QVERIFY(m_sim->command("fault " + fault).startsWith("ok"));
-    DialogAnswers answers;
+    DialogScript script;
     form->settingsButton()->click();
-    QCOMPARE(answers.dialogs, 0);
-    QCOMPARE(answers.messages, QStringList({message}));
+    QCOMPARE(script.opened<OvM35SettingDialog>(), 0);
+    QCOMPARE(script.messages, QStringList({message}));
     QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList());
     QCOMPARE(form->table()->item(form->rowOf(103), 0)->text(), QStringLiteral("Teacher Office"));
 }
@@ -471,15 +442,15 @@ void TestMicSettings::pageRowFollowsOnlyAnAcceptedSave()
     auto form = makeForm();
     if (!fault.isEmpty())
         QVERIFY(m_sim->command("fault " + fault).startsWith("ok"));
-    DialogAnswers answers;
-    answers.answer = [&](OvM35SettingDialog &d) {
+    DialogScript script;
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
         d.nameEdit()->setText(QStringLiteral("Staff Room"));
         d.volumeBox(OvM35SettingDialog::CallVol)->setValue(55);
         d.slot_ok_clicked();
         return d.result();
-    };
+    });
     openSettings(*form, 103);
-    QCOMPARE(answers.messages, messages);
+    QCOMPARE(script.messages, messages);
     QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList({"ModTalkTerminal"}));
     QTableWidget *table = form->table();
     QTRY_COMPARE(table->item(form->rowOf(103), 0)->text(), name);
@@ -523,20 +494,20 @@ void TestMicSettings::failedSaveSentAgainOnTheNextOk()
 {
     auto form = makeForm();
     QVERIFY(m_sim->command("fault refuse ModTalkTerminal").startsWith("ok"));
-    DialogAnswers answers;
-    answers.answer = [&](OvM35SettingDialog &d) {
+    DialogScript script;
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
         [&] {
             d.volumeBox(OvM35SettingDialog::CallVol)->setValue(55);
             d.slot_ok_clicked();
-            QCOMPARE(answers.messages, QStringList({"Setting Error!"}));
+            QCOMPARE(script.messages, QStringList({"Setting Error!"}));
             QCOMPARE(d.result(), int(QDialog::Rejected));
             QVERIFY(m_sim->command("fault clear").startsWith("ok"));
             d.slot_ok_clicked();
         }();
         return d.result();
-    };
+    });
     openSettings(*form, 103, true);
-    QCOMPARE(answers.messages, QStringList({"Setting Error!"}));
+    QCOMPARE(script.messages, QStringList({"Setting Error!"}));
     const QByteArray log = m_sim->receivedLog();
     QCOMPARE(micCommands(log), QByteArrayList({"ModTalkTerminal", "ModTalkTerminal"}));
     // A fresh list shows what the server stored.
@@ -582,10 +553,10 @@ void TestMicSettings::settingsNeedTheTerminalLevel()
     QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
     OvTermTbCtrl probe;
     QTRY_VERIFY(!probe.permitted());
-    DialogAnswers answers;
+    DialogScript script;
     openSettings(*form, 102);
-    QCOMPARE(answers.dialogs, 0);
-    QCOMPARE(answers.messages, QStringList({"Current user does not have permission to edit!"}));
+    QCOMPARE(script.opened<OvM35SettingDialog>(), 0);
+    QCOMPARE(script.messages, QStringList({"Current user does not have permission to edit!"}));
     QVERIFY(!m_sim->receivedLog().contains("FixTransferList"));
 }
 

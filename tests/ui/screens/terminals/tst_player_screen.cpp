@@ -1,8 +1,5 @@
-#include "SimProcess.h"
-#include "framework/BaseMessageDialog.h"
+#include "ScreenTestSupport.h"
 #include "framework/BaseSetNameDialog.h"
-#include "framework/ModalRunner.h"
-#include "framework/OvMessageBox.h"
 #include "framework/TableComfort.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "managers/terminals/TerminalRequests.h"
@@ -27,33 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Answers every dialog: message texts are recorded and confirmed; the name
-// and setting dialogs are handed to the test's own answer.
-struct DialogAnswers
-{
-    QStringList messages;
-    std::function<int(QDialog &)> answer;
-    modal::Hook previous;
-
-    DialogAnswers()
-    {
-        previous = modal::setHook([this](QDialog &d) {
-            if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
-                messages << box->text();
-                return int(QDialog::Accepted);
-            }
-            if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
-                messages << box->text();
-                return int(QDialog::Accepted);
-            }
-            if (!answer)
-                return int(QDialog::Rejected);
-            return answer(d);
-        });
-    }
-    ~DialogAnswers() { modal::setHook(previous); }
-};
 
 // What the page's table shows in a cell: its model's answer for the role.
 QVariant cell(const QTableView *table, int row, int column, int role = Qt::DisplayRole)
@@ -231,11 +201,11 @@ void TestPlayerScreen::removalBottomUpOfflineOnly()
 {
     auto form = makeForm();
     QTRY_COMPARE(rowCount(form->table()), 26);
-    DialogAnswers answers;
+    DialogScript script;
     selectIds(*form, {9, 1, 16});
     m_sim->clearReceivedLog();
     QTest::mouseClick(button(*form, "fDelTerBtn"), Qt::LeftButton);
-    QCOMPARE(answers.messages, (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+    QCOMPARE(script.messages, (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
     QCOMPARE(rowCount(form->table()), 24);
     QCOMPARE(form->tableCtrl().rowOf(9), -1);
     QCOMPARE(form->tableCtrl().rowOf(16), -1);
@@ -281,14 +251,14 @@ void TestPlayerScreen::refusedRemovalShowsBothMessages()
     QTRY_COMPARE(rowCount(form->table()), 26);
     // The server's row no longer matches what the console shows.
     QVERIFY(m_sim->command("sql update ipamp set type = 'PT' where terminalId = 5").startsWith("ok"));
-    DialogAnswers answers;
+    DialogScript script;
     selectIds(*form, {5});
     QTest::mouseClick(button(*form, "fDelTerBtn"), Qt::LeftButton);
-    QTRY_COMPARE(answers.messages.size(), 3);
+    QTRY_COMPARE(script.messages.size(), 3);
     // The refusal text may come first: it is queued while the request waits.
     const QString serverText = QStringLiteral("terminal 5 has type PT, not IP");
-    QCOMPARE(answers.messages[0], QStringLiteral("Delete current record?"));
-    QStringList rest = answers.messages.mid(1);
+    QCOMPARE(script.messages[0], QStringLiteral("Delete current record?"));
+    QStringList rest = script.messages.mid(1);
     rest.sort();
     QCOMPARE(rest, (QStringList{"Delete Error!", serverText}));
     QCOMPARE(QString::fromUtf8(m_list->lastErrorText()), serverText);
@@ -300,11 +270,11 @@ void TestPlayerScreen::speakerCheckOfASelection()
     auto form = makeForm();
     QTRY_VERIFY(rowCount(form->table()) > 0);
     QVERIFY(button(*form, "fSpeakerCheckBtn")->isVisible());
-    DialogAnswers answers;
+    DialogScript script;
     selectIds(*form, {1, 3, 8});  // idle amplifier, broadcasting amplifier, player terminal
     m_sim->clearReceivedLog();
     QTest::mouseClick(button(*form, "fSpeakerCheckBtn"), Qt::LeftButton);
-    QCOMPARE(answers.messages, QStringList{"Can't check speaker when terminal not idle!"});
+    QCOMPARE(script.messages, QStringList{"Can't check speaker when terminal not idle!"});
     const QByteArray log = logSinceClear();
     QCOMPARE(count(log, "IpAmpSpkCheck"), 1);
     QVERIFY(log.contains("\"Id\":\"1\""));
@@ -324,12 +294,12 @@ void TestPlayerScreen::refusedSpeakerCheckRestoresTheRow()
     QCOMPARE(m_list->findCopy(1)->speaker, int(OvTerminal::Pass));
     // The server has it busy, the console does not know yet: it refuses the check.
     QVERIFY(m_sim->command("sql update ipamp set status = 2 where terminalId = 1").startsWith("ok"));
-    DialogAnswers answers;
+    DialogScript script;
     selectIds(*form, {1});
     m_sim->clearReceivedLog();
     QTest::mouseClick(button(*form, "fSpeakerCheckBtn"), Qt::LeftButton);
     QCOMPARE(count(logSinceClear(), "IpAmpSpkCheck"), 1);
-    QCOMPARE(answers.messages, QStringList{"Setting Error!"});
+    QCOMPARE(script.messages, QStringList{"Setting Error!"});
     QCOMPARE(text(table, row1, 7), before);
     QCOMPARE(m_list->findCopy(1)->speaker, int(OvTerminal::Pass));
 }
@@ -379,9 +349,9 @@ void TestPlayerScreen::renameByDoubleClick()
 {
     auto form = makeForm();
     QTRY_VERIFY(rowCount(form->table()) > 0);
-    DialogAnswers answers;
+    DialogScript script;
     QByteArray shown;
-    answers.answer = [&shown](QDialog &d) {
+    script.answer = [&shown](QDialog &d) {
         auto &dialog = dynamic_cast<BaseSetNameDialog &>(d);
         shown = dialog.name();
         dialog.nameEdit()->setText(QStringLiteral("体育馆"));
@@ -394,7 +364,7 @@ void TestPlayerScreen::renameByDoubleClick()
     emit form->table()->doubleClicked(nameCell);
     QCOMPARE(shown, QByteArray("Gym Hall"));
     QCOMPARE(text(form->table(), row, 1), QStringLiteral("体育馆"));
-    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(script.messages.isEmpty());
     QCOMPARE(m_list->findCopy(4)->name, QByteArray("体育馆"));
 }
 
@@ -404,9 +374,9 @@ void TestPlayerScreen::deniedWithoutTerminalLevel()
     QTRY_VERIFY(rowCount(form->table()) > 0);
     QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
     QTRY_VERIFY(!form->tableCtrl().permitted());
-    DialogAnswers answers;
+    DialogScript script;
     bool nameAsked = false;
-    answers.answer = [&nameAsked](QDialog &) {
+    script.answer = [&nameAsked](QDialog &) {
         nameAsked = true;
         return int(QDialog::Rejected);
     };
@@ -415,7 +385,7 @@ void TestPlayerScreen::deniedWithoutTerminalLevel()
     QTest::mouseClick(button(*form, "fSetTerNameBtn"), Qt::LeftButton);
     QTest::mouseClick(button(*form, "fAmpCloseBtn"), Qt::LeftButton);
     const QString refusal = QStringLiteral("Current user does not have permission to edit!");
-    QCOMPARE(answers.messages, (QStringList{refusal, refusal}));
+    QCOMPARE(script.messages, (QStringList{refusal, refusal}));
     QVERIFY(!nameAsked);
     QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:1:5").startsWith("ok"));
     QTRY_VERIFY(form->tableCtrl().permitted());
@@ -429,9 +399,9 @@ void TestPlayerScreen::firewallDialogReachesTheServer()
     QTRY_VERIFY(rowCount(form->table()) > 0);
     QVERIFY(button(*form, "fTcpModeBtn")->isVisible());
     QVERIFY(m_list->findCopy(12)->transport_tcp);
-    DialogAnswers answers;
+    DialogScript script;
     int rows = 0;
-    answers.answer = [&rows](QDialog &d) {
+    script.answer = [&rows](QDialog &d) {
         auto &dialog = dynamic_cast<OvSetTCPForm &>(d);
         rows = dialog.table()->rowCount();
         dialog.findChild<QPushButton *>(QStringLiteral("allNoBtn"))->click();
@@ -449,16 +419,16 @@ void TestPlayerScreen::firewallDialogReachesTheServer()
     // The server keeps it: a fresh list carries it back.
     QCOMPARE(m_list->fetchList(), 0);
     QVERIFY(!m_list->findCopy(22)->transport_tcp);
-    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(script.messages.isEmpty());
 }
 
 void TestPlayerScreen::defaultDialogReachesTheServer()
 {
     auto form = makeForm();
     QTRY_VERIFY(rowCount(form->table()) > 0);
-    DialogAnswers answers;
+    DialogScript script;
     int rows = 0;
-    answers.answer = [&rows](QDialog &d) {
+    script.answer = [&rows](QDialog &d) {
         auto &dialog = dynamic_cast<OvTerDefaultSetCtr &>(d);
         QTableWidget *table = dialog.table();
         rows = rowCount(table);
@@ -488,9 +458,9 @@ void TestPlayerScreen::amplifierLimitsReachTheServer()
     auto form = makeForm();
     QTRY_VERIFY(rowCount(form->table()) > 0);
     QVERIFY(button(*form, "fAmpSetBtn")->isVisible());
-    DialogAnswers answers;
+    DialogScript script;
     QList<int> listed;
-    answers.answer = [&listed](QDialog &d) {
+    script.answer = [&listed](QDialog &d) {
         auto &dialog = dynamic_cast<OvSetAmpFormCtr &>(d);
         QTableWidget *table = dialog.table();
         for (int row = 0; row < rowCount(table); ++row)
@@ -511,7 +481,7 @@ void TestPlayerScreen::amplifierLimitsReachTheServer()
     QCOMPARE(count(logSinceClear(), "PlayTermConfig"), 1);
     QTRY_COMPARE(m_list->findCopy(1)->warnTempThreshold, 80);
     QCOMPARE(m_list->findCopy(1)->fanTempThreshold, 55);
-    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(script.messages.isEmpty());
 }
 
 void TestPlayerScreen::filterSortAndKeysOnThePage()
@@ -559,9 +529,9 @@ void TestPlayerScreen::filterSortAndKeysOnThePage()
 
     // Delete acts on the selected rows the filter shows, never on one it
     // hides; Enter opens the rename dialog of the current row.
-    DialogAnswers answers;
+    DialogScript script;
     QByteArray renameAsked;
-    answers.answer = [&renameAsked](QDialog &d) {
+    script.answer = [&renameAsked](QDialog &d) {
         if (auto *dialog = qobject_cast<BaseSetNameDialog *>(&d))
             renameAsked = dialog->name();
         return int(QDialog::Rejected);
@@ -574,7 +544,7 @@ void TestPlayerScreen::filterSortAndKeysOnThePage()
     m_sim->clearReceivedLog();
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Delete);
-    QCOMPARE(answers.messages, QStringList({"Delete current record?"}));
+    QCOMPARE(script.messages, QStringList({"Delete current record?"}));
     QTRY_COMPARE(form->tableCtrl().rowOf(9), -1);
     QVERIFY(form->tableCtrl().rowOf(16) >= 0);
     QCOMPARE(count(logSinceClear(), "RemoveDevice"), 1);

@@ -12,37 +12,15 @@
 
 namespace {
 
-// Confirms every message dialog and records its text; the name dialog gets
-// `newName`.
-struct Answers
+// The name dialog gets `name` and is confirmed.
+void answerName(DialogScript &script, const QString &name)
 {
-    QStringList messages;
-    QString newName;
-    int nameDialogs = 0;
-    modal::Hook previous;
-
-    Answers()
-    {
-        previous = modal::setHook([this](QDialog &d) {
-            if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
-                messages << box->text();
-                return int(QDialog::Accepted);
-            }
-            if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
-                messages << box->text();
-                return int(QDialog::Accepted);
-            }
-            if (auto *dialog = qobject_cast<BaseSetNameDialog *>(&d)) {
-                ++nameDialogs;
-                dialog->nameEdit()->setText(newName);
-                dialog->confirmButton()->click();
-                return d.result();
-            }
-            return int(QDialog::Rejected);
-        });
-    }
-    ~Answers() { modal::setHook(previous); }
-};
+    script.on<BaseSetNameDialog>([name](BaseSetNameDialog &dialog) {
+        dialog.nameEdit()->setText(name);
+        dialog.confirmButton()->click();
+        return dialog.result();
+    });
+}
 
 } // namespace
 
@@ -169,21 +147,21 @@ void TestTtsScreen::renameOnlyOnAcceptance()
     QTRY_COMPARE(table->rowCount(), 2);
     QVERIFY(m_sim->command("fault refuse TTs83Name").startsWith("ok"));
     {
-        Answers answers;
-        answers.newName = QStringLiteral("Refused");
+        DialogScript script;
+        answerName(script, QStringLiteral("Refused"));
         select(form, {602});
         form.slot_editTtsClicked();
-        QCOMPARE(answers.messages, QStringList({"Setting Error!"}));
+        QCOMPARE(script.messages, QStringList({"Setting Error!"}));
         QCoreApplication::processEvents();
         QCOMPARE(table->item(form.rowOf(602), 1)->text(), QStringLiteral("TTS Box 2"));
         QCOMPARE(m_list->findCopy(602)->name, QByteArray("TTS Box 2"));
     }
     QVERIFY(m_sim->command("fault clear").startsWith("ok"));
-    Answers answers;
-    answers.newName = QStringLiteral("广播合成");
+    DialogScript script;
+    answerName(script, QStringLiteral("广播合成"));
     select(form, {602});
     form.slot_editTtsClicked();
-    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(script.messages.isEmpty());
     QTRY_COMPARE(table->item(form.rowOf(602), 1)->text(), QStringLiteral("广播合成"));
 }
 
@@ -194,18 +172,18 @@ void TestTtsScreen::removalOfflineOnlyAndRefusal()
     QTRY_COMPARE(table->rowCount(), 2);
     QVERIFY(m_sim->command("fault refuse RemoveDevice").startsWith("ok"));
     {
-        Answers answers;
+        DialogScript script;
         select(form, {602});
         form.delTtsClicked();
-        QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(script.messages, QStringList({"Delete current record?", "Delete Error!"}));
         QCoreApplication::processEvents();
         QCOMPARE(table->rowCount(), 2);
     }
     QVERIFY(m_sim->command("fault clear").startsWith("ok"));
-    Answers answers;
+    DialogScript script;
     select(form, {601, 602});
     form.delTtsClicked();
-    QCOMPARE(answers.messages,
+    QCOMPARE(script.messages,
              QStringList({"Delete current record?", "Terminal can not be removed without offline!"}));
     QTRY_COMPARE(table->rowCount(), 1);
     QCOMPARE(form.rowOf(602), -1);
@@ -219,15 +197,15 @@ void TestTtsScreen::deniedWithoutTerminalLevel()
     QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
     OvTermTbCtrl probe;
     QTRY_VERIFY(!probe.permitted());
-    Answers answers;
-    answers.newName = QStringLiteral("Denied");
+    DialogScript script;
+    answerName(script, QStringLiteral("Denied"));
     select(form, {602});
     m_sim->clearReceivedLog();
     form.slot_editTtsClicked();
     form.delTtsClicked();
-    QCOMPARE(answers.nameDialogs, 0);
+    QCOMPARE(script.opened<BaseSetNameDialog>(), 0);
     const QString denied = QStringLiteral("Current user does not have permission to edit!");
-    QCOMPARE(answers.messages, QStringList({denied, denied}));
+    QCOMPARE(script.messages, QStringList({denied, denied}));
     const QByteArray log = m_sim->receivedLog();
     QVERIFY(!log.contains("TTs83Name"));
     QVERIFY(!log.contains("RemoveDevice"));
