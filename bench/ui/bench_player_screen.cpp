@@ -147,9 +147,11 @@ bool benchScreen(int terminals)
             const qint64 cpu0 = threadCpuNs();
             w.start();
             work();
+            const qint64 appliedNs = w.nsecsElapsed();
             form.grab();
-            std::printf("comfort %6d rows: %-34s %8.1f ms wall %8.1f ms GUI-thread CPU\n", terminals, what,
-                        ms(w.nsecsElapsed()), ms(threadCpuNs() - cpu0));
+            std::printf("comfort %6d rows: %-34s %8.1f ms wall %8.1f ms GUI-thread CPU (applied %.1f ms, then"
+                        " painted)\n",
+                        terminals, what, ms(w.nsecsElapsed()), ms(threadCpuNs() - cpu0), ms(appliedNs));
         };
         const auto filter = [comfort](const QString &text) {
             comfort->setFilterText(text);
