@@ -709,6 +709,10 @@
         <source>Mic Book Read Error!</source>
         <translation>读取话筒名单失败！</translation>
     </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
 </context>
 <context>
     <name>OvSetCapDialog</name>
@@ -801,6 +805,672 @@
     <message>
         <source>Delete Error!</source>
         <translation>删除失败！</translation>
+    </message>
+</context>
+<context>
+    <name>LogExportDialog</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>LogPageBase</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Talkback log server connect error!</source>
+        <translation>连接日志服务器失败！</translation>
+    </message>
+</context>
+<context>
+    <name>MemberPickTable</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP地址</translation>
+    </message>
+</context>
+<context>
+    <name>MicGroup</name>
+    <message>
+        <source>All Ring</source>
+        <translation>同时振铃</translation>
+    </message>
+    <message>
+        <source>Ring Least First</source>
+        <translation>振铃最少优先</translation>
+    </message>
+    <message>
+        <source>Answer Least First</source>
+        <translation>接听最少优先</translation>
+    </message>
+    <message>
+        <source>Talk Least First</source>
+        <translation>通话最少优先</translation>
+    </message>
+    <message>
+        <source>Fixed Order</source>
+        <translation>固定顺序</translation>
+    </message>
+</context>
+<context>
+    <name>OvBaseTaskMgrForm</name>
+    <message>
+        <source>Task List</source>
+        <translation>任务列表</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Add Error!</source>
+        <translation>添加失败！</translation>
+    </message>
+    <message>
+        <source>Edit Error!</source>
+        <translation>修改失败！</translation>
+    </message>
+    <message>
+        <source>Delete current record?</source>
+        <translation>确定删除当前记录？</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除失败！</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Broadcast Type</source>
+        <translation>广播类型</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Play Volume</source>
+        <translation>播放音量</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Illegality</source>
+        <translation>非法</translation>
+    </message>
+    <message>
+        <source>Cap Broadcast</source>
+        <translation>采集广播</translation>
+    </message>
+    <message>
+        <source>TTS Broadcast</source>
+        <translation>语音合成广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>File Play Broadcast</source>
+        <translation>文件广播</translation>
+    </message>
+</context>
+<context>
+    <name>OvExecTimeDialog</name>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>OvExecTimeViewCtrl</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+</context>
+<context>
+    <name>OvMicGroupEditDialog</name>
+    <message>
+        <source>Mic Group New</source>
+        <translation>新建话筒分组</translation>
+    </message>
+    <message>
+        <source>Mic Group Edit</source>
+        <translation>编辑话筒分组</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Rule:</source>
+        <translation>振铃规则：</translation>
+    </message>
+    <message>
+        <source>Ring Time:</source>
+        <translation>振铃时间：</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>OvMicGroupInfoForm</name>
+    <message>
+        <source>Servet Group List</source>
+        <translation>服务器分组列表</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>振铃规则</translation>
+    </message>
+    <message>
+        <source>Ring Time</source>
+        <translation>振铃时间</translation>
+    </message>
+    <message>
+        <source>Server Mic</source>
+        <translation>服务器话筒</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置失败！</translation>
+    </message>
+    <message>
+        <source>Add Error!</source>
+        <translation>添加失败！</translation>
+    </message>
+    <message>
+        <source>Edit Error!</source>
+        <translation>修改失败！</translation>
+    </message>
+    <message>
+        <source>Delete current record?</source>
+        <translation>确定删除当前记录？</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除失败！</translation>
+    </message>
+</context>
+<context>
+    <name>OvPlanTaskEditDialog</name>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>New Sound Source Task</source>
+        <translation>新建音源任务</translation>
+    </message>
+    <message>
+        <source>Sound Source Task Edit</source>
+        <translation>编辑音源任务</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Play time con&apos;t be 0!</source>
+        <translation>播放时长不能为0！</translation>
+    </message>
+    <message>
+        <source>Play counts con&apos;t be 0!</source>
+        <translation>播放次数不能为0！</translation>
+    </message>
+    <message>
+        <source>Please select play file!</source>
+        <translation>请选择播放文件！</translation>
+    </message>
+    <message>
+        <source>Please select terminal!</source>
+        <translation>请选择终端！</translation>
+    </message>
+    <message>
+        <source>Tts content can&apos;t be empty!</source>
+        <translation>语音合成内容不能为空！</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>OvRegionEditDialog</name>
+    <message>
+        <source>Region New</source>
+        <translation>新建分区</translation>
+    </message>
+    <message>
+        <source>Region Edit</source>
+        <translation>编辑分区</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>OvRegionMgrForm</name>
+    <message>
+        <source>Region List</source>
+        <translation>分区列表</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>播放终端</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置失败！</translation>
+    </message>
+    <message>
+        <source>Add Error!</source>
+        <translation>添加失败！</translation>
+    </message>
+    <message>
+        <source>Edit Error!</source>
+        <translation>修改失败！</translation>
+    </message>
+    <message>
+        <source>Delete current record?</source>
+        <translation>确定删除当前记录？</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除失败！</translation>
+    </message>
+</context>
+<context>
+    <name>OvSystemSettingForm</name>
+    <message>
+        <source>Backup Files (*.backup)</source>
+        <translation>备份文件 (*.backup)</translation>
+    </message>
+</context>
+<context>
+    <name>OvTalkRecordForm</name>
+    <message>
+        <source>save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>OvTaskMediaListViewCtrl</name>
+    <message>
+        <source>Media Name</source>
+        <translation>媒体名称</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>文件大小</translation>
+    </message>
+</context>
+<context>
+    <name>OvTimerTaskEditDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please select play file!</source>
+        <translation>请选择播放文件！</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Talk Log</source>
+        <translation>通话日志</translation>
+    </message>
+    <message>
+        <source>Begin Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Caller Code</source>
+        <translation>主叫编号</translation>
+    </message>
+    <message>
+        <source>Caller Name</source>
+        <translation>主叫名称</translation>
+    </message>
+    <message>
+        <source>Called Code</source>
+        <translation>被叫编号</translation>
+    </message>
+    <message>
+        <source>Called Name</source>
+        <translation>被叫名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Record List</source>
+        <translation>录音列表</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Terminal Log</source>
+        <translation>终端日志</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Terminal Id</source>
+        <translation>终端编号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>动作</translation>
+    </message>
+    <message>
+        <source>User Log</source>
+        <translation>用户日志</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+</context>
+<context>
+    <name>QtSchemeInfo</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>QtSchemePropertyDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>TalkType</name>
+    <message>
+        <source>EmergencyHelp</source>
+        <translation>紧急求助</translation>
+    </message>
+    <message>
+        <source>Talkback</source>
+        <translation>对讲</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>Login Out</source>
+        <translation>注销</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Sound Source Broadcast</source>
+        <translation>音源广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Ring By Call</source>
+        <translation>呼叫振铃</translation>
+    </message>
+    <message>
+        <source>TalkingMonitor</source>
+        <translation>通话监听</translation>
+    </message>
+</context>
+<context>
+    <name>TaskCommonFields</name>
+    <message>
+        <source>Play Time</source>
+        <translation>播放时长</translation>
+    </message>
+    <message>
+        <source>Play Counts</source>
+        <translation>播放次数</translation>
+    </message>
+    <message>
+        <source>File Play Broadcast</source>
+        <translation>文件广播</translation>
+    </message>
+    <message>
+        <source>Cap Broadcast</source>
+        <translation>采集广播</translation>
+    </message>
+    <message>
+        <source>TTS Broadcast</source>
+        <translation>语音合成广播</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Volume:</source>
+        <translation>音量：</translation>
+    </message>
+    <message>
+        <source>Source:</source>
+        <translation>音源：</translation>
+    </message>
+    <message>
+        <source>Play times or counts must be selected!</source>
+        <translation>必须选择播放时长或播放次数！</translation>
+    </message>
+</context>
+<context>
+    <name>TaskSourcePages</name>
+    <message>
+        <source>Play List</source>
+        <translation>播放列表</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
     </message>
 </context>
 </TS>
