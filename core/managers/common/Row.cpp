@@ -99,7 +99,7 @@ void Row::addName(const char *name, size_t nameLength)
     uint32_t zeroMark = 0;
     if (m_sameLayout) {
         const size_t k = m_members.size();
-        const uint32_t from = k == 0 ? 0 : m_layoutEnds[k - 1] & ~kZeroInName;
+        const uint32_t from = layoutStart(k);
         if (k >= m_layoutEnds.size() || (m_layoutEnds[k] & ~kZeroInName) - from != nameLength
             || !sameBytes(m_layout.data() + from, name, nameLength))
             checkRepeats();
@@ -129,8 +129,7 @@ void Row::addName(const char *name, size_t nameLength)
     m_pending = m_members.size();
     if (m_sameLayout) {
         // The same bytes are in the layout already.
-        const uint32_t from = m_pending == 0 ? 0 : m_layoutEnds[m_pending - 1] & ~kZeroInName;
-        pushMember(from | kNameInLayout, static_cast<uint32_t>(nameLength) | zeroMark);
+        pushMember(layoutStart(m_pending) | kNameInLayout, static_cast<uint32_t>(nameLength) | zeroMark);
         return;
     }
     const auto nameAt = static_cast<uint32_t>(m_bytes.size());
@@ -143,7 +142,8 @@ const char *Row::addNextLayoutName(const char *quoted, const char *end)
     const size_t k = m_members.size();
     if (!m_sameLayout || !m_layoutPlain || k >= m_layoutEnds.size())
         return nullptr;
-    const uint32_t from = k == 0 ? 0 : m_layoutEnds[k - 1] & ~kZeroInName;
+    const uint32_t from = layoutStart(k);
+    // A plain layout has no zero-byte marks.
     const uint32_t length = m_layoutEnds[k] - from;
     if (end - quoted <= static_cast<ptrdiff_t>(length) || quoted[length] != '"'
         || !sameBytes(m_layout.data() + from, quoted, length))

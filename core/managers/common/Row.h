@@ -95,6 +95,8 @@ private:
     // leaves it (0 is never a layout's number).
     uint32_t m_layoutId = 1;
     void newLayout();
+    // Where the layout's k-th name starts in m_layout.
+    uint32_t layoutStart(size_t k) const { return k == 0 ? 0 : m_layoutEnds[k - 1] & ~kZeroInName; }
     // Names seen since the row left the layout, one bit per hash: a repeated
     // name is searched for only when its bit is already set.
     uint64_t m_nameBits = 0;

@@ -7,6 +7,13 @@
 
 #include <algorithm>
 
+QString MicFetchedBook::failureReason() const
+{
+    if (read)
+        return QString();
+    return foreign() ? QStringLiteral("服务器返回的名单不属于此话筒") : requestfailure::why(result);
+}
+
 const MicFetchedBook &MicFetchedBooks::book(int code) const
 {
     for (const MicFetchedBook &b : books) {
@@ -28,14 +35,15 @@ QString MicFetchedBooks::failure() const
 {
     if (opensDialog())
         return QString();
+    // Another microphone's answer says most; otherwise the first failure.
     QString reason;
     for (const MicFetchedBook &b : books) {
         if (b.foreign()) {
-            reason = QStringLiteral("服务器返回的名单不属于此话筒");
+            reason = b.failureReason();
             break;
         }
-        if (reason.isEmpty() && !b.read)
-            reason = requestfailure::why(b.result);
+        if (reason.isEmpty())
+            reason = b.failureReason();
     }
     return requestfailure::message(QCoreApplication::translate("OvMicInfoForm", "Mic Book Read Error!"),
                                    reason);

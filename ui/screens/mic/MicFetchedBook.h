@@ -23,6 +23,8 @@ struct MicFetchedBook
 
     // Answered 0, but the holder's entries name another microphone.
     bool foreign() const { return result == 0 && !read; }
+    // Why a book that was not read was not; empty for a read one.
+    QString failureReason() const;
 };
 
 struct MicFetchedBooks

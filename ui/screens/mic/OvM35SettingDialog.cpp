@@ -2,7 +2,6 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/OkCancelRow.h"
-#include "framework/RequestFailureText.h"
 #include "managers/common/TerminalTypeNames.h"
 #include "managers/mic/MicBookTexts.h"
 #include "managers/mic/OvMicListMgr.h"
@@ -56,14 +55,9 @@ int pttChoice(int pttMode)
     return pttMode == 1 ? 1 : 0;
 }
 
-QString failureReason(const MicFetchedBook &b)
-{
-    return b.foreign() ? QStringLiteral("服务器返回的名单不属于此话筒") : requestfailure::why(b.result);
-}
-
 QString failureNote(const MicFetchedBook &b)
 {
-    return QStringLiteral("名单读取失败（%1），此页不能修改。").arg(failureReason(b));
+    return QStringLiteral("名单读取失败（%1），此页不能修改。").arg(b.failureReason());
 }
 
 }  // namespace
@@ -117,7 +111,7 @@ OvM35SettingDialog::OvM35SettingDialog(const OvMic &mic, const MicFetchedBooks &
             continue;
         const int tab = m_tabs->indexOf(bookPage(code));
         m_tabs->tabBar()->setTabTextColor(tab, QColor(0xc0, 0x39, 0x2b));
-        unread << QStringLiteral("%1（%2）").arg(m_tabs->tabText(tab), failureReason(b));
+        unread << QStringLiteral("%1（%2）").arg(m_tabs->tabText(tab), b.failureReason());
     }
     m_unreadNote->setText(QStringLiteral("以下名单读取失败，本次不能修改：")
                           + unread.join(QStringLiteral("、")));
