@@ -10,10 +10,10 @@
 #include "config/CommandLine.h"
 #include "config/StartupSettings.h"
 #include "framework/AppFiles.h"
-#include "view/CaptureHolder.h"
 #include "protocol/OvManageCenter.h"
 #include "protocol/OvNetLosssHandle.h"
 #include "screens/ScreenRegistry.h"
+#include "view/CaptureHolder.h"
 #include "view/OvCreateViewCtrMgr.h"
 #include "view/ViewRegistry.h"
 
@@ -47,13 +47,14 @@ void installTranslations(QApplication &app)
     // Kept for the whole run: the application holds only pointers.
     static QTranslator qtStandard;
     static QTranslator console;
-    if (qtStandard.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+    if (qtStandard.load(QStringLiteral("qtbase_zh_CN"),
+                        QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtStandard);
     if (console.load(appfiles::locate(QStringLiteral("translate/zh.qm"))))
         app.installTranslator(&console);
 }
 
-} // namespace
+}  // namespace
 
 int runConsole(int argc, char **argv)
 {
@@ -105,7 +106,8 @@ int runSession(const ConsoleOptions &options, const QString &configPath)
         if (login.succeeded()) {
             InfoCenterMgr window(&centre, options.maximise, configPath);
             SessionReconnect reconnect(centre, window);
-            presenter.offerReconnect([&reconnect] { return reconnect.run(); }, [&reconnect] { reconnect.markLost(); });
+            presenter.offerReconnect([&reconnect] { return reconnect.run(); },
+                                     [&reconnect] { reconnect.markLost(); });
             window.show();
             exitCode = QApplication::exec();
             presenter.offerReconnect({}, {});

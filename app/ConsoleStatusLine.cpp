@@ -51,7 +51,8 @@ QString ConsoleStatusLine::connectionText() const
 {
     if (m_state == Connection::Reconnecting)
         return QStringLiteral("连接中断，正在重新连接…");
-    const QString state = m_state == Connection::Connected ? QStringLiteral("已连接") : QStringLiteral("连接中断");
+    const QString state =
+        m_state == Connection::Connected ? QStringLiteral("已连接") : QStringLiteral("连接中断");
     return QStringLiteral("服务器 %1  用户 %2  %3").arg(m_server, m_user, state);
 }
 

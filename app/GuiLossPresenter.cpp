@@ -25,7 +25,8 @@ GuiLossPresenter::GuiLossPresenter(OvNetLosssHandle &handle) : m_handle(handle)
         reconnect->setText(QStringLiteral("重新连接"));
         reconnect->setObjectName(QStringLiteral("reconnectButton"));
         QObject::disconnect(reconnect, nullptr, &dialog, nullptr);
-        QObject::connect(reconnect, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(kReconnectResult); });
+        QObject::connect(reconnect, &QPushButton::clicked, &dialog,
+                         [&dialog] { dialog.done(kReconnectResult); });
         return modal::run(dialog) == kReconnectResult ? OvNetLosssHandle::LossAnswer::Reconnect
                                                       : OvNetLosssHandle::LossAnswer::Close;
     });

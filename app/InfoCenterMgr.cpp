@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QShortcut>
 #include <QDesktopWidget>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -26,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
@@ -38,10 +38,10 @@ size_t slotOf(ScreenId id)
 }
 
 // Built when the window is: the others wait until they are first opened.
-constexpr ScreenId kEagerScreens[] = {ScreenId::PlanTask, ScreenId::Player,   ScreenId::Mic,
-                                      ScreenId::M37,      ScreenId::Media,    ScreenId::MicGroup,
+constexpr ScreenId kEagerScreens[] = {ScreenId::PlanTask,     ScreenId::Player, ScreenId::Mic,
+                                      ScreenId::M37,          ScreenId::Media,  ScreenId::MicGroup,
                                       ScreenId::SystemSetting};
-} // namespace
+}  // namespace
 
 QString InfoCenterMgr::versionText()
 {
@@ -95,9 +95,9 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
     status->setSizeGripEnabled(false);
     m_statusLine = new ConsoleStatusLine(status);
     if (m_centre) {
-        m_statusLine->setSession(
-            QStringLiteral("%1:%2").arg(m_centre->serverIpText()).arg(m_centre->serverPort()),
-            QString::fromLocal8Bit(m_centre->loginRecord().name));
+        m_statusLine
+            ->setSession(QStringLiteral("%1:%2").arg(m_centre->serverIpText()).arg(m_centre->serverPort()),
+                         QString::fromLocal8Bit(m_centre->loginRecord().name));
     }
     // The worker exists once the media page or a recording download made it.
     m_statusLine->setQueueProbe([] {
@@ -113,10 +113,12 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
     m_titleBar->button(FrameTitleBar::Restore)->hide();
     connectScreenButtons();
     connect(m_titleBar->button(FrameTitleBar::Close), &QPushButton::clicked, this, &QWidget::close);
-    connect(m_titleBar->button(FrameTitleBar::Maximise), &QPushButton::clicked, this, &InfoCenterMgr::maxWindow);
+    connect(m_titleBar->button(FrameTitleBar::Maximise), &QPushButton::clicked, this,
+            &InfoCenterMgr::maxWindow);
     connect(m_titleBar->button(FrameTitleBar::Restore), &QPushButton::clicked, this,
             &InfoCenterMgr::normalWindow);
-    connect(m_titleBar->button(FrameTitleBar::Minimise), &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(m_titleBar->button(FrameTitleBar::Minimise), &QPushButton::clicked, this,
+            &QWidget::showMinimized);
 
     for (ScreenId id : kEagerScreens)
         ensureScreen(id);
@@ -134,8 +136,8 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
     m_savedGeometry = geometry();
     maxWindow();
 
-    m_titleBar->installEventFilter(new OvTitleDClicked(
-        [this] { m_maximised ? normalWindow() : maxWindow(); }, this));
+    m_titleBar->installEventFilter(
+        new OvTitleDClicked([this] { m_maximised ? normalWindow() : maxWindow(); }, this));
 
     m_clock = new ServerClock([this] { return m_centre ? m_centre->systemTime() : QByteArray(); }, this);
     connect(m_clock, &ServerClock::displayChanged, this, [this](const QString &date, const QString &time) {
@@ -252,12 +254,14 @@ void InfoCenterMgr::refetchOpenScreens()
 void InfoCenterMgr::followRowCounts(QWidget *screen)
 {
     disconnect(m_rowCounts);
-    auto *reporter = screen ? screen->findChild<RowCountReporter *>(QStringLiteral("rowCountReporter")) : nullptr;
+    auto *reporter =
+        screen ? screen->findChild<RowCountReporter *>(QStringLiteral("rowCountReporter")) : nullptr;
     if (!reporter) {
         m_statusLine->setRows(0, -1);
         return;
     }
-    m_rowCounts = connect(reporter, &RowCountReporter::rowsChanged, m_statusLine, &ConsoleStatusLine::setRows);
+    m_rowCounts =
+        connect(reporter, &RowCountReporter::rowsChanged, m_statusLine, &ConsoleStatusLine::setRows);
     m_statusLine->setRows(reporter->shownRows(), reporter->totalRows());
 }
 
@@ -323,8 +327,9 @@ QWidget *InfoCenterMgr::buildCategoryPage(int category)
     for (const catalog::ScreenButton &b : catalog::kButtons) {
         if (b.category != category)
             continue;
-        auto *button = new QPushButton(QIcon(QString::fromLatin1(b.icon)),
-                                       b.captionTranslated ? tr(b.caption) : QString::fromUtf8(b.caption), page);
+        auto *button =
+            new QPushButton(QIcon(QString::fromLatin1(b.icon)),
+                            b.captionTranslated ? tr(b.caption) : QString::fromUtf8(b.caption), page);
         button->setObjectName(QString::fromLatin1(b.objectName));
         button->setProperty("screenButton", true);
         button->setIconSize(QSize(24, 24));
@@ -422,26 +427,86 @@ void InfoCenterMgr::showScreen(ScreenId id)
     followRowCounts(screen);
 }
 
-void InfoCenterMgr::showPlayerInfoForm() { showScreen(ScreenId::Player); }
-void InfoCenterMgr::showMicInfoForm() { showScreen(ScreenId::Mic); }
-void InfoCenterMgr::showTtsInfoForm() { showScreen(ScreenId::Tts); }
-void InfoCenterMgr::showCaptureInfoForm() { showScreen(ScreenId::Capture); }
-void InfoCenterMgr::showM26InfoForm() { showScreen(ScreenId::M26); }
-void InfoCenterMgr::showM48InfoForm() { showScreen(ScreenId::M48); }
-void InfoCenterMgr::showM37InfoForm() { showScreen(ScreenId::M37); }
-void InfoCenterMgr::showFAlarmInfoForm() { showScreen(ScreenId::FAlarm); }
-void InfoCenterMgr::showMediaInfoForm() { showScreen(ScreenId::Media); }
-void InfoCenterMgr::showMicGroupInfoForm() { showScreen(ScreenId::MicGroup); }
-void InfoCenterMgr::showRegionInfoForm() { showScreen(ScreenId::Region); }
-void InfoCenterMgr::showSystemSetForm() { showScreen(ScreenId::SystemSetting); }
-void InfoCenterMgr::showSsTaskInfoForm() { showScreen(ScreenId::PlanTask); }
-void InfoCenterMgr::showManualTaskInfoForm() { showScreen(ScreenId::ManualTask); }
-void InfoCenterMgr::showTimerTaskInfoForm() { showScreen(ScreenId::TimerTask); }
-void InfoCenterMgr::showSdkTaskInfoForm() { showScreen(ScreenId::SdkTask); }
-void InfoCenterMgr::showUserLogInfoForm() { showScreen(ScreenId::UserLog); }
-void InfoCenterMgr::showTalkLogInfoForm() { showScreen(ScreenId::TalkLog); }
-void InfoCenterMgr::showTermLogInfoForm() { showScreen(ScreenId::TermLog); }
-void InfoCenterMgr::showTalkRecordInfoForm() { showScreen(ScreenId::TalkRecord); }
+void InfoCenterMgr::showPlayerInfoForm()
+{
+    showScreen(ScreenId::Player);
+}
+void InfoCenterMgr::showMicInfoForm()
+{
+    showScreen(ScreenId::Mic);
+}
+void InfoCenterMgr::showTtsInfoForm()
+{
+    showScreen(ScreenId::Tts);
+}
+void InfoCenterMgr::showCaptureInfoForm()
+{
+    showScreen(ScreenId::Capture);
+}
+void InfoCenterMgr::showM26InfoForm()
+{
+    showScreen(ScreenId::M26);
+}
+void InfoCenterMgr::showM48InfoForm()
+{
+    showScreen(ScreenId::M48);
+}
+void InfoCenterMgr::showM37InfoForm()
+{
+    showScreen(ScreenId::M37);
+}
+void InfoCenterMgr::showFAlarmInfoForm()
+{
+    showScreen(ScreenId::FAlarm);
+}
+void InfoCenterMgr::showMediaInfoForm()
+{
+    showScreen(ScreenId::Media);
+}
+void InfoCenterMgr::showMicGroupInfoForm()
+{
+    showScreen(ScreenId::MicGroup);
+}
+void InfoCenterMgr::showRegionInfoForm()
+{
+    showScreen(ScreenId::Region);
+}
+void InfoCenterMgr::showSystemSetForm()
+{
+    showScreen(ScreenId::SystemSetting);
+}
+void InfoCenterMgr::showSsTaskInfoForm()
+{
+    showScreen(ScreenId::PlanTask);
+}
+void InfoCenterMgr::showManualTaskInfoForm()
+{
+    showScreen(ScreenId::ManualTask);
+}
+void InfoCenterMgr::showTimerTaskInfoForm()
+{
+    showScreen(ScreenId::TimerTask);
+}
+void InfoCenterMgr::showSdkTaskInfoForm()
+{
+    showScreen(ScreenId::SdkTask);
+}
+void InfoCenterMgr::showUserLogInfoForm()
+{
+    showScreen(ScreenId::UserLog);
+}
+void InfoCenterMgr::showTalkLogInfoForm()
+{
+    showScreen(ScreenId::TalkLog);
+}
+void InfoCenterMgr::showTermLogInfoForm()
+{
+    showScreen(ScreenId::TermLog);
+}
+void InfoCenterMgr::showTalkRecordInfoForm()
+{
+    showScreen(ScreenId::TalkRecord);
+}
 
 void InfoCenterMgr::changePage(QListWidgetItem *current, QListWidgetItem *previous)
 {

@@ -65,9 +65,9 @@ signals:
 public slots:
     void normalWindow();
     void maxWindow();
-    void showTopTermMgr() {}
-    void showTopTaskMgr() {}
-    void showTopSettingMgr() {}
+    void showTopTermMgr() { }
+    void showTopTaskMgr() { }
+    void showTopSettingMgr() { }
     void showPlayerInfoForm();
     void showMicInfoForm();
     void showTtsInfoForm();
@@ -89,7 +89,7 @@ public slots:
     void showTermLogInfoForm();
     void showTalkRecordInfoForm();
     void changePage(QListWidgetItem *current, QListWidgetItem *previous);
-    void slot_scrollCaption() {}
+    void slot_scrollCaption() { }
     void slot_setTitleName(const QString &title);
 
     WindowDragger *dragger() const { return m_dragger; }

@@ -16,7 +16,7 @@ public:
     enum class Result { Accepted, Refused, Failed, Abandoned };
     static constexpr int kPollMs = 100;
 
-    explicit LoginAttempt(OvManageCenter &centre) : m_centre(centre) {}
+    explicit LoginAttempt(OvManageCenter &centre) : m_centre(centre) { }
 
     Result run(const QString &serverIp, int serverPort, const QByteArray &user, const QByteArray &password);
     // Makes a running attempt return Abandoned at its next check.

@@ -18,8 +18,7 @@
 
 namespace {
 // The last part stops at 254: .255 is the broadcast address, never a server.
-const char *const kServerPattern =
-    "((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-4]|[01]?\\d\\d?)";
+const char *const kServerPattern = "((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-4]|[01]?\\d\\d?)";
 const char *const kPasswordPattern = "[a-zA-Z0-9]+$";
 
 QString titleFrom(const QString &configPath)
@@ -27,11 +26,12 @@ QString titleFrom(const QString &configPath)
     const QString title = titlesetting::read(configPath);
     return title.isEmpty() ? titlesetting::kDefaultTitle : title;
 }
-} // namespace
+}  // namespace
 
 LoginDialog::LoginDialog(OvManageCenter &centre, const QString &configPath, const LoginOptions &options,
                          QWidget *parent)
-    : FramedDialog(QStringLiteral(":/images/info18x18.png"), titleFrom(configPath), FrameTitleBar::Close, parent),
+    : FramedDialog(QStringLiteral(":/images/info18x18.png"), titleFrom(configPath), FrameTitleBar::Close,
+                   parent),
       m_centre(centre),
       m_attempt(centre)
 {
@@ -64,16 +64,17 @@ void LoginDialog::buildFields()
 
     m_server = new QLineEdit(this);
     m_server->setPlaceholderText(QStringLiteral("192.168.1.100"));
-    m_server->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QString::fromLatin1(kServerPattern)), m_server));
+    m_server->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kServerPattern)), m_server));
 
     m_user = new QLineEdit(this);
 
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setMaxLength(kMaxPasswordLength);
-    m_password->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QString::fromLatin1(kPasswordPattern)), m_password));
+    m_password->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kPasswordPattern)),
+                                        m_password));
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -136,8 +137,7 @@ void LoginDialog::on_login_clicked()
     LoginConfig::instance().storeAndSave(user, password, serverIp, port);
 
     setConnecting(true);
-    const LoginAttempt::Result result =
-        m_attempt.run(QString::fromLocal8Bit(serverIp), port, user, password);
+    const LoginAttempt::Result result = m_attempt.run(QString::fromLocal8Bit(serverIp), port, user, password);
     setConnecting(false);
 
     switch (result) {

@@ -10,7 +10,9 @@ class OvTitleDClicked : public QObject
 {
     Q_OBJECT
 public:
-    OvTitleDClicked(std::function<void()> toggle, QObject *parent) : QObject(parent), m_toggle(std::move(toggle)) {}
+    OvTitleDClicked(std::function<void()> toggle, QObject *parent)
+        : QObject(parent), m_toggle(std::move(toggle))
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -59,4 +59,4 @@ const ScreenButton &button(ScreenId id)
     Q_UNREACHABLE();
 }
 
-} // namespace catalog
+}  // namespace catalog

@@ -11,7 +11,7 @@ namespace catalog {
 struct Category
 {
     const char *icon;
-    const char *text;       // translated (context "InfoCenterMgr")
+    const char *text;  // translated (context "InfoCenterMgr")
     const char *pageTitle;  // Chinese texts are shown as they are
     bool pageTitleTranslated;
     ScreenId opens;
@@ -33,4 +33,4 @@ extern const std::array<ScreenButton, kScreenCount> kButtons;
 
 const ScreenButton &button(ScreenId id);
 
-} // namespace catalog
+}  // namespace catalog

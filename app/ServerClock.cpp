@@ -4,8 +4,7 @@
 
 ServerClock::ServerClock(TimeSource source, QObject *parent)
     : QObject(parent), m_source(std::move(source)), m_now([] { return QDateTime::currentDateTime(); })
-{
-}
+{ }
 
 qint64 ServerClock::secondsOf(const QByteArray &text)
 {

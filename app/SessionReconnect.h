@@ -11,7 +11,7 @@ class OvManageCenter;
 class SessionReconnect
 {
 public:
-    SessionReconnect(OvManageCenter &centre, InfoCenterMgr &window) : m_centre(centre), m_window(window) {}
+    SessionReconnect(OvManageCenter &centre, InfoCenterMgr &window) : m_centre(centre), m_window(window) { }
 
     // Marks the status line: the connection is lost.
     void markLost();

@@ -14,4 +14,4 @@ bool write(const QString &iniPath, const QString &title)
     return configfile::writeText(iniPath, "Setting", "Title", title);
 }
 
-} // namespace titlesetting
+}  // namespace titlesetting

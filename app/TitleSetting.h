@@ -14,4 +14,4 @@ QString read(const QString &iniPath);
 // False when the file could not be written; the old file is then intact.
 bool write(const QString &iniPath, const QString &title);
 
-} // namespace titlesetting
+}  // namespace titlesetting

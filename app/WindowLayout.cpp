@@ -36,7 +36,7 @@ std::optional<ScreenId> screenByName(const QString &name)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 WindowLayout WindowLayout::load(const QString &path)
 {
@@ -63,10 +63,12 @@ bool WindowLayout::save(const QString &path) const
                       QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
     }
     if (maximised)
-        file.setValue(kSectionName, QStringLiteral("Maximised"), *maximised ? QStringLiteral("1") : QStringLiteral("0"));
+        file.setValue(kSectionName, QStringLiteral("Maximised"),
+                      *maximised ? QStringLiteral("1") : QStringLiteral("0"));
     if (category)
         file.setValue(kSectionName, QStringLiteral("Category"), QString::number(*category));
     if (screen)
-        file.setValue(kSectionName, QStringLiteral("Screen"), QString::fromLatin1(catalog::button(*screen).objectName));
+        file.setValue(kSectionName, QStringLiteral("Screen"),
+                      QString::fromLatin1(catalog::button(*screen).objectName));
     return file.write(path);
 }

@@ -30,7 +30,7 @@ inline QByteArray bytesFrom(const uint8_t *data, size_t size, size_t skip)
     return QByteArray(reinterpret_cast<const char *>(data + skip), static_cast<int>(size - skip));
 }
 
-} // namespace fuzzsupport
+}  // namespace fuzzsupport
 
-#define FUZZ_CHECK(condition) \
+#define FUZZ_CHECK(condition)                                                                                \
     ((condition) ? static_cast<void>(0) : fuzzsupport::fail(#condition, __FILE__, __LINE__))

@@ -38,7 +38,7 @@ void parseLikeTheDispatcher(const QByteArray &header, QByteArray body)
     (void)body::memberText(root, "SystemTime");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -91,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     StreamFramer whole;
     QByteArrayList reference;
-    const StreamFramer::Status status = whole.feed(text, length, [&reference](QByteArray &&header, QByteArray &&body) {
-        reference.append(header + body);
-    });
+    const StreamFramer::Status status =
+        whole.feed(text, length,
+                   [&reference](QByteArray &&header, QByteArray &&body) { reference.append(header + body); });
     FUZZ_CHECK(received == reference);
     FUZZ_CHECK(broken == (status != StreamFramer::Status::Ok));
     if (!broken)

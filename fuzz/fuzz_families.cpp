@@ -18,7 +18,6 @@
 
 #include "logs/OvLogManage.h"
 #include "logs/OvLogRow.h"
-#include "media/LocalFileName.h"
 #include "managers/callstations/CallStationRows.h"
 #include "managers/callstations/OvMicBtnCall.h"
 #include "managers/capture/OvCap.h"
@@ -37,6 +36,7 @@
 #include "managers/tasks/SoundSourceTask.h"
 #include "managers/terminals/OvTerminal.h"
 #include "managers/tts/OvTts.h"
+#include "media/LocalFileName.h"
 #include "util/BodyParsers.h"
 
 #include <QByteArrayList>
@@ -54,12 +54,57 @@
 namespace {
 
 const char *const kKeys[] = {
-    "terminalId", "ip", "name", "type", "status", "work", "exten", "ver", "broVol", "power", "ampTemp",
-    "localTemp", "speaker", "input", "defaultVolumn", "defaultPower", "isDefault", "warnTempThreshold",
-    "fanTempThreshold", "maxVol", "transportTcp", "masterId", "capVol", "bellVol", "callVol", "pttMode", "ppt",
-    "aec", "ledColor", "switchMode", "displayTime", "ledTxt", "capSamplerate", "broadcast", "shortCircuit",
-    "broadcastTrigger", "stopBroadcast", "triggerType", "startCall", "stopCall", "mic35Id", "groupId", "orderId",
-    "contactId", "contactType", "transferId", "transferType", "monitorId", "monitorType", "sourceId", "regionId",
+    "terminalId",
+    "ip",
+    "name",
+    "type",
+    "status",
+    "work",
+    "exten",
+    "ver",
+    "broVol",
+    "power",
+    "ampTemp",
+    "localTemp",
+    "speaker",
+    "input",
+    "defaultVolumn",
+    "defaultPower",
+    "isDefault",
+    "warnTempThreshold",
+    "fanTempThreshold",
+    "maxVol",
+    "transportTcp",
+    "masterId",
+    "capVol",
+    "bellVol",
+    "callVol",
+    "pttMode",
+    "ppt",
+    "aec",
+    "ledColor",
+    "switchMode",
+    "displayTime",
+    "ledTxt",
+    "capSamplerate",
+    "broadcast",
+    "shortCircuit",
+    "broadcastTrigger",
+    "stopBroadcast",
+    "triggerType",
+    "startCall",
+    "stopCall",
+    "mic35Id",
+    "groupId",
+    "orderId",
+    "contactId",
+    "contactType",
+    "transferId",
+    "transferType",
+    "monitorId",
+    "monitorType",
+    "sourceId",
+    "regionId",
 };
 constexpr unsigned kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 
@@ -125,8 +170,7 @@ std::optional<int> stoiOf(const QByteArray &text)
     try {
         return std::stoi(std::string(text.constData(), static_cast<size_t>(text.size())));
     } catch (const std::invalid_argument &) {
-    } catch (const std::out_of_range &) {
-    }
+    } catch (const std::out_of_range &) { }
     return std::nullopt;
 }
 
@@ -172,7 +216,8 @@ void checkMicrophones(const Json::Value &row)
     // "M48" when it has none ("--").
     const OvMic m48 = callstations::m48FromRow(row);
     FUZZ_CHECK(m48.id == id);
-    FUZZ_CHECK(m48.name == nameOr(row, (exten == "--" ? QByteArray("M48") : exten) + '_' + QByteArray::number(id)));
+    FUZZ_CHECK(m48.name
+               == nameOr(row, (exten == "--" ? QByteArray("M48") : exten) + '_' + QByteArray::number(id)));
     FUZZ_CHECK(m48.ledTxt == textOf(row, "ledTxt"));
 
     const OvMicBtnCall call = OvMicBtnCall::fromRow(row);
@@ -225,7 +270,7 @@ void checkOtherFamilies(const Json::Value &row)
     }
     for (int channel = -1; channel <= 33; ++channel) {
         const bool expected = channel >= 1 && channel <= 32
-                              && ((static_cast<quint32>(alarm.shortCircuit) >> (channel - 1)) & 1u) != 0;
+            && ((static_cast<quint32>(alarm.shortCircuit) >> (channel - 1)) & 1u) != 0;
         FUZZ_CHECK(alarm.channelTriggered(channel) == expected);
     }
     const QVector<FAlarmChannel> channels = parseFAlarmChannels(alarm.broadcast);
@@ -363,9 +408,8 @@ void checkLogRow(int code, const OvLogRow &read, const Json::Value &row)
         const QString local = LocalFileName::fromServerName(read.recordFile);
         FUZZ_CHECK(local.isEmpty()
                    || (!local.contains(QLatin1Char('/')) && !local.contains(QLatin1Char('\\'))
-                       && !local.contains(QLatin1Char(':'))
-                       && local != QLatin1String(".") && local != QLatin1String("..")
-                       && read.recordFile.endsWith(local)));
+                       && !local.contains(QLatin1Char(':')) && local != QLatin1String(".")
+                       && local != QLatin1String("..") && read.recordFile.endsWith(local)));
         FUZZ_CHECK(!logrow::talkTypeText(read.type).isEmpty());
         const QString exported = logrow::talkTypeExportText(read.type);
         FUZZ_CHECK(exported == QStringLiteral("对讲") || exported == QStringLiteral("广播")
@@ -452,7 +496,7 @@ void addMember(Json::Value &row, const QByteArray &piece, const char *const *key
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -16,8 +16,9 @@
 namespace {
 
 const QByteArray kSections[] = {"Setting", "setting", "", "Setting "};
-const QByteArray kKeys[] = {"User", "Passwd", "ServerIp", "ServerPort", "FtpUser", "FtpPasswd", "FtpPort",
-                            "Title", "MediaLastFilePath", "LogLastFilePath", "user", ""};
+const QByteArray kKeys[] = {"User",      "Passwd",  "ServerIp", "ServerPort",        "FtpUser",
+                            "FtpPasswd", "FtpPort", "Title",    "MediaLastFilePath", "LogLastFilePath",
+                            "user",      ""};
 
 // Every section name and key that appears in the text, besides the ones the
 // console itself uses, so values the file alone holds are compared too.
@@ -52,7 +53,7 @@ QByteArray storableValue(const QByteArray &bytes)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

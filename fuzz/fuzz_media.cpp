@@ -23,8 +23,9 @@ void checkListing(const QJsonObject &answer)
         return;
     }
     const QJsonArray elements = list.toArray();
-    FUZZ_CHECK(entries.size()
-               == std::count_if(elements.begin(), elements.end(), [](const QJsonValue &v) { return v.isObject(); }));
+    FUZZ_CHECK(entries.size() == std::count_if(elements.begin(), elements.end(), [](const QJsonValue &v) {
+                   return v.isObject();
+               }));
     bool filesBegun = false;
     for (int i = 0; i < entries.size(); ++i) {
         const OvMediaFile_t &e = entries[i];
@@ -51,7 +52,7 @@ void checkAnswer(const QByteArray &json)
     checkListing(*answer);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -66,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The first byte picks how much one read of the socket brings, the
     // second the cap: the channel's own two, or a small one.
     const int piece = 1 + data[0] % 64;
-    const int cap = (data[1] & 0x80) ? ((data[1] & 1) ? MediaAnswer::kListingCap : MediaAnswer::kHeaderCap)
-                                     : 4 + data[1];
+    const int cap =
+        (data[1] & 0x80) ? ((data[1] & 1) ? MediaAnswer::kListingCap : MediaAnswer::kHeaderCap) : 4 + data[1];
     const QByteArray stream = fuzzsupport::bytesFrom(data, size, 2);
     const QByteArray &end = MediaAnswer::terminator();
 

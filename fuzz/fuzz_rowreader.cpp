@@ -108,7 +108,8 @@ std::vector<std::string> askedOf(const Json::Value &object)
             out.emplace_back("-");
             continue;
         }
-        const bool scalar = member->isString() || member->isIntegral() || member->isDouble() || member->isBool();
+        const bool scalar =
+            member->isString() || member->isIntegral() || member->isDouble() || member->isBool();
         out.push_back("+" + (scalar ? member->asString() : std::string()));
     }
     return out;
@@ -145,7 +146,7 @@ void report(const char *reader, bool accepted, bool parses)
                  parses ? "accepts" : "refuses");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -19,7 +19,8 @@ namespace {
 void checkTaskReaders(const QByteArray &body)
 {
     std::vector<OvPlayTask> streamed;
-    if (TaskDocumentReader::readList(body, "TaskList", "Task", streamed) == TaskDocumentReader::Outcome::Read) {
+    if (TaskDocumentReader::readList(body, "TaskList", "Task", streamed)
+        == TaskDocumentReader::Outcome::Read) {
         std::vector<OvPlayTask> reference;
         FUZZ_CHECK(TaskXmlReader::readList(body, "TaskList", "Task", reference));
         FUZZ_CHECK(streamed.size() == reference.size());
@@ -34,7 +35,7 @@ void checkTaskReaders(const QByteArray &body)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<OvLevel> levels;
     if (!readLevelList(body, levels))
         FUZZ_CHECK(levels.empty());
-    std::stable_sort(levels.begin(), levels.end(), [](const OvLevel &a, const OvLevel &b) { return a.id < b.id; });
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const OvLevel &a, const OvLevel &b) { return a.id < b.id; });
     for (const OvLevel &level : levels) {
         FUZZ_CHECK(level.copied().name.size() <= OvLevel::kMaxNameBytes);
         (void)level.toString();

@@ -9,7 +9,6 @@
 #include "media/SimMediaService.h"
 #include "server/SimServer.h"
 
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -40,9 +39,10 @@ bool populate(SimDatabase &db, const SimOptions &o, QString *error)
     if (db.count("users") > 0 || db.count("ipamp") > 0)
         return true;
     if (o.noSeed) {
-        return db.execScript("insert into users(name, password, level) values('admin', 'admin', 1);"
-                             "insert into levels(id, name, lv, type) values(1, '高级设置', 1, 4), (2, '终端操作', 1, 5);",
-                             error);
+        return db.execScript(
+            "insert into users(name, password, level) values('admin', 'admin', 1);"
+            "insert into levels(id, name, lv, type) values(1, '高级设置', 1, 4), (2, '终端操作', 1, 5);",
+            error);
     }
     QFile seed(o.seed.isEmpty() ? QStringLiteral(":/talkback-sim/sample-installation.sql") : o.seed);
     if (!seed.open(QIODevice::ReadOnly)) {
@@ -73,11 +73,12 @@ bool populateLogs(SimDatabase &db, const SimOptions &o, const QString &mediaRoot
         return true;
     QByteArray value = o.logServer.toUtf8();
     value.replace('\'', "''");
-    return db.execScript("insert or replace into parameter(name, value) values('Talk_Log_Server', '" + value + "');",
+    return db.execScript("insert or replace into parameter(name, value) values('Talk_Log_Server', '" + value
+                             + "');",
                          error);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -113,12 +114,14 @@ int main(int argc, char *argv[])
     if (!options.logFile.isEmpty() && !server.log().openFile(options.logFile))
         return fail(QStringLiteral("cannot open ") + options.logFile);
     if (!server.listen(options.listen, options.port))
-        return fail(QStringLiteral("cannot listen on port %1: %2").arg(options.port).arg(server.errorString()));
+        return fail(
+            QStringLiteral("cannot listen on port %1: %2").arg(options.port).arg(server.errorString()));
 
     SimMediaService media(options.mediaRoot);
     if (!media.listen(options.listen, options.mediaPort))
-        return fail(
-            QStringLiteral("cannot listen on media port %1: %2").arg(options.mediaPort).arg(media.errorString()));
+        return fail(QStringLiteral("cannot listen on media port %1: %2")
+                        .arg(options.mediaPort)
+                        .arg(media.errorString()));
     // Backups are written and restores read in the simulator's own temporary
     // directory, served under the server paths the consoles name, so that
     // simulators running side by side never share a file.
@@ -135,7 +138,9 @@ int main(int argc, char *argv[])
 
     if (!populateLogs(db, options, media.mediaRoot(), &error))
         return fail(QStringLiteral("cannot build the logs: ") + error);
-    const ControlChannel::MediaControl mediaControl = [&media](const QStringList &args) { return media.control(args); };
+    const ControlChannel::MediaControl mediaControl = [&media](const QStringList &args) {
+        return media.control(args);
+    };
 
     LiveMode live(server);
     if (options.liveMs > 0)

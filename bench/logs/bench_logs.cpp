@@ -28,10 +28,10 @@
 #include "screens/logs/OvTalkLogInfoForm.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTableWidget>
@@ -71,7 +71,7 @@ double processCpuMs(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -91,7 +91,8 @@ int main(int argc, char *argv[])
         else if (args[i] == QLatin1String("--db-port"))
             runningPort = quint16(args[i + 1].toUInt());
     }
-    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n", loopbackMBps(256LL << 20));
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
+                loopbackMBps(256LL << 20));
 
     QElapsedTimer setup;
     setup.start();
@@ -193,9 +194,9 @@ int main(int argc, char *argv[])
         int from;
         int to;
     };
-    for (const Jump &j : {Jump{"last page", 1, pages}, Jump{"first page", pages, 1},
-                          Jump{"middle page", 1, pages / 2}, Jump{"jump from the middle to a quarter", pages / 2,
-                                                                  pages / 4}}) {
+    for (const Jump &j :
+         {Jump{"last page", 1, pages}, Jump{"first page", pages, 1}, Jump{"middle page", 1, pages / 2},
+          Jump{"jump from the middle to a quarter", pages / 2, pages / 4}}) {
         std::vector<double> walls;
         double consoleCpu = 0;
         double serverCpu = 0;
@@ -223,7 +224,8 @@ int main(int argc, char *argv[])
         OvMySqlResult r;
         t.restart();
         conn.execute(logdb::idDownSql(logdb::Talk, std::nullopt, offset), r);
-        std::printf("first id of the page at offset %d along the key: %.1f ms\n", offset, ms(t.nsecsElapsed()));
+        std::printf("first id of the page at offset %d along the key: %.1f ms\n", offset,
+                    ms(t.nsecsElapsed()));
     }
 
     std::vector<double> refreshes;

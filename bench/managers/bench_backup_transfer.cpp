@@ -55,7 +55,7 @@ Rate digestRate(qint64 bytes, const std::function<void(const char *, int)> &add)
     return {mb / (double(wall.nsecsElapsed()) / 1e9), mb / (double(bench::threadCpuNs() - cpuStart) / 1e9)};
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -101,13 +101,15 @@ int main(int argc, char *argv[])
     qint64 longestGapMs = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGapMs = qMax(longestGapMs, gapClock.restart());
-    });
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestGapMs = qMax(longestGapMs, gapClock.restart()); });
 
     QEventLoop loop;
     bool ok = false;
-    QObject::connect(&mgr, &OvServerConfigMgr::downloadFinish, [&] { ok = true; loop.quit(); });
+    QObject::connect(&mgr, &OvServerConfigMgr::downloadFinish, [&] {
+        ok = true;
+        loop.quit();
+    });
     QObject::connect(&mgr, &OvServerConfigMgr::transferFailed, [&](const QString &why) {
         std::fprintf(stderr, "download failed: %s\n", qPrintable(why));
         loop.quit();
@@ -134,7 +136,8 @@ int main(int argc, char *argv[])
     QCryptographicHash qtMd5(QCryptographicHash::Md5);
     const Rate qt = digestRate(kFileBytes, [&](const char *p, int n) { qtMd5.addData(p, n); });
     std::printf("backup download + MD5: %lld MB in %.1f ms = %.1f MB/s (digest %s); console CPU %.1f ms\n",
-                kFileBytes / (1024 * 1024), bench::ms(elapsed), mbps, digestOk ? "matches" : "DIFFERS", processCpuMs);
+                kFileBytes / (1024 * 1024), bench::ms(elapsed), mbps, digestOk ? "matches" : "DIFFERS",
+                processCpuMs);
     std::printf("loopback socket pair, same run: %.1f MB/s; ratio %.2f (at least 0.50 wanted)\n", loopback,
                 mbps / loopback);
     // Wall against wall compares like with like on a busy machine; the CPU
@@ -145,7 +148,8 @@ int main(int argc, char *argv[])
 #ifdef TALKBACK_BENCH_OPENSSL
     EVP_MD_CTX *ctx = EVP_MD_CTX_new();
     EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
-    const Rate ossl = digestRate(kFileBytes, [&](const char *p, int n) { EVP_DigestUpdate(ctx, p, size_t(n)); });
+    const Rate ossl =
+        digestRate(kFileBytes, [&](const char *p, int n) { EVP_DigestUpdate(ctx, p, size_t(n)); });
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
     EVP_DigestFinal_ex(ctx, digest, &digestLength);

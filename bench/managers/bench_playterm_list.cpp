@@ -6,14 +6,14 @@
 //
 //   bench_playterm_list [--sizes 10000,100000] [--repeat N]
 
+#include "BenchSupport.h"
 #include "managers/common/RowSplitter.h"
 #include "managers/common/TermListCache.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "managers/terminals/OvTerminal.h"
 #include "managers/terminals/OvTerminalManage.h"
-#include "util/BodyParsers.h"
-#include "BenchSupport.h"
 #include "protocol/OvManageCenter.h"
+#include "util/BodyParsers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,8 +29,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -85,18 +85,28 @@ bool benchList(int terminals, int repeat)
         for (const OvTerminal &r : cached.records()) {
             Json::Value row(Json::objectValue);
             for (const auto &[key, value] :
-                 {std::pair<const char *, QByteArray>{"terminalId", QByteArray::number(r.id)}, {"type", r.type},
-                  {"status", QByteArray::number(r.status)}, {"work", r.work}, {"name", r.name}, {"ip", r.ip},
-                  {"exten", r.exten}, {"ver", r.ver}, {"broVol", QByteArray::number(r.broVol)},
-                  {"power", QByteArray::number(r.power)}, {"ampTemp", QByteArray::number(r.ampTemp)},
-                  {"localTemp", QByteArray::number(r.localTemp)}, {"speaker", QByteArray::number(r.speaker)},
-                  {"input", QByteArray::number(r.input)}, {"defaultVolumn", QByteArray::number(r.defaultVolumn)},
+                 {std::pair<const char *, QByteArray>{"terminalId", QByteArray::number(r.id)},
+                  {"type", r.type},
+                  {"status", QByteArray::number(r.status)},
+                  {"work", r.work},
+                  {"name", r.name},
+                  {"ip", r.ip},
+                  {"exten", r.exten},
+                  {"ver", r.ver},
+                  {"broVol", QByteArray::number(r.broVol)},
+                  {"power", QByteArray::number(r.power)},
+                  {"ampTemp", QByteArray::number(r.ampTemp)},
+                  {"localTemp", QByteArray::number(r.localTemp)},
+                  {"speaker", QByteArray::number(r.speaker)},
+                  {"input", QByteArray::number(r.input)},
+                  {"defaultVolumn", QByteArray::number(r.defaultVolumn)},
                   {"defaultPower", QByteArray::number(r.defaultPower)},
                   {"isDefault", QByteArray::number(r.isDefault)},
                   {"transportTcp", QByteArray::number(r.transport_tcp)},
                   {"warnTempThreshold", QByteArray::number(r.warnTempThreshold)},
                   {"fanTempThreshold", QByteArray::number(r.fanTempThreshold)},
-                  {"maxVol", QByteArray::number(r.maxVol)}, {"masterId", QByteArray::number(r.master_id)}})
+                  {"maxVol", QByteArray::number(r.maxVol)},
+                  {"masterId", QByteArray::number(r.master_id)}})
                 row[key] = std::string(value.constData(), size_t(value.size()));
             if (body.size() > 1)
                 body += ',';
@@ -153,7 +163,8 @@ bool benchList(int terminals, int repeat)
                 terminals, readerCpuMs, mb / readerCpuMs * 1e3, rowsCpuMs, mb / rowsCpuMs * 1e3);
     std::printf("list %6d rows: fetchList to cache filled  min %8.1f ms  median %8.1f ms  max %8.1f ms"
                 "  (includes the 10 ms pause; console CPU median %.1f ms)\n",
-                terminals, times.front(), times[times.size() / 2], times.back(), cpuTimes[cpuTimes.size() / 2]);
+                terminals, times.front(), times[times.size() / 2], times.back(),
+                cpuTimes[cpuTimes.size() / 2]);
     std::printf("list %6d rows: peak RSS over the fetches %ld MB; after them %ld MB held, %ld MB in use\n",
                 terminals, fetchPeakMb, heldMb, inUseMb);
 
@@ -183,9 +194,10 @@ bool benchList(int terminals, int repeat)
     const qint64 guiNs = pumpUntil([&seen] { return seen >= kChanges; });
     const double wallMs = ms(wall.nsecsElapsed());
     const int replies = sim.readReplies(kChanges, 10000);
-    std::printf("changes %d on %d rows: last applied after %.1f ms (simulator pace), GUI thread %.2f ms in all "
-                "(slots %.2f ms), control replies %d\n",
-                seen, terminals, wallMs, ms(guiNs), ms(slotNs), replies);
+    std::printf(
+        "changes %d on %d rows: last applied after %.1f ms (simulator pace), GUI thread %.2f ms in all "
+        "(slots %.2f ms), control replies %d\n",
+        seen, terminals, wallMs, ms(guiNs), ms(slotNs), replies);
     centre.stopReceiveThread();
 
     // The cache operation alone, as the receive thread runs it per change.
@@ -204,11 +216,12 @@ bool benchList(int terminals, int repeat)
         changed.broVol = i % 100;
         cache.applyChange(changed);
     }
-    std::printf("cache: %d changes applied to %d rows in %.3f ms\n", kChanges, terminals, ms(c.nsecsElapsed()));
+    std::printf("cache: %d changes applied to %d rows in %.3f ms\n", kChanges, terminals,
+                ms(c.nsecsElapsed()));
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -228,7 +241,8 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n", loopbackMBps(256LL << 20));
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
+                loopbackMBps(256LL << 20));
     for (const int n : sizes) {
         if (!benchList(n, repeat))
             return 1;

@@ -86,9 +86,10 @@ bool benchTaskList(int tasks, int repeat)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const int replies = sim.readReplies(kChanges, 10000);
-    std::printf("changes %d on %d tasks: last applied after %.1f ms (simulator pace), GUI thread %.2f ms in all "
-                "(slots %.2f ms; goal 20 ms), control replies %d\n",
-                seen, tasks, ms(wall.nsecsElapsed()), ms(guiNs), ms(slotNs), replies);
+    std::printf(
+        "changes %d on %d tasks: last applied after %.1f ms (simulator pace), GUI thread %.2f ms in all "
+        "(slots %.2f ms; goal 20 ms), control replies %d\n",
+        seen, tasks, ms(wall.nsecsElapsed()), ms(guiNs), ms(slotNs), replies);
     centre.stopReceiveThread();
     return seen == kChanges;
 }
@@ -102,14 +103,14 @@ QByteArray loadAverage()
     return file.readAll().split(' ').mid(0, 3).join(' ');
 }
 
-struct Timing {
+struct Timing
+{
     double wall;
     double cpu;
 };
 
 // Median wall and thread CPU time of `runs` calls of `run`.
-template <typename Run>
-Timing medianOf(int runs, Run run)
+template <typename Run> Timing medianOf(int runs, Run run)
 {
     std::vector<double> wall, cpu;
     for (int r = 0; r < runs; ++r) {
@@ -132,7 +133,8 @@ void benchTaskDocument(int tasks)
         doc += "<Task id=\"" + QByteArray::number(i) + "\" type=\"1\" name=\"任务" + QByteArray::number(i)
             + "\" mode=\"1\" dur=\"600\" rule=\"1\" bdate=\"1735689600\" edate=\"4102444800\" week=\"62\" "
               "SchemeID=\"1\" en=\"1\"><exec><e i=\"28800\" n=\"Morning\"/><e i=\"43200\" n=\"Noon\"/></exec>"
-              "<files><f i=\"1\" n=\"/media/bells/ring.mp3\" t=\"1\"/><f i=\"2\" n=\"/media/music/a.mp3\"/></files>"
+              "<files><f i=\"1\" n=\"/media/bells/ring.mp3\" t=\"1\"/><f i=\"2\" "
+              "n=\"/media/music/a.mp3\"/></files>"
               "<TtsInfo tts_text=\"\" role=\"3\"/><terminals vol=\"60\"><t i=\"1\" vol=\"50\"/><t i=\"2\"/>"
               "<t i=\"3\"/></terminals></Task>\n";
     }
@@ -149,7 +151,8 @@ void benchTaskDocument(int tasks)
     OvPlayTaskManage m;
     bool ok = true;
     // The manager's path: the streaming reader, which decides this document itself.
-    const Timing manager = medianOf(kRuns, [&] { ok = ok && m.parseList(doc) == 0 && m.taskCount() == size_t(tasks); });
+    const Timing manager =
+        medianOf(kRuns, [&] { ok = ok && m.parseList(doc) == 0 && m.taskCount() == size_t(tasks); });
     // The tree reader over TinyXML-2, which the manager falls back to for documents the streaming one leaves.
     const Timing tree = medianOf(kRuns, [&] {
         std::vector<OvPlayTask> read;
@@ -167,17 +170,17 @@ void benchTaskDocument(int tasks)
     const double mb = double(doc.size()) / 1e6;
     const auto rate = [mb](double millis) { return mb / (millis / 1e3); };
     const auto line = [&](const char *what, const Timing &t) {
-        std::printf("  %-44s wall median %5.1f ms (%4.0f MB/s)  CPU median %5.1f ms (%4.0f MB/s)\n", what, t.wall,
-                    rate(t.wall), t.cpu, rate(t.cpu));
+        std::printf("  %-44s wall median %5.1f ms (%4.0f MB/s)  CPU median %5.1f ms (%4.0f MB/s)\n", what,
+                    t.wall, rate(t.wall), t.cpu, rate(t.cpu));
     };
-    std::printf("task document of %d elements (%.1f MB), %d runs each; load average before %s, after %s:\n", tasks,
-                mb, kRuns, loadBefore.constData(), loadAverage().constData());
+    std::printf("task document of %d elements (%.1f MB), %d runs each; load average before %s, after %s:\n",
+                tasks, mb, kRuns, loadBefore.constData(), loadAverage().constData());
     line("parseList (streaming reader; goal 100 MB/s)", manager);
     line("tree reader over TinyXML-2 (the fallback)", tree);
     line("TinyXML-2 parse and free alone", parseOnly);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -192,7 +195,8 @@ int main(int argc, char **argv)
         else if (args[i] == QLatin1String("--repeat"))
             repeat = std::max(1, args[i + 1].toInt());
     }
-    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n", loopbackMBps(256LL << 20));
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
+                loopbackMBps(256LL << 20));
     // --document-only: the task document alone, without the simulator.
     const bool ok = args.contains(QLatin1String("--document-only")) || benchTaskList(tasks, repeat);
     benchTaskDocument(tasks);

@@ -12,9 +12,10 @@ namespace {
 
 QByteArray typicalStream(int messages)
 {
-    const QByteArray row = "[{\"ampWarning\":\"0\",\"ip\":\"10.1.2.33\",\"name\":\"Lobby east\",\"power\":\"1\","
-                           "\"status\":\"1\",\"temperature\":\"41\",\"terminalId\":\"1033\",\"type\":\"6\","
-                           "\"volume\":\"60\"}]";
+    const QByteArray row =
+        "[{\"ampWarning\":\"0\",\"ip\":\"10.1.2.33\",\"name\":\"Lobby east\",\"power\":\"1\","
+        "\"status\":\"1\",\"temperature\":\"41\",\"terminalId\":\"1033\",\"type\":\"6\","
+        "\"volume\":\"60\"}]";
     QByteArray stream;
     for (int i = 0; i < messages; ++i) {
         switch (i % 3) {
@@ -26,8 +27,8 @@ QByteArray typicalStream(int messages)
                 + QByteArray::number(row.size()) + "\r\n\r\n" + row;
             break;
         default:
-            stream += "DBP/1.0 200 OK\r\nCSeq: " + QByteArray::number(i) + "\r\nContent-Length:"
-                + QByteArray::number(row.size()) + "\r\n\r\n" + row;
+            stream += "DBP/1.0 200 OK\r\nCSeq: " + QByteArray::number(i)
+                + "\r\nContent-Length:" + QByteArray::number(row.size()) + "\r\n\r\n" + row;
             break;
         }
     }
@@ -104,7 +105,7 @@ void BM_FramerParseClassify(benchmark::State &state)
     benchmark::DoNotOptimize(answers);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_FramerOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);

@@ -125,7 +125,7 @@ public:
     std::atomic<qsizetype> bodyBytes{0};
 };
 
-} // namespace
+}  // namespace
 
 int main()
 {
@@ -137,7 +137,8 @@ int main()
             rows += ',';
         rows += "{\"ampWarning\":\"0\",\"fanTemp\":\"55\",\"ip\":\"10.1." + QByteArray::number(i / 250) + "."
             + QByteArray::number(i % 250) + "\",\"maxVol\":\"100\",\"model\":\"3\",\"name\":\"Terminal "
-            + QByteArray::number(i) + "\",\"power\":\"1\",\"status\":\"1\",\"temperature\":\"41\",\"terminalId\":\""
+            + QByteArray::number(i)
+            + "\",\"power\":\"1\",\"status\":\"1\",\"temperature\":\"41\",\"terminalId\":\""
             + QByteArray::number(100000 + i) + "\",\"type\":\"6\",\"volume\":\"60\",\"warnTemp\":\"70\"}";
     }
     rows += "]";
@@ -179,8 +180,10 @@ int main()
     OvCommandRequest builder;
     for (int run = 0; run < 5; ++run) {
         probe->done.store(0);
-        const int result = centre.request(builder.buildSqlConfig(centre.nextCSeq(), "ipamp", "select * from ipamp"), 77);
-        const double seconds = std::chrono::duration<double>(Clock::duration(probe->done.load() - sendStart.load())).count();
+        const int result =
+            centre.request(builder.buildSqlConfig(centre.nextCSeq(), "ipamp", "select * from ipamp"), 77);
+        const double seconds =
+            std::chrono::duration<double>(Clock::duration(probe->done.load() - sendStart.load())).count();
         if (result != 0 || probe->bodyBytes.load() != rows.size()) {
             std::printf("run %d failed: result %d, body %lld bytes\n", run, result,
                         static_cast<long long>(probe->bodyBytes.load()));
@@ -199,7 +202,8 @@ int main()
     std::sort(loopbackRates.begin(), loopbackRates.end());
     const double console = consoleRates[consoleRates.size() / 2];
     const double loopback = loopbackRates[loopbackRates.size() / 2];
-    std::printf("list answer: %.1f MB (100,000 rows), median of %zu runs\n", rows.size() / 1e6, consoleRates.size());
+    std::printf("list answer: %.1f MB (100,000 rows), median of %zu runs\n", rows.size() / 1e6,
+                consoleRates.size());
     std::printf("  console receive+frame+dispatch: %8.0f MB/s\n", console);
     std::printf("  plain loopback TCP (same run):  %8.0f MB/s\n", loopback);
     std::printf("  ratio console/loopback:         %8.2f\n", console / loopback);

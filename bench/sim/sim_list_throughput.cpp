@@ -113,7 +113,8 @@ double loopbackMBps(qint64 bytes)
         std::vector<char> block(1 << 16, 'x');
         qint64 left = bytes;
         while (left > 0) {
-            const ssize_t n = ::send(fd, block.data(), size_t(std::min<qint64>(left, qint64(block.size()))), 0);
+            const ssize_t n =
+                ::send(fd, block.data(), size_t(std::min<qint64>(left, qint64(block.size()))), 0);
             if (n <= 0)
                 break;
             left -= n;
@@ -138,7 +139,7 @@ double loopbackMBps(qint64 bytes)
     return double(got) / 1e6 / seconds;
 }
 
-} // namespace
+}  // namespace
 
 // What bounds the first answer: the same installation generated in this
 // process, its rows stepped through by SQLite alone (every column read, no
@@ -164,7 +165,7 @@ static void printFirstAnswerBound(int terminals)
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c)
                 sum += sqlite3_column_type(stmt, c) == SQLITE_INTEGER ? sqlite3_column_int64(stmt, c)
-                                                                     : sqlite3_column_bytes(stmt, c);
+                                                                      : sqlite3_column_bytes(stmt, c);
         }
         stepMs = std::min(stepMs, double(clock.nsecsElapsed()) / 1e6);
         sqlite3_finalize(stmt);
@@ -178,9 +179,10 @@ static void printFirstAnswerBound(int terminals)
         sqlite3_finalize(stmt);
     }
     const double mb = double(bytes) / 1e6;
-    std::printf("in process, %d rows (%.1f MB): SQLite stepping every column alone %.1f ms (a first answer can"
-                " go no faster than %.0f MB/s); stepping and writing the JSON %.1f ms = %.0f MB/s\n",
-                terminals, mb, stepMs, mb / stepMs * 1e3, writeMs, mb / writeMs * 1e3);
+    std::printf(
+        "in process, %d rows (%.1f MB): SQLite stepping every column alone %.1f ms (a first answer can"
+        " go no faster than %.0f MB/s); stepping and writing the JSON %.1f ms = %.0f MB/s\n",
+        terminals, mb, stepMs, mb / stepMs * 1e3, writeMs, mb / writeMs * 1e3);
 }
 
 int main(int argc, char *argv[])
@@ -193,7 +195,8 @@ int main(int argc, char *argv[])
     };
     const int terminals = option("--terminals", "100000").toInt();
     const int rounds = option("--rounds", "5").toInt();
-    const QString program = option("--sim", qEnvironmentVariable("TALKBACK_SIM", QStringLiteral(TALKBACK_SIM_PATH)));
+    const QString program =
+        option("--sim", qEnvironmentVariable("TALKBACK_SIM", QStringLiteral(TALKBACK_SIM_PATH)));
 
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -216,11 +219,14 @@ int main(int argc, char *argv[])
     }
     QByteArray pending;
     const QByteArray time = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8();
-    const QByteArray digest = QMessageAuthenticationCode::hash("Name$admin$PassWord$admin$Time$" + time, "admin",
-                                                               QCryptographicHash::Sha1).toHex();
-    const QByteArray body = "{\"Name\":\"admin\",\"PassWord\":\"" + digest + "\",\"Time\":\"" + time + "\"}\n";
-    sendAll(fd, "LOGIN DBP/1.0\r\nCSeq: 1\r\nPacket-Type:TalkManagerLogin\r\nContent-Length:"
-                    + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    const QByteArray digest = QMessageAuthenticationCode::hash("Name$admin$PassWord$admin$Time$" + time,
+                                                               "admin", QCryptographicHash::Sha1)
+                                  .toHex();
+    const QByteArray body =
+        "{\"Name\":\"admin\",\"PassWord\":\"" + digest + "\",\"Time\":\"" + time + "\"}\n";
+    sendAll(fd,
+            "LOGIN DBP/1.0\r\nCSeq: 1\r\nPacket-Type:TalkManagerLogin\r\nContent-Length:"
+                + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     if (!readMessage(fd, pending).startsWith("DBP/1.0 200 OK")) {
         std::fprintf(stderr, "login refused\n");
         return 1;
@@ -247,10 +253,15 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "answer does not end a JSON array\n");
             return 1;
         }
-        answerBytes = answer.indexOf("\r\n\r\n") + 4 + answer.mid(answer.indexOf("Content-Length:") + 15, 20)
-                                                                   .split('\r').first().trimmed().toLongLong();
+        answerBytes = answer.indexOf("\r\n\r\n") + 4
+            + answer.mid(answer.indexOf("Content-Length:") + 15, 20)
+                  .split('\r')
+                  .first()
+                  .trimmed()
+                  .toLongLong();
         rates.push_back(double(answerBytes) / 1e6 / seconds);
-        std::printf("round %d: %lld bytes in %.1f ms = %.1f MB/s\n", r + 1, answerBytes, seconds * 1000, rates.back());
+        std::printf("round %d: %lld bytes in %.1f ms = %.1f MB/s\n", r + 1, answerBytes, seconds * 1000,
+                    rates.back());
     }
     ::close(fd);
     // The first answer is written from SQLite; the simulator keeps it and
@@ -259,9 +270,10 @@ int main(int argc, char *argv[])
     std::sort(rates.begin() + 1, rates.end());
     const double median = rates.size() > 1 ? rates[1 + (rates.size() - 1) / 2] : written;
     const double loopback = loopbackMBps(answerBytes);
-    std::printf("select * from ipamp, %d rows: first answer (written from SQLite) %.1f MB/s; repeated answers median"
-                " %.1f MB/s, best %.1f MB/s (target >= 300 MB/s)\n",
-                terminals, written, median, rates.back());
+    std::printf(
+        "select * from ipamp, %d rows: first answer (written from SQLite) %.1f MB/s; repeated answers median"
+        " %.1f MB/s, best %.1f MB/s (target >= 300 MB/s)\n",
+        terminals, written, median, rates.back());
     std::printf("plain loopback socket pair, %lld bytes: %.1f MB/s\n", answerBytes, loopback);
     sim.kill();
     sim.waitForFinished(5000);

@@ -7,18 +7,18 @@
 #include <QRegularExpression>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <ctime>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -51,7 +51,7 @@ namespace {
 // The kernel's peak is reset with the stage peak: the peak before the last
 // reset is kept here.
 long g_peakBeforeRestartMb = 0;
-} // namespace
+}  // namespace
 
 long peakRssMb()
 {
@@ -108,7 +108,7 @@ qint64 cpuNs(clockid_t clock)
     clock_gettime(clock, &t);
     return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
-} // namespace
+}  // namespace
 
 qint64 threadCpuNs()
 {
@@ -145,7 +145,8 @@ double loopbackMBps(qint64 bytes)
         std::vector<char> chunk(256 * 1024, 'x');
         qint64 left = bytes;
         while (left > 0) {
-            const ssize_t n = ::send(writer, chunk.data(), size_t(std::min<qint64>(left, qint64(chunk.size()))), 0);
+            const ssize_t n =
+                ::send(writer, chunk.data(), size_t(std::min<qint64>(left, qint64(chunk.size()))), 0);
             if (n <= 0)
                 break;
             left -= n;
@@ -174,8 +175,9 @@ Simulator::Simulator(int terminals, const QStringList &extraArguments)
     if (program.isEmpty())
         program = QStringLiteral(TALKBACK_SIM_PATH);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(program, QStringList{"--terminals", QString::number(terminals), "--port", "0", "--media-port", "0"}
-                                 + extraArguments);
+    m_process.start(program,
+                    QStringList{"--terminals", QString::number(terminals), "--port", "0", "--media-port", "0"}
+                        + extraArguments);
     if (!m_process.waitForStarted(20000))
         return;
     static const QRegularExpression startup(QStringLiteral("^talkback-sim listening dbp=(\\d+)"));
@@ -236,4 +238,4 @@ bool logIn(OvManageCenter &centre, quint16 port)
     return centre.state() == ConnectionState::LoggedIn;
 }
 
-} // namespace bench
+}  // namespace bench

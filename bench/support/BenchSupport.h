@@ -65,8 +65,14 @@ bool logIn(OvManageCenter &centre, quint16 port);
 // terminals (ids 1, 8, 15, ...), one pushed row each.
 QByteArray volumeChangeLines(int changes);
 // The id the last of those lines changes, and the volume it sets.
-inline int lastChangedId(int changes) { return 1 + (changes - 1) * 7; }
-inline int lastChangedVolume(int changes) { return (changes - 1) % 100; }
+inline int lastChangedId(int changes)
+{
+    return 1 + (changes - 1) * 7;
+}
+inline int lastChangedVolume(int changes)
+{
+    return (changes - 1) % 100;
+}
 
 // Runs the GUI thread's events until done() holds or timeoutMs passed;
 // returns the time spent inside event processing, in nanoseconds.
@@ -77,4 +83,4 @@ inline double ms(qint64 nanoseconds)
     return double(nanoseconds) / 1e6;
 }
 
-} // namespace bench
+}  // namespace bench

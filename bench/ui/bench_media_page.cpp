@@ -109,7 +109,7 @@ int intArg(const QStringList &args, const QString &name, int fallback)
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -138,7 +138,8 @@ int main(int argc, char **argv)
     const QString bigDir = service.root() + QStringLiteral("/大目录");
     QDir().mkpath(bigDir);
     for (int i = 0; i < entries; ++i) {
-        const QString name = i % 3 ? QStringLiteral("广播%1.mp3").arg(i) : QStringLiteral("track %1.mp3").arg(i);
+        const QString name =
+            i % 3 ? QStringLiteral("广播%1.mp3").arg(i) : QStringLiteral("track %1.mp3").arg(i);
         QFile f(bigDir + QLatin1Char('/') + name);
         f.open(QIODevice::WriteOnly);
     }
@@ -158,7 +159,9 @@ int main(int argc, char **argv)
     form.show();
     OvMediaViewCtrl *view = form.view();
     auto shows = [&](const QString &rel, int rows) {
-        return [&, rel, rows] { return !view->moving() && view->relPath() == rel && form.mediaTable()->rowCount() >= rows; };
+        return [&, rel, rows] {
+            return !view->moving() && view->relPath() == rel && form.mediaTable()->rowCount() >= rows;
+        };
     };
     if (!runUntil(shows(QString(), 2), 20000)) {
         std::fprintf(stderr, "the root listing did not arrive\n");
@@ -183,8 +186,10 @@ int main(int argc, char **argv)
         QJsonArray list;
         for (int i = 0; i < entries; ++i) {
             QJsonObject e;
-            e.insert(QStringLiteral("FileName"), bigDir + QLatin1Char('/')
-                         + (i % 3 ? QStringLiteral("广播%1.mp3").arg(i) : QStringLiteral("track %1.mp3").arg(i)));
+            e.insert(QStringLiteral("FileName"),
+                     bigDir + QLatin1Char('/')
+                         + (i % 3 ? QStringLiteral("广播%1.mp3").arg(i)
+                                  : QStringLiteral("track %1.mp3").arg(i)));
             e.insert(QStringLiteral("Size"), QStringLiteral("0"));
             e.insert(QStringLiteral("CreatDate"), QStringLiteral("2026-12-11 08:00:00"));
             list.append(e);
@@ -227,8 +232,10 @@ int main(int argc, char **argv)
         const double seconds = msOf(t) / 1000.0;
         const double mbps = downloadMb / seconds;
         report("200 MB download through the page", mbps, "MB/s",
-               QStringLiteral("at least %1 MB/s, half the loopback").arg(loopback / 2, 0, 'f', 1), mbps >= loopback / 2);
-        report("  longest GUI gap during it (10 ms timer)", gaps.worstMs(), "ms", "limit 50 ms", gaps.worstMs() <= 50);
+               QStringLiteral("at least %1 MB/s, half the loopback").arg(loopback / 2, 0, 'f', 1),
+               mbps >= loopback / 2);
+        report("  longest GUI gap during it (10 ms timer)", gaps.worstMs(), "ms", "limit 50 ms",
+               gaps.worstMs() <= 50);
         if (QFileInfo(target.filePath(QStringLiteral("big.mp3"))).size() != size)
             std::printf("  (the downloaded file has the wrong size)\n");
         // What the disk allows: the same bytes written and flushed in the
@@ -297,14 +304,18 @@ int main(int argc, char **argv)
                                         QFileInfo(s).size());
         runUntil([&] { return form.transferTable()->rowCount() == 0; }, 1200000);
         const double total = msOf(t);
-        std::printf("one lame run alone: %.0f ms; %d uploads of %lld bytes at loopback speed: %.0f ms\n", lameMs,
-                    uploads, static_cast<long long>(mp3Bytes), uploadMs);
-        std::printf("  (the protocol's 10 ms pause after every 8,192-byte piece adds %.0f ms to the uploads)\n",
-                    pacingMs);
+        std::printf("one lame run alone: %.0f ms; %d uploads of %lld bytes at loopback speed: %.0f ms\n",
+                    lameMs, uploads, static_cast<long long>(mp3Bytes), uploadMs);
+        std::printf(
+            "  (the protocol's 10 ms pause after every 8,192-byte piece adds %.0f ms to the uploads)\n",
+            pacingMs);
         report("ten 5-minute WAV uploads queued at once", total, "ms",
-               QStringLiteral("limit %1 ms = 1.2 x (lame alone x %2 + uploads)").arg(budget, 0, 'f', 0).arg(uploads),
+               QStringLiteral("limit %1 ms = 1.2 x (lame alone x %2 + uploads)")
+                   .arg(budget, 0, 'f', 0)
+                   .arg(uploads),
                total <= budget);
-        report("  longest GUI gap during them (10 ms timer)", gaps.worstMs(), "ms", "limit 50 ms", gaps.worstMs() <= 50);
+        report("  longest GUI gap during them (10 ms timer)", gaps.worstMs(), "ms", "limit 50 ms",
+               gaps.worstMs() <= 50);
     }
     modal::setHook(nullptr);
     QDir::setCurrent(oldDir);

@@ -185,22 +185,25 @@ int main(int argc, char **argv)
         dialog.show();
         dialog.grab();
         const double paintMs = ms(step.nsecsElapsed());
-        std::printf("  opening in steps: five books fetched %.1f ms, choices copied %.1f ms, dialog built %.1f ms,"
-                    " shown and painted %.1f ms\n",
-                    fetchMs, choicesMs, buildMs2, paintMs);
+        std::printf(
+            "  opening in steps: five books fetched %.1f ms, choices copied %.1f ms, dialog built %.1f ms,"
+            " shown and painted %.1f ms\n",
+            fetchMs, choicesMs, buildMs2, paintMs);
         // The commit alone: the request answered, then the pause every commit keeps.
         const QByteArray text = dialog.listText(MicBookEntry::CallBook);
         step.restart();
         const int result = list.commitBook(268, id, text);
-        std::printf("  the same %d-token call book committed again: %.1f ms (result %d; 100 ms of it the pause"
-                    " after every commit)\n",
-                    int(text.count(' ')) + 1, ms(step.nsecsElapsed()), result);
+        std::printf(
+            "  the same %d-token call book committed again: %.1f ms (result %d; 100 ms of it the pause"
+            " after every commit)\n",
+            int(text.count(' ')) + 1, ms(step.nsecsElapsed()), result);
     }
     std::printf("microphones %d, books of %d entries: call-book table %d rows, monitor table %d rows, "
                 "chosen plans %d\n",
                 microphones, entries, callRows, monitorRows, planRows);
     report("list request to table painted", listMs, 100);
-    std::printf("  table filled after %.1f ms; refill and paint from the cache %.1f ms\n", filledMs, refillMs);
+    std::printf("  table filled after %.1f ms; refill and paint from the cache %.1f ms\n", filledMs,
+                refillMs);
     report("settings dialog: books fetched, tables filled, painted", openMs, 300);
     report("OK with a changed call book (text, commit, its pause)", okMs, 200);
     std::printf("  of which the call book's list text: %.1f ms; peak RSS %ld MB\n", buildMs, peakRssMb());

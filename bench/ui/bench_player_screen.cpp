@@ -8,9 +8,9 @@
 //
 //   bench_player_screen [--sizes 10000,100000]
 
-#include "managers/terminals/OvPlayTermListMgr.h"
 #include "BenchSupport.h"
 #include "framework/TableComfort.h"
+#include "managers/terminals/OvPlayTermListMgr.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/terminals/OvPlayerInfoForm.h"
 #include "screens/terminals/OvPlayerTableCtrl.h"
@@ -91,9 +91,10 @@ bool benchScreen(int terminals)
     }
     std::sort(warm.begin(), warm.end());
     std::sort(warmCpu.begin(), warmCpu.end());
-    std::printf("screen %6d rows: warm list request to table painted  min %8.1f ms  median %8.1f ms  max %8.1f ms"
-                "  (console CPU median %.1f ms)\n",
-                terminals, warm.front(), warm[warm.size() / 2], warm.back(), warmCpu[warmCpu.size() / 2]);
+    std::printf(
+        "screen %6d rows: warm list request to table painted  min %8.1f ms  median %8.1f ms  max %8.1f ms"
+        "  (console CPU median %.1f ms)\n",
+        terminals, warm.front(), warm[warm.size() / 2], warm.back(), warmCpu[warmCpu.size() / 2]);
     // The table's own share: the same cache shown again.
     QElapsedTimer f;
     const qint64 refillCpu0 = processCpuNs();
@@ -102,9 +103,10 @@ bool benchScreen(int terminals)
     form.grab();
     const double refillMs = ms(f.nsecsElapsed());
     const double refillCpuMs = ms(processCpuNs() - refillCpu0);
-    std::printf("screen %6d rows: list request to table filled %8.1f ms (request answered and cached %.1f ms),"
-                " painted %8.1f ms; refill + paint from the cache %.1f ms (CPU %.1f ms)\n",
-                terminals, filledMs, requestMs, paintedMs, refillMs, refillCpuMs);
+    std::printf(
+        "screen %6d rows: list request to table filled %8.1f ms (request answered and cached %.1f ms),"
+        " painted %8.1f ms; refill + paint from the cache %.1f ms (CPU %.1f ms)\n",
+        terminals, filledMs, requestMs, paintedMs, refillMs, refillCpuMs);
     // Where the memory goes: the page filled once, then the peak over the
     // warm requests (answer body, old and new records, old and new cells).
     std::printf("screen %6d rows: RSS with the table filled %ld MB, peak RSS %ld MB, now %ld MB held,"
@@ -132,10 +134,11 @@ bool benchScreen(int terminals)
         QObject::disconnect(counting);
         form.grab();
         const long shownPeak = stagePeakRssMb();
-        std::printf("memory %6d rows: %ld MB in use; answer read, parsed and cached: peak %ld MB (+%ld), then %ld MB;"
-                    " table refilled and painted: peak %ld MB (+%ld), then %ld MB in use\n",
-                    terminals, inUse, cachedPeak, cachedPeak - inUse, cached, shownPeak, shownPeak - cached,
-                    trimmedRssMb());
+        std::printf(
+            "memory %6d rows: %ld MB in use; answer read, parsed and cached: peak %ld MB (+%ld), then %ld MB;"
+            " table refilled and painted: peak %ld MB (+%ld), then %ld MB in use\n",
+            terminals, inUse, cachedPeak, cachedPeak - inUse, cached, shownPeak, shownPeak - cached,
+            trimmedRssMb());
     }
 
     // The table comforts on the page's own table: the filter field taking
@@ -197,7 +200,7 @@ bool benchScreen(int terminals)
     return applied;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -214,7 +217,8 @@ int main(int argc, char **argv)
                 sizes.append(s.toInt());
         }
     }
-    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n", loopbackMBps(256LL << 20));
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
+                loopbackMBps(256LL << 20));
     for (const int n : sizes) {
         if (!benchScreen(n))
             return 1;

@@ -54,7 +54,7 @@ void report(const char *what, double figure, double limit)
     std::printf("%-44s %8.1f ms  (limit %.0f ms) %s\n", what, figure, limit, figure <= limit ? "ok" : "OVER");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -104,7 +104,8 @@ int main(int argc, char **argv)
             + "\",\"terminalId\":\"" + QByteArray::number(i) + " " + QByteArray::number(i + 1) + "\"}";
     }
     rows += ']';
-    dynamic_cast<OvRegionManage *>(centre.manager(OvManageCenter::RegionSlot))->onOk(OvRegionManage::ListCode, rows);
+    dynamic_cast<OvRegionManage *>(centre.manager(OvManageCenter::RegionSlot))
+        ->onOk(OvRegionManage::ListCode, rows);
     OvRegionMgrForm form(list, [&all] { return all; });
     form.resize(1280, 700);
     form.show();

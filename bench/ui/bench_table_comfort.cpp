@@ -43,17 +43,18 @@ void fill(QTableWidget *table, int rows)
     table->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
         const int id = 100001 + (row * 7919) % rows;
-        const QString name = QString::fromUtf8(kSurnames[row % 10]) + QString::fromUtf8(kPlaces[(row / 10) % 6])
-            + QString::number(row % 997);
+        const QString name = QString::fromUtf8(kSurnames[row % 10])
+            + QString::fromUtf8(kPlaces[(row / 10) % 6]) + QString::number(row % 997);
         tablehelp::setCell(table, name, row, 0, id);
         tablehelp::setCell(table, QString::number(id), row, 1, 0);
         tablehelp::setCell(table, row % 4 ? QStringLiteral("空闲") : QStringLiteral("离线"), row, 2, 0);
-        tablehelp::setCell(table, QStringLiteral("10.%1.%2.%3").arg(row / 65536).arg((row / 256) % 256).arg(row % 256),
-                           row, 3, 0);
+        tablehelp::setCell(
+            table, QStringLiteral("10.%1.%2.%3").arg(row / 65536).arg((row / 256) % 256).arg(row % 256), row,
+            3, 0);
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -90,7 +91,8 @@ int main(int argc, char **argv)
     time("filter cleared", 50, [&] { comfort->setFilterText(QString()); });
     app.processEvents();
 
-    time("sort by name (collator), ascending", 300, [&] { comfort->sortBy(0, TableComfort::Sort::Ascending); });
+    time("sort by name (collator), ascending", 300,
+         [&] { comfort->sortBy(0, TableComfort::Sort::Ascending); });
     time("sort by name, descending", 300, [&] { comfort->sortBy(0, TableComfort::Sort::Descending); });
     time("sort by id (numbers)", 300, [&] { comfort->sortBy(1, TableComfort::Sort::Ascending); });
     time("sort by address", 300, [&] { comfort->sortBy(3, TableComfort::Sort::Ascending); });
@@ -104,17 +106,20 @@ int main(int argc, char **argv)
     // A remembered layout: widths only, as most tables have; the page's
     // own list then arrives and is laid out as without one.
     LayoutFile file;
-    file.setValue(QStringLiteral("s/terminalTable"), QStringLiteral("Widths"), QStringLiteral("220,90,90,160"));
+    file.setValue(QStringLiteral("s/terminalTable"), QStringLiteral("Widths"),
+                  QStringLiteral("220,90,90,160"));
     time("remembered column widths applied", 20,
          [&] { comfort->restoreLayout(file, QStringLiteral("s/terminalTable")); });
     // A remembered sort costs one sort of the list: nothing while the page
     // is built empty, the figure above once its list is there.
     comfort->sortBy(-1, TableComfort::Sort::PageOrder);
     file.setValue(QStringLiteral("s/terminalTable"), QStringLiteral("SortColumn"), QStringLiteral("3"));
-    file.setValue(QStringLiteral("s/terminalTable"), QStringLiteral("SortOrder"), QStringLiteral("ascending"));
+    file.setValue(QStringLiteral("s/terminalTable"), QStringLiteral("SortOrder"),
+                  QStringLiteral("ascending"));
     time("remembered sort applied to the full table", 300,
          [&] { comfort->restoreLayout(file, QStringLiteral("s/terminalTable")); });
 
-    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n", bench::loopbackMBps(256LL << 20));
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
+                bench::loopbackMBps(256LL << 20));
     return 0;
 }

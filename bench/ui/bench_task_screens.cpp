@@ -142,8 +142,10 @@ bool benchPages(Simulator &sim)
         switches.push_back(ms(s.nsecsElapsed()));
     }
     std::printf("timer page: refill alone  median %.1f ms\n", median(fills));
-    std::printf("timer page: switch between schemes of %d tasks, refill + sort + paint  median %.1f ms  max %.1f ms\n",
-                timer.table()->rowCount(), median(switches), *std::max_element(switches.begin(), switches.end()));
+    std::printf("timer page: switch between schemes of %d tasks, refill + sort + paint  median %.1f ms  max "
+                "%.1f ms\n",
+                timer.table()->rowCount(), median(switches),
+                *std::max_element(switches.begin(), switches.end()));
 
     // A 100-row Start: the GUI thread's timers keep running while each request waits.
     int dialogs = 0;
@@ -172,16 +174,19 @@ bool benchPages(Simulator &sim)
     const double startMs = ms(all.nsecsElapsed());
     ticker.stop();
     modal::setHook(previous);
-    pumpUntil([&] {
-        int running = 0;
-        for (int row = 0; row < 100; ++row)
-            running += table->item(row, 4)->data(256).toInt() == SoundSourceTask::Running;
-        return running == 100;
-    }, 10000);
+    pumpUntil(
+        [&] {
+            int running = 0;
+            for (int row = 0; row < 100; ++row)
+                running += table->item(row, 4)->data(256).toInt() == SoundSourceTask::Running;
+            return running == 100;
+        },
+        10000);
     int running = 0;
     for (int row = 0; row < 100; ++row)
         running += table->item(row, 4)->data(256).toInt() == SoundSourceTask::Running;
-    std::printf("manual page: Start of 100 rows %.1f ms in all (%d rows then running, %d message boxes), longest GUI timer gap %.1f ms\n",
+    std::printf("manual page: Start of 100 rows %.1f ms in all (%d rows then running, %d message boxes), "
+                "longest GUI timer gap %.1f ms\n",
                 startMs, running, dialogs, ms(worstGapNs));
     centre.stopReceiveThread();
     ViewRegistry::create(nullptr);
@@ -214,7 +219,7 @@ void benchDialog()
                 median(opens), *std::max_element(opens.begin(), opens.end()));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -222,7 +227,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n", loopbackMBps(256LL << 20));
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
+                loopbackMBps(256LL << 20));
     Simulator sim(100, {"--tasks", "40000", "--task-second-ms", "100000"});
     if (!sim.port()) {
         std::fprintf(stderr, "simulator did not start\n");

@@ -8,7 +8,7 @@ QStringList &storage()
     static QStringList args;
     return args;
 }
-} // namespace
+}  // namespace
 
 void setArguments(const QStringList &arguments)
 {
@@ -37,4 +37,4 @@ std::optional<QString> commandLineValue(const QString &name)
     return commandLineValue(storage(), name);
 }
 
-} // namespace commandline
+}  // namespace commandline

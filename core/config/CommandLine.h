@@ -16,6 +16,6 @@ const QStringList &arguments();
 std::optional<QString> commandLineValue(const QString &name);
 std::optional<QString> commandLineValue(const QStringList &arguments, const QString &name);
 
-} // namespace commandline
+}  // namespace commandline
 
 using commandline::commandLineValue;

@@ -12,7 +12,7 @@ std::mutex &fileLock()
     return lock;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QByteArray> value(const QString &path, const QByteArray &section, const QByteArray &key)
 {
@@ -58,4 +58,4 @@ bool writeText(const QString &path, const QByteArray &section, const QByteArray 
     });
 }
 
-} // namespace configfile
+}  // namespace configfile

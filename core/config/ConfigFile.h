@@ -31,4 +31,4 @@ bool update(const QString &path, const std::function<bool(IniStore &store)> &cha
 // break cannot be kept in one line: refused, false, the file unchanged.
 bool writeText(const QString &path, const QByteArray &section, const QByteArray &key, const QString &value);
 
-} // namespace configfile
+}  // namespace configfile

@@ -20,7 +20,7 @@ QByteArray stripLineEnd(QByteArray line)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 void IniStore::clear()
 {

@@ -36,9 +36,9 @@ public:
 private:
     struct Entry
     {
-        QByteArray key;    // empty for a kept comment or unrecognised line
+        QByteArray key;  // empty for a kept comment or unrecognised line
         QByteArray value;  // the lookup value
-        QByteArray raw;    // the full value as written, or the kept line
+        QByteArray raw;  // the full value as written, or the kept line
     };
     struct Section
     {

@@ -17,7 +17,7 @@ void takeInt(const QString &path, const char *key, int &field)
     if (const auto v = configfile::value(path, kSection, key))
         field = v->toInt();
 }
-} // namespace
+}  // namespace
 
 LoginConfig &LoginConfig::instance()
 {

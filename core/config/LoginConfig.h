@@ -24,8 +24,8 @@ struct LoginConfig
     // is now: "ServerIp", "ServerPort" and "User" are written only when a
     // stored "ServerIp" or "User" existed and differed. The password is never
     // written. Returns true when the file was written.
-    bool storeAndSave(const QByteArray &newUser, const QByteArray &newPassword,
-                      const QByteArray &newServerIp, int newServerPort);
+    bool storeAndSave(const QByteArray &newUser, const QByteArray &newPassword, const QByteArray &newServerIp,
+                      int newServerPort);
 
     static LoginConfig &instance();
 };

@@ -9,7 +9,7 @@ int portOrDefault(const QString &iniPath, const char *key, int fallback)
     const int value = configfile::value(iniPath, "Setting", key).value_or(QByteArray()).toInt(&ok);
     return ok && value != 0 ? value : fallback;
 }
-} // namespace
+}  // namespace
 
 StartupSettings StartupSettings::read(const QString &iniPath)
 {

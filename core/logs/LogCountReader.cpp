@@ -9,9 +9,8 @@ LogCountReader::LogCountReader(QObject *parent) : QObject(parent), m_worker(new 
     // destructor reads it after the wait, which orders everything the
     // thread did before the worker is deleted here. Qt's own wait is
     // invisible to ThreadSanitizer, this flag is not.
-    connect(&m_thread, &QThread::finished, [finished = &m_finished] {
-        finished->store(true, std::memory_order_release);
-    });
+    connect(&m_thread, &QThread::finished,
+            [finished = &m_finished] { finished->store(true, std::memory_order_release); });
     // Queued: the answer is handed to the requesting thread.
     connect(m_worker, &LogCountWorker::done, this, &LogCountReader::onDone, Qt::QueuedConnection);
     // A queued signal, not a closure per request: the request's arguments are
@@ -20,11 +19,12 @@ LogCountReader::LogCountReader(QObject *parent) : QObject(parent), m_worker(new 
     static const int registered = qRegisterMetaType<LogDbAccount>();
     Q_UNUSED(registered)
     LogCountWorker *worker = m_worker;
-    connect(this, &LogCountReader::countWanted, worker,
-            [worker](int ticket, const LogDbAccount &account, int table) {
-                worker->count(ticket, account, static_cast<logdb::Table>(table));
-            },
-            Qt::QueuedConnection);
+    connect(
+        this, &LogCountReader::countWanted, worker,
+        [worker](int ticket, const LogDbAccount &account, int table) {
+            worker->count(ticket, account, static_cast<logdb::Table>(table));
+        },
+        Qt::QueuedConnection);
     m_thread.setObjectName(QStringLiteral("LogCountReader"));
     m_thread.start();
 }

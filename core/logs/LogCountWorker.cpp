@@ -10,7 +10,7 @@ bool sameAccount(const LogDbAccount &a, const LogDbAccount &b)
         && a.database == b.database;
 }
 
-} // namespace
+}  // namespace
 
 LogCountWorker::LogCountWorker() = default;
 LogCountWorker::~LogCountWorker() = default;

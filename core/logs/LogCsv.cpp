@@ -2,7 +2,7 @@
 
 #include <QTextCodec>
 
-LogCsv::LogCsv() : m_gbk(QTextCodec::codecForName("GBK")) {}
+LogCsv::LogCsv() : m_gbk(QTextCodec::codecForName("GBK")) { }
 
 QByteArray LogCsv::encode(const QString &text)
 {

@@ -11,11 +11,14 @@
 
 LogExportThread::LogExportThread(const QString &target, const QStringList &header, int kind,
                                  const LogDbAccount &account, QObject *parent)
-    : QThread(parent), m_target(target), m_header(header),
-      m_table(kind == logdb::Talk ? logdb::Talk : kind == logdb::Term ? logdb::Term : logdb::User),
+    : QThread(parent),
+      m_target(target),
+      m_header(header),
+      m_table(kind == logdb::Talk       ? logdb::Talk
+                  : kind == logdb::Term ? logdb::Term
+                                        : logdb::User),
       m_account(account)
-{
-}
+{ }
 
 void LogExportThread::run()
 {

@@ -13,7 +13,8 @@ const char *columns(Table table)
 {
     switch (table) {
     case Talk:
-        return "select id,begin_time,end_time,callerId,calledId,callerName,calledName,type,source_name,recordfile "
+        return "select "
+               "id,begin_time,end_time,callerId,calledId,callerName,calledName,type,source_name,recordfile "
                "from talklog_bak";
     case Term:
         return "select id,date,terminalId,name,type,ip,action from terminallog";
@@ -104,7 +105,7 @@ OvLogRow rowAt(Table table, const OvMySqlResult &r, int i)
     return row;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray countSql(Table table)
 {
@@ -190,7 +191,8 @@ int readCount(OvMySqlConn &conn, Table table)
     return logrow::toInt(result.text(0, 0));
 }
 
-int readRows(OvMySqlConn &conn, Table table, const QByteArray &sql, std::vector<OvLogRow> &rows, bool reversed)
+int readRows(OvMySqlConn &conn, Table table, const QByteArray &sql, std::vector<OvLogRow> &rows,
+             bool reversed)
 {
     rows.clear();
     if (!conn.ensureConnected())
@@ -226,7 +228,7 @@ std::optional<int> readId(OvMySqlConn &conn, const QByteArray &sql, bool *failed
     return logrow::toInt(result.text(0, 0));
 }
 
-} // namespace
+}  // namespace
 
 int readPageAt(OvMySqlConn &conn, Table table, int target, int count, int shownPage,
                const std::vector<OvLogRow> &shown, std::vector<OvLogRow> &rows)
@@ -271,4 +273,4 @@ int readPageAt(OvMySqlConn &conn, Table table, int target, int count, int shownP
     return readRows(conn, table, fromSql(table, *topId), rows);
 }
 
-} // namespace logdb
+}  // namespace logdb

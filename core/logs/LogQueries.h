@@ -44,12 +44,12 @@ QByteArray idUpSql(Table table, std::optional<int> afterId, int skip);
 // How a page is reached: its number counts pages of kPageRows from the
 // newest row of a log of `count` rows.
 enum class PageRead {
-    Newest,   // page 1
-    Older,    // the next page, from the shown page's last id
-    Newer,    // the previous page, from the shown page's first id
-    Oldest,   // the last page, from the oldest row
-    Jump,     // any other: its newest id found along the key from the
-              // nearest of the newest row, the oldest row and the shown page
+    Newest,  // page 1
+    Older,  // the next page, from the shown page's last id
+    Newer,  // the previous page, from the shown page's first id
+    Oldest,  // the last page, from the oldest row
+    Jump,  // any other: its newest id found along the key from the
+           // nearest of the newest row, the oldest row and the shown page
 };
 PageRead pageReadFor(int target, int count, int shownPage, bool rowsShown);
 
@@ -68,4 +68,4 @@ int readPage(OvMySqlConn &conn, Table table, int offset, std::vector<OvLogRow> &
 int readPageAt(OvMySqlConn &conn, Table table, int target, int count, int shownPage,
                const std::vector<OvLogRow> &shown, std::vector<OvLogRow> &rows);
 
-} // namespace logdb
+}  // namespace logdb

@@ -5,7 +5,6 @@
 
 #include <json/json.h>
 
-
 namespace {
 
 QByteArray member(const Json::Value &row, const char *key)
@@ -28,21 +27,17 @@ int number(const Json::Value &row, const char *key)
     return logrow::toInt(member(row, key));
 }
 
-} // namespace
+}  // namespace
 
-OvLogManage::OvLogManage() : OvBaseMgr({127, 128, 129, 130, 131, 132, 133, 134}) {}
+OvLogManage::OvLogManage() : OvBaseMgr({127, 128, 129, 130, 131, 132, 133, 134}) { }
 
 QByteArray OvLogManage::querySql(int kind, int offset)
 {
     static const char *const kTexts[] = {
-        "select count(*) from userlog;",
-        "select * from userlog order by id DESC limit %d, 100 ",
-        "select count(*) from talklog;",
-        "select * from talklog order by id DESC limit %d, 100",
-        "select count(*) from terminallog;",
-        "select * from terminallog order by id DESC limit %d, 100",
-        "select count(*) from talklog;",
-        "select * from talklog order by id DESC limit %d, 100",
+        "select count(*) from userlog;",     "select * from userlog order by id DESC limit %d, 100 ",
+        "select count(*) from talklog;",     "select * from talklog order by id DESC limit %d, 100",
+        "select count(*) from terminallog;", "select * from terminallog order by id DESC limit %d, 100",
+        "select count(*) from talklog;",     "select * from talklog order by id DESC limit %d, 100",
     };
     if (kind < 0 || kind > RecordPage)
         kind = UserPage;

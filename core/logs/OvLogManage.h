@@ -28,8 +28,14 @@ class OvLogManage final : public OvBaseMgr
 public:
     // Query kinds; the request code is kFirstCode + kind.
     enum Kind : int {
-        UserCount = 0, UserPage = 1, TalkCount = 2, TalkPage = 3,
-        TermCount = 4, TermPage = 5, RecordCount = 6, RecordPage = 7,
+        UserCount = 0,
+        UserPage = 1,
+        TalkCount = 2,
+        TalkPage = 3,
+        TermCount = 4,
+        TermPage = 5,
+        RecordCount = 6,
+        RecordPage = 7,
     };
     static constexpr int kFirstCode = 127;
     static constexpr int kLastCode = 134;
@@ -53,7 +59,7 @@ public:
 
     void onOk(int requestCode, const QByteArray &body) override;
     bool onBody(const QByteArray &) override { return false; }
-    void onDeleted(int) override {}
+    void onDeleted(int) override { }
 
     // Parsing of the answers; false when the body is not a readable array.
     static bool parseRows(int code, const QByteArray &body, std::vector<OvLogRow> &out);

@@ -71,11 +71,16 @@ QString formatTime(const QString &unixSeconds)
 QString talkTypeText(const QString &type)
 {
     static const char *const kTexts[] = {
-        QT_TRANSLATE_NOOP("TalkType", "EmergencyHelp"), QT_TRANSLATE_NOOP("TalkType", "Talkback"),
-        QT_TRANSLATE_NOOP("TalkType", "Broadcast"),     QT_TRANSLATE_NOOP("TalkType", "Talkback"),
-        QT_TRANSLATE_NOOP("TalkType", "Broadcast"),     QT_TRANSLATE_NOOP("TalkType", "Login Out"),
-        QT_TRANSLATE_NOOP("TalkType", "Idle"),          QT_TRANSLATE_NOOP("TalkType", "Sound Source Broadcast"),
-        QT_TRANSLATE_NOOP("TalkType", "Mic Broadcast"), QT_TRANSLATE_NOOP("TalkType", "Ring By Call"),
+        QT_TRANSLATE_NOOP("TalkType", "EmergencyHelp"),
+        QT_TRANSLATE_NOOP("TalkType", "Talkback"),
+        QT_TRANSLATE_NOOP("TalkType", "Broadcast"),
+        QT_TRANSLATE_NOOP("TalkType", "Talkback"),
+        QT_TRANSLATE_NOOP("TalkType", "Broadcast"),
+        QT_TRANSLATE_NOOP("TalkType", "Login Out"),
+        QT_TRANSLATE_NOOP("TalkType", "Idle"),
+        QT_TRANSLATE_NOOP("TalkType", "Sound Source Broadcast"),
+        QT_TRANSLATE_NOOP("TalkType", "Mic Broadcast"),
+        QT_TRANSLATE_NOOP("TalkType", "Ring By Call"),
         QT_TRANSLATE_NOOP("TalkType", "TalkingMonitor"),
     };
     const int t = toInt(type.toUtf8());
@@ -98,4 +103,4 @@ QString talkTypeExportText(const QString &type)
     }
 }
 
-} // namespace logrow
+}  // namespace logrow

@@ -37,4 +37,4 @@ QString talkTypeText(const QString &type);
 // The talk-type text of the export: "对讲", "广播" or "UNKNOW".
 QString talkTypeExportText(const QString &type);
 
-} // namespace logrow
+}  // namespace logrow

@@ -19,7 +19,7 @@ void initLibrary()
     std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
 }
 
-} // namespace
+}  // namespace
 
 OvMySqlConn::OvMySqlConn() = default;
 

@@ -12,7 +12,7 @@ OvLogManage *logManage(OvManageCenter *centre)
     return centreManager<OvLogManage>(centre, OvManageCenter::LogSlot);
 }
 
-} // namespace
+}  // namespace
 
 OvServiceLogMgr *OvServiceLogMgr::instance()
 {
@@ -32,7 +32,9 @@ int OvServiceLogMgr::query(int kind, int offset)
         [&] {
             return centreRequest<OvLogManage>(m_centre, OvManageCenter::LogSlot,
                                               OvLogManage::kFirstCode + (kind < 0 || kind > 7 ? 1 : kind),
-                                              [&](OvLogManage &m, int cseq) { return m.query(cseq, kind, offset); });
+                                              [&](OvLogManage &m, int cseq) {
+                                                  return m.query(cseq, kind, offset);
+                                              });
         },
         kListPauseMs);
 }
@@ -42,7 +44,9 @@ int OvServiceLogMgr::requestLogServer(QString *host)
     const int result = retryWhileBusy(
         [&] {
             return centreRequest<OvLogManage>(m_centre, OvManageCenter::LogSlot, OvLogManage::kLogServerCode,
-                                              [](OvLogManage &m, int cseq) { return m.logServerQuery(cseq); });
+                                              [](OvLogManage &m, int cseq) {
+                                                  return m.logServerQuery(cseq);
+                                              });
         },
         kEditPauseMs);
     OvLogManage *manage = logManage(m_centre);
@@ -64,10 +68,18 @@ void OvServiceLogMgr::onResult(LogQueryResult &r)
     const int list = r.kind / 2;
     if (r.kind % 2 == 0) {
         switch (r.kind) {
-        case OvLogManage::UserCount: emit gotUserLogSize(r.count); break;
-        case OvLogManage::TalkCount: emit gotTalkLogSize(r.count); break;
-        case OvLogManage::TermCount: emit gotTermLogSize(r.count); break;
-        default: emit gotTalkRecordSize(r.count); break;
+        case OvLogManage::UserCount:
+            emit gotUserLogSize(r.count);
+            break;
+        case OvLogManage::TalkCount:
+            emit gotTalkLogSize(r.count);
+            break;
+        case OvLogManage::TermCount:
+            emit gotTermLogSize(r.count);
+            break;
+        default:
+            emit gotTalkRecordSize(r.count);
+            break;
         }
         return;
     }
@@ -76,10 +88,18 @@ void OvServiceLogMgr::onResult(LogQueryResult &r)
     std::lock_guard<std::mutex> guard(m_lock);
     m_lists[list] = std::move(r.rows);
     switch (r.kind) {
-    case OvLogManage::UserPage: emit gotUserLogList(); break;
-    case OvLogManage::TalkPage: emit gotTalkLogList(); break;
-    case OvLogManage::TermPage: emit gotTermLogList(); break;
-    default: emit gotTalkRecordList(); break;
+    case OvLogManage::UserPage:
+        emit gotUserLogList();
+        break;
+    case OvLogManage::TalkPage:
+        emit gotTalkLogList();
+        break;
+    case OvLogManage::TermPage:
+        emit gotTermLogList();
+        break;
+    default:
+        emit gotTalkRecordList();
+        break;
     }
 }
 

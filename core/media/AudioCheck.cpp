@@ -6,7 +6,8 @@ namespace {
 
 quint32 le32(const QByteArray &b, int at)
 {
-    return static_cast<quint32>(static_cast<uchar>(b[at])) | static_cast<quint32>(static_cast<uchar>(b[at + 1])) << 8
+    return static_cast<quint32>(static_cast<uchar>(b[at]))
+        | static_cast<quint32>(static_cast<uchar>(b[at + 1])) << 8
         | static_cast<quint32>(static_cast<uchar>(b[at + 2])) << 16
         | static_cast<quint32>(static_cast<uchar>(b[at + 3])) << 24;
 }
@@ -20,8 +21,8 @@ int frameLength(const QByteArray &b, int at)
     const auto u = [&](int i) { return static_cast<uchar>(b[at + i]); };
     if (u(0) != 0xFF || (u(1) & 0xE0) != 0xE0)
         return 0;
-    const int version = (u(1) >> 3) & 3; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
-    const int layer = (u(1) >> 1) & 3;   // 1 layer III
+    const int version = (u(1) >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    const int layer = (u(1) >> 1) & 3;  // 1 layer III
     const int bitrateIndex = u(2) >> 4;
     const int rateIndex = (u(2) >> 2) & 3;
     if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
@@ -46,7 +47,7 @@ bool isTagFrame(const QByteArray &b, int at, int length)
     return frame.contains("Xing") || frame.contains("Info");
 }
 
-} // namespace
+}  // namespace
 
 namespace AudioCheck {
 
@@ -59,7 +60,8 @@ bool isAudioSource(const QString &path)
     const QByteArray head = f.read(12);
     if (head.startsWith("ID3") || frameLength(head, 0) > 0)
         return true;
-    if (head.size() == 12 && head.startsWith("FORM") && (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC"))
+    if (head.size() == 12 && head.startsWith("FORM")
+        && (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC"))
         return true;
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
         return false;
@@ -108,4 +110,4 @@ bool hasAudioFrame(const QString &path)
     return false;
 }
 
-} // namespace AudioCheck
+}  // namespace AudioCheck

@@ -16,4 +16,4 @@ bool isAudioSource(const QString &path);
 // the encoder's Info/Xing tag frame (missing and empty files have none).
 bool hasAudioFrame(const QString &path);
 
-} // namespace AudioCheck
+}  // namespace AudioCheck

@@ -4,8 +4,7 @@ namespace LocalFileName {
 
 QString fromServerName(const QString &serverName)
 {
-    const int cut = qMax(serverName.lastIndexOf(QLatin1Char('/')),
-                         serverName.lastIndexOf(QLatin1Char('\\')));
+    const int cut = qMax(serverName.lastIndexOf(QLatin1Char('/')), serverName.lastIndexOf(QLatin1Char('\\')));
     const QString name = serverName.mid(cut + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QString();
@@ -16,4 +15,4 @@ QString fromServerName(const QString &serverName)
     return name;
 }
 
-} // namespace LocalFileName
+}  // namespace LocalFileName

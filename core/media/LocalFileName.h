@@ -14,4 +14,4 @@ namespace LocalFileName {
 // report an empty result with the message of their own operation.
 QString fromServerName(const QString &serverName);
 
-} // namespace LocalFileName
+}  // namespace LocalFileName

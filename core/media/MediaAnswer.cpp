@@ -44,7 +44,7 @@ bool controlByteInString(const QByteArray &json)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QJsonObject> parseObject(const QByteArray &json)
 {
@@ -77,4 +77,4 @@ qint64 number(const QJsonObject &o, const char *key)
     return ok ? n : 0;
 }
 
-} // namespace MediaAnswer
+}  // namespace MediaAnswer

@@ -37,4 +37,4 @@ QString text(const QJsonObject &o, const char *key);
 // Numbers travel as decimal digits inside a string; anything else reads as 0.
 qint64 number(const QJsonObject &o, const char *key);
 
-} // namespace MediaAnswer
+}  // namespace MediaAnswer

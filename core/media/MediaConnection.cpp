@@ -84,7 +84,7 @@ int connectOne(const QHostAddress &address, quint16 port, const QDeadlineTimer &
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 bool MediaConnection::open(const QString &host, quint16 port, int connectMs)
 {
@@ -105,8 +105,7 @@ bool MediaConnection::connectTo(const QList<QHostAddress> &addresses, quint16 po
         const int fd = connectOne(address, port, deadline, m_stop);
         if (fd < 0)
             continue;
-        if (m_socket.setSocketDescriptor(fd, QAbstractSocket::ConnectedState,
-                                         QIODevice::ReadWrite))
+        if (m_socket.setSocketDescriptor(fd, QAbstractSocket::ConnectedState, QIODevice::ReadWrite))
             return true;
         ::close(fd);
         return false;

@@ -18,10 +18,7 @@ class MediaConnection
 public:
     enum class Read { Data, TimedOut, Closed, Stopped };
 
-    explicit MediaConnection(const std::atomic<bool> *stop = nullptr)
-        : m_stop(stop)
-    {
-    }
+    explicit MediaConnection(const std::atomic<bool> *stop = nullptr) : m_stop(stop) { }
     MediaConnection(const MediaConnection &) = delete;
     MediaConnection &operator=(const MediaConnection &) = delete;
 

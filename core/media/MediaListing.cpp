@@ -55,12 +55,10 @@ QList<OvMediaFile_t> ordered(const QList<OvMediaFile_t> &arrival)
         else
             files.append(e);
     }
-    auto byName = [](const OvMediaFile_t &a, const OvMediaFile_t &b) {
-        return nameLess(a.name, b.name);
-    };
+    auto byName = [](const OvMediaFile_t &a, const OvMediaFile_t &b) { return nameLess(a.name, b.name); };
     std::stable_sort(dirs.begin(), dirs.end(), byName);
     std::stable_sort(files.begin(), files.end(), byName);
     return dirs + files;
 }
 
-} // namespace MediaListing
+}  // namespace MediaListing

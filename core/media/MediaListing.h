@@ -23,4 +23,4 @@ QList<OvMediaFile_t> ordered(const QList<OvMediaFile_t> &arrival);
 // platform's collation data provides it).
 bool nameLess(const QString &a, const QString &b);
 
-} // namespace MediaListing
+}  // namespace MediaListing

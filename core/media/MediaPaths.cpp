@@ -73,4 +73,4 @@ bool isRecordingPath(const QString &path)
         || path.contains(QLatin1String("TalkServerData/record"));
 }
 
-} // namespace MediaPaths
+}  // namespace MediaPaths

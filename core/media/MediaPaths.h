@@ -28,4 +28,4 @@ QString renameDir(const QString &newFullPath, const QString &root);
 // separate recording host.
 bool isRecordingPath(const QString &path);
 
-} // namespace MediaPaths
+}  // namespace MediaPaths

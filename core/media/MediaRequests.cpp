@@ -20,7 +20,10 @@ QByteArray fill(const char *tmpl, std::initializer_list<QByteArray> values, int 
     return out.size() > limit ? QByteArray() : out;
 }
 
-QByteArray num(qint64 v) { return QByteArray::number(v); }
+QByteArray num(qint64 v)
+{
+    return QByteArray::number(v);
+}
 
 // A JSON string value: '"', '\\' and the control characters are escaped, so
 // a name can neither end its value early nor add members of its own. Every
@@ -33,13 +36,27 @@ QByteArray text(const QString &s)
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (u < 0x20)
                 out += "\\u00" + QByteArray::number(u, 16).rightJustified(2, '0');
@@ -50,7 +67,7 @@ QByteArray text(const QString &s)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 namespace MediaRequests {
 
@@ -98,8 +115,7 @@ QByteArray creatDir(const QString &dirName, int cseq)
                 {text(dirName), num(cseq)}, kRequestLimit);
 }
 
-QByteArray renameFile(int cseq, const QString &dirName, const QString &oldName,
-                      const QString &newName)
+QByteArray renameFile(int cseq, const QString &dirName, const QString &oldName, const QString &newName)
 {
     return fill("{\"Command\":\"RenameFile\",\"CSeq\":\"%d\",\"DirName\":\"%s\",\"OldFileName\":"
                 "\"%s\",\"NewFileName\":\"%s\"}\r\n\r\n",
@@ -113,4 +129,4 @@ QByteArray renameDirectory(int cseq, const QString &oldDirName, const QString &n
                 {num(cseq), text(oldDirName), text(newDirName)}, kRequestLimit);
 }
 
-} // namespace MediaRequests
+}  // namespace MediaRequests

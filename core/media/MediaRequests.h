@@ -22,8 +22,7 @@ QByteArray postFile(const QString &dirName, int cseq, const QString &fileName, q
 QByteArray delFile(const QString &dirName, const QString &fileName, int cseq);
 QByteArray deleteDir(const QString &dirName, int cseq);
 QByteArray creatDir(const QString &dirName, int cseq);
-QByteArray renameFile(int cseq, const QString &dirName, const QString &oldName,
-                      const QString &newName);
+QByteArray renameFile(int cseq, const QString &dirName, const QString &oldName, const QString &newName);
 QByteArray renameDirectory(int cseq, const QString &oldDirName, const QString &newDirName);
 
-} // namespace MediaRequests
+}  // namespace MediaRequests

@@ -5,9 +5,9 @@
 struct MediaTimeouts
 {
     int connectShort = 3000;  // GetFileRoot, PostFile, DelFile, DeleteDIR, CreatDIR, renames
-    int answerShort = 5000;   // single read of those commands
-    int connectList = 5000;   // GetFileList
-    int connectGet = 10000;   // GetFile
-    int answerLong = 30000;   // each wait of a listing or a download
-    int uploadPieceDelay = 10; // pause after each 8,192-byte upload piece
+    int answerShort = 5000;  // single read of those commands
+    int connectList = 5000;  // GetFileList
+    int connectGet = 10000;  // GetFile
+    int answerLong = 30000;  // each wait of a listing or a download
+    int uploadPieceDelay = 10;  // pause after each 8,192-byte upload piece
 };

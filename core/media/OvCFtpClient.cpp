@@ -6,9 +6,7 @@
 
 #include <QMetaObject>
 
-OvCFtpClient::OvCFtpClient(TcpSocketClient *worker, QObject *parent)
-    : QObject(parent)
-    , m_worker(worker)
+OvCFtpClient::OvCFtpClient(TcpSocketClient *worker, QObject *parent) : QObject(parent), m_worker(worker)
 {
     if (!m_worker)
         return;
@@ -133,10 +131,22 @@ void OvCFtpClient::listFinished(QList<OvMediaFile_t> *list, bool task)
         emit mediaListReady(*list);
 }
 
-int OvCFtpClient::connectServer(const QString &, int) { return -1; }
-int OvCFtpClient::login(const QString &, const QString &) { return -1; }
-int OvCFtpClient::listLocal(const QString &) { return -1; }
-int OvCFtpClient::pause(int) { return -1; }
+int OvCFtpClient::connectServer(const QString &, int)
+{
+    return -1;
+}
+int OvCFtpClient::login(const QString &, const QString &)
+{
+    return -1;
+}
+int OvCFtpClient::listLocal(const QString &)
+{
+    return -1;
+}
+int OvCFtpClient::pause(int)
+{
+    return -1;
+}
 int OvCFtpClient::cancel(int id)
 {
     return m_worker ? m_worker->cancel(id) : -1;

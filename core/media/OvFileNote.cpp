@@ -5,7 +5,7 @@
 namespace {
 constexpr char kTag[] = "classb:";
 constexpr std::size_t kTagSize = sizeof(kTag) - 1;
-} // namespace
+}  // namespace
 
 OvFileNote::OvFileNote(const char *name)
 {

@@ -17,11 +17,26 @@ OvFtpClientMgr::OvFtpClientMgr(TcpSocketClient *worker)
 
 OvFtpClientMgr::~OvFtpClientMgr() = default;
 
-int OvFtpClientMgr::deleteDir(const QString &p) { return m_client ? m_client->deleteDir(p) : -1; }
-int OvFtpClientMgr::deleteFile(const QString &p) { return m_client ? m_client->deleteFile(p) : -1; }
-int OvFtpClientMgr::makeDir(const QString &p) { return m_client ? m_client->makeDir(p) : -1; }
-int OvFtpClientMgr::listMedia(const QString &p) { return m_client ? m_client->listMedia(p) : -1; }
-int OvFtpClientMgr::cancel(int id) { return m_client ? m_client->cancel(id) : -1; }
+int OvFtpClientMgr::deleteDir(const QString &p)
+{
+    return m_client ? m_client->deleteDir(p) : -1;
+}
+int OvFtpClientMgr::deleteFile(const QString &p)
+{
+    return m_client ? m_client->deleteFile(p) : -1;
+}
+int OvFtpClientMgr::makeDir(const QString &p)
+{
+    return m_client ? m_client->makeDir(p) : -1;
+}
+int OvFtpClientMgr::listMedia(const QString &p)
+{
+    return m_client ? m_client->listMedia(p) : -1;
+}
+int OvFtpClientMgr::cancel(int id)
+{
+    return m_client ? m_client->cancel(id) : -1;
+}
 
 int OvFtpClientMgr::listTaskMedia(const QString &p)
 {

@@ -8,11 +8,11 @@
 struct OvMediaFile_t
 {
     bool isDir = false;
-    QString path;       // "FileName" up to and including its last "/"
-    QString name;       // "FileName" after its last "/"
-    QString fullName;   // "FileName" as received
-    QString size;       // "Size" as received; "-1" for a directory
-    QString createDate; // "CreatDate" as received, shown unchanged
+    QString path;  // "FileName" up to and including its last "/"
+    QString name;  // "FileName" after its last "/"
+    QString fullName;  // "FileName" as received
+    QString size;  // "Size" as received; "-1" for a directory
+    QString createDate;  // "CreatDate" as received, shown unchanged
 
     bool operator==(const OvMediaFile_t &o) const
     {

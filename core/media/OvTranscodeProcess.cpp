@@ -5,8 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-OvTranscodeProcess::OvTranscodeProcess(QObject *parent)
-    : QObject(parent)
+OvTranscodeProcess::OvTranscodeProcess(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("OvTranscodeProcess"));
 }
@@ -49,9 +48,15 @@ QString OvTranscodeProcess::encoderProgram()
 
 QStringList OvTranscodeProcess::encoderArguments(const QString &source, const QString &target)
 {
-    return {QStringLiteral("-m"), QStringLiteral("m"), QStringLiteral("--cbr"),
-            QStringLiteral("-b"), QStringLiteral("96"), QStringLiteral("--resample"),
-            QStringLiteral("44.1"), source, target};
+    return {QStringLiteral("-m"),
+            QStringLiteral("m"),
+            QStringLiteral("--cbr"),
+            QStringLiteral("-b"),
+            QStringLiteral("96"),
+            QStringLiteral("--resample"),
+            QStringLiteral("44.1"),
+            source,
+            target};
 }
 
 QString OvTranscodeProcess::commandLine(const QString &source, const QString &target)

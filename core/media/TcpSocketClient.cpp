@@ -13,8 +13,7 @@
 
 #include <algorithm>
 
-TcpSocketClient::TcpSocketClient(QObject *parent)
-    : QObject(parent)
+TcpSocketClient::TcpSocketClient(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<OvMediaFile_t>();
     qRegisterMetaType<QList<OvMediaFile_t>>();
@@ -80,8 +79,8 @@ TcpSocketClient::Endpoint TcpSocketClient::mediaEndpoint() const
 TcpSocketClient::Endpoint TcpSocketClient::downloadEndpoint(const QString &serverPath) const
 {
     std::lock_guard<std::mutex> lock(m_settingsLock);
-    const bool separateHost = !m_recordHost.isEmpty() && m_recordHost != m_host
-        && m_recordHost != QLatin1String("127.0.0.1");
+    const bool separateHost =
+        !m_recordHost.isEmpty() && m_recordHost != m_host && m_recordHost != QLatin1String("127.0.0.1");
     if (MediaPaths::isRecordingPath(serverPath) && separateHost)
         return {m_recordHost, m_recordPort};
     return {m_host, m_port};
@@ -114,8 +113,7 @@ int TcpSocketClient::cancel(int id)
         return 1;
     std::lock_guard<std::mutex> lock(m_queueLock);
     const auto isTransfer = [id](const FtpWorkItem &item) {
-        return item.id == id
-            && (item.kind == FtpWorkItem::GetFile || item.kind == FtpWorkItem::PostFile);
+        return item.id == id && (item.kind == FtpWorkItem::GetFile || item.kind == FtpWorkItem::PostFile);
     };
     const auto before = m_queue.size();
     m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), isTransfer), m_queue.end());
@@ -136,8 +134,7 @@ void TcpSocketClient::drainQueue()
                 return;
             item = m_queue.front();
             m_queue.pop_front();
-            const bool transfer =
-                item.kind == FtpWorkItem::GetFile || item.kind == FtpWorkItem::PostFile;
+            const bool transfer = item.kind == FtpWorkItem::GetFile || item.kind == FtpWorkItem::PostFile;
             m_runningId = transfer ? item.id : 0;
             m_abort.store(m_stop.load());
             m_running.store(1);
@@ -152,14 +149,30 @@ void TcpSocketClient::drainQueue()
 void TcpSocketClient::run(const FtpWorkItem &item)
 {
     switch (item.kind) {
-    case FtpWorkItem::GetFileRoot: getFileRoot(); break;
-    case FtpWorkItem::GetFileList: getFileList(item.path2, item.flag); break;
-    case FtpWorkItem::GetFile: getFile(item); break;
-    case FtpWorkItem::PostFile: postFile(item); break;
-    case FtpWorkItem::Delete: deleteEntry(item); break;
-    case FtpWorkItem::Rename: renameEntry(item); break;
-    case FtpWorkItem::CreatDir: createDir(item); break;
-    default: qDebug() << "unknown file work item kind" << item.kind; break;
+    case FtpWorkItem::GetFileRoot:
+        getFileRoot();
+        break;
+    case FtpWorkItem::GetFileList:
+        getFileList(item.path2, item.flag);
+        break;
+    case FtpWorkItem::GetFile:
+        getFile(item);
+        break;
+    case FtpWorkItem::PostFile:
+        postFile(item);
+        break;
+    case FtpWorkItem::Delete:
+        deleteEntry(item);
+        break;
+    case FtpWorkItem::Rename:
+        renameEntry(item);
+        break;
+    case FtpWorkItem::CreatDir:
+        createDir(item);
+        break;
+    default:
+        qDebug() << "unknown file work item kind" << item.kind;
+        break;
     }
 }
 
@@ -193,7 +206,7 @@ QString TcpSocketClient::listedDir(int flag) const
     return flag == 1 ? m_taskListDir : m_mediaListDir;
 }
 
-void TcpSocketClient::slot_getPathListFinish() {}
+void TcpSocketClient::slot_getPathListFinish() { }
 
 void TcpSocketClient::logAnswer(const QByteArray &answer) const
 {
@@ -250,9 +263,8 @@ void TcpSocketClient::getFileRoot()
 namespace {
 
 // One GetFileList exchange; false when no complete answer arrived.
-bool fetchListing(const QString &host, quint16 port, const QByteArray &request,
-                  const MediaTimeouts &t, const std::atomic<bool> *stop,
-                  std::optional<QJsonObject> *answer)
+bool fetchListing(const QString &host, quint16 port, const QByteArray &request, const MediaTimeouts &t,
+                  const std::atomic<bool> *stop, std::optional<QJsonObject> *answer)
 {
     if (request.isEmpty())
         return false;
@@ -271,14 +283,14 @@ bool fetchListing(const QString &host, quint16 port, const QByteArray &request,
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void TcpSocketClient::getFileList(const QString &dirPath, int flag)
 {
     const Endpoint ep = mediaEndpoint();
     std::optional<QJsonObject> answer;
-    if (!fetchListing(ep.host, ep.port, MediaRequests::getFileList(dirPath, nextSeq()),
-                      timeouts(), &m_stop, &answer)) {
+    if (!fetchListing(ep.host, ep.port, MediaRequests::getFileList(dirPath, nextSeq()), timeouts(), &m_stop,
+                      &answer)) {
         emit ftpError(1, MediaPaths::namePart(dirPath), -1);
         return;
     }
@@ -310,8 +322,8 @@ int TcpSocketClient::checkSubDirs(const QString &dirPath)
 {
     const Endpoint ep = mediaEndpoint();
     std::optional<QJsonObject> answer;
-    if (!fetchListing(ep.host, ep.port, MediaRequests::getFileList(dirPath, nextSeq()),
-                      timeouts(), &m_stop, &answer))
+    if (!fetchListing(ep.host, ep.port, MediaRequests::getFileList(dirPath, nextSeq()), timeouts(), &m_stop,
+                      &answer))
         return -1;
     QList<OvMediaFile_t> entries;
     if (answer && MediaListing::fromAnswer(*answer, &entries)) {

@@ -125,7 +125,7 @@ private:
     // late cancel never reaches the item after it.
     std::atomic<bool> m_abort{false};
 
-    mutable std::mutex m_settingsLock; // endpoints, media root, time-outs
+    mutable std::mutex m_settingsLock;  // endpoints, media root, time-outs
     QString m_host;
     quint16 m_port = kDefaultPort;
     QString m_recordHost;
@@ -133,7 +133,7 @@ private:
     QString m_mediaRoot;
     MediaTimeouts m_timeouts;
 
-    mutable std::mutex m_listLock; // the two lists and their completions
+    mutable std::mutex m_listLock;  // the two lists and their completions
     QList<OvMediaFile_t> m_mediaList;
     QList<OvMediaFile_t> m_taskMediaList;
     QString m_mediaListDir;
@@ -143,6 +143,6 @@ private:
 
     mutable std::mutex m_queueLock;
     std::deque<FtpWorkItem> m_queue;
-    int m_runningId = 0; // transfer id of the running item, under m_queueLock
+    int m_runningId = 0;  // transfer id of the running item, under m_queueLock
     std::atomic<int> m_running{0};
 };

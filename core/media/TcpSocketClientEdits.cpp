@@ -11,8 +11,7 @@ void TcpSocketClient::deleteEntry(const FtpWorkItem &item)
     const QString name = MediaPaths::namePart(path);
     QByteArray answer;
     if (item.flag == 0) {
-        const QByteArray request =
-            MediaRequests::delFile(MediaPaths::dirPart(path), name, nextSeq());
+        const QByteArray request = MediaRequests::delFile(MediaPaths::dirPart(path), name, nextSeq());
         if (!singleExchange(request, &answer))
             emit ftpError(2, name, -1);
         return;
@@ -25,8 +24,7 @@ void TcpSocketClient::deleteEntry(const FtpWorkItem &item)
     bool under = false;
     const QString below = MediaPaths::belowRoot(path, mediaRoot(), &under);
     // Never send an empty path: the server would take it for the root.
-    if (!under || below.isEmpty()
-        || !singleExchange(MediaRequests::deleteDir(below, nextSeq()), &answer))
+    if (!under || below.isEmpty() || !singleExchange(MediaRequests::deleteDir(below, nextSeq()), &answer))
         emit ftpError(3, name, -1);
 }
 
@@ -36,8 +34,7 @@ void TcpSocketClient::createDir(const FtpWorkItem &item)
     bool under = false;
     const QString below = MediaPaths::belowRoot(item.path2, mediaRoot(), &under);
     QByteArray answer;
-    if (!under || below.isEmpty()
-        || !singleExchange(MediaRequests::creatDir(below, nextSeq()), &answer)) {
+    if (!under || below.isEmpty() || !singleExchange(MediaRequests::creatDir(below, nextSeq()), &answer)) {
         emit ftpError(6, name, -1);
         return;
     }

@@ -5,16 +5,14 @@
 #include <QDebug>
 
 TcpSocketClientThread::TcpSocketClientThread(QThread::Priority priority)
-    : m_thread(std::make_unique<QThread>())
-    , m_client(std::make_unique<TcpSocketClient>())
+    : m_thread(std::make_unique<QThread>()), m_client(std::make_unique<TcpSocketClient>())
 {
     m_thread->setObjectName(QStringLiteral("TcpSocketClient"));
     m_client->moveToThread(m_thread.get());
     QObject::connect(m_thread.get(), &QThread::started, m_client.get(),
                      [] { qDebug() << "file transfer thread" << QThread::currentThread(); });
-    QObject::connect(m_thread.get(), &QThread::finished, [finished = m_finished] {
-        finished->store(true, std::memory_order_release);
-    });
+    QObject::connect(m_thread.get(), &QThread::finished,
+                     [finished = m_finished] { finished->store(true, std::memory_order_release); });
     m_thread->start(priority);
 }
 

@@ -43,7 +43,7 @@ bool replaceFile(const QString &from, const QString &to)
 #endif
 }
 
-} // namespace
+}  // namespace
 
 void TcpSocketClient::getFile(const FtpWorkItem &item)
 {
@@ -66,13 +66,11 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
 
     const MediaTimeouts t = timeouts();
     const Endpoint ep = downloadEndpoint(serverPath);
-    const QByteArray request =
-        MediaRequests::getFile(nextSeq(), MediaPaths::dirPart(serverPath), name);
+    const QByteArray request = MediaRequests::getFile(nextSeq(), MediaPaths::dirPart(serverPath), name);
     MediaConnection conn(&m_abort);
     QByteArray header;
     QByteArray first;
-    if (request.isEmpty() || !conn.open(ep.host, ep.port, t.connectGet)
-        || !conn.write(request, t.answerLong)
+    if (request.isEmpty() || !conn.open(ep.host, ep.port, t.connectGet) || !conn.write(request, t.answerLong)
         || !conn.readHeader(t.answerLong, MediaAnswer::kHeaderCap, &header, &first)) {
         report(0, 0, -1);
         return;
@@ -167,9 +165,8 @@ void TcpSocketClient::postFile(const FtpWorkItem &item)
     emit transferLength(item.id, fileLen);
     const MediaTimeouts t = timeouts();
     const Endpoint ep = mediaEndpoint();
-    const QByteArray request =
-        MediaRequests::postFile(MediaPaths::dirPart(item.path2), nextSeq(),
-                                QFileInfo(item.path1).fileName(), fileLen);
+    const QByteArray request = MediaRequests::postFile(MediaPaths::dirPart(item.path2), nextSeq(),
+                                                       QFileInfo(item.path1).fileName(), fileLen);
     MediaConnection conn(&m_abort);
     if (request.isEmpty() || !conn.open(ep.host, ep.port, t.connectShort)
         || !conn.write(request, t.answerShort)) {

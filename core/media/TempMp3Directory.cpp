@@ -22,4 +22,4 @@ bool prepare(const QString &dir)
     return QDir().mkpath(dir);
 }
 
-} // namespace TempMp3Directory
+}  // namespace TempMp3Directory

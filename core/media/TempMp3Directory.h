@@ -6,10 +6,13 @@
 
 namespace TempMp3Directory {
 
-inline QString path() { return QStringLiteral("./temp_mp3/"); }
+inline QString path()
+{
+    return QStringLiteral("./temp_mp3/");
+}
 
 // Deletes every entry inside the directory and creates it when missing.
 // Returns false when the directory cannot be created.
 bool prepare(const QString &dir = path());
 
-} // namespace TempMp3Directory
+}  // namespace TempMp3Directory

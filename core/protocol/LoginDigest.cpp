@@ -31,4 +31,4 @@ QByteArray loginBody(const QByteArray &user, const QByteArray &password, const Q
     return body::writeJson(root);
 }
 
-} // namespace logindigest
+}  // namespace logindigest

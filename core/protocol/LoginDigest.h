@@ -20,4 +20,4 @@ QByteArray digest(const QByteArray &user, const QByteArray &password, const QByt
 // {"Name":user,"PassWord":digest,"Time":time} written compactly with a final LF.
 QByteArray loginBody(const QByteArray &user, const QByteArray &password, const QByteArray &time);
 
-} // namespace logindigest
+}  // namespace logindigest

@@ -4,8 +4,7 @@
 
 OvBaseMgr::OvBaseMgr(std::vector<int> codes, QByteArray familyKey)
     : m_codes(std::move(codes)), m_familyKey(std::move(familyKey))
-{
-}
+{ }
 
 OvBaseMgr::~OvBaseMgr() = default;
 
@@ -14,9 +13,7 @@ bool OvBaseMgr::onNotify(const QByteArray &, const QByteArray &body)
     return onBody(body);
 }
 
-void OvBaseMgr::onError(int, const QByteArray &)
-{
-}
+void OvBaseMgr::onError(int, const QByteArray &) { }
 
 void OvBaseMgr::onDelete(const QByteArray &type, int id)
 {

@@ -24,7 +24,7 @@ long decimalAttribute(const tinyxml2::XMLElement *e, const char *name, long fall
     return text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-} // namespace
+}  // namespace
 
 OvLevel OvLevel::copied() const
 {

@@ -1,6 +1,6 @@
 #include "protocol/OvLevelManage.h"
 
-OvLevelManage::OvLevelManage() : OvBaseMgr({144, 145, 146, 147, 148}) {}
+OvLevelManage::OvLevelManage() : OvBaseMgr({144, 145, 146, 147, 148}) { }
 
 void OvLevelManage::deliver(const QByteArray &text)
 {

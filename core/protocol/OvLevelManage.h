@@ -19,7 +19,7 @@ public:
 
     void onOk(int requestCode, const QByteArray &body) override;
     bool onBody(const QByteArray &text) override;
-    void onDeleted(int) override {}
+    void onDeleted(int) override { }
 
     void setLevelCallback(LevelCallback callback) { m_callback = std::move(callback); }
 

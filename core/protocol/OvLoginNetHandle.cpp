@@ -8,8 +8,7 @@
 
 OvLoginNetHandle::OvLoginNetHandle(OvManageCenter *centre)
     : OvNetState(centre), OvBaseMgr({kLoginCode, kKeepAliveCode})
-{
-}
+{ }
 
 double OvLoginNetHandle::now() const
 {
@@ -28,7 +27,8 @@ int OvLoginNetHandle::sendLogin()
     OvManageCenter *c = centre();
     const UserRecord record = c->loginRecord();
     const QDateTime local = QDateTime::fromSecsSinceEpoch(Clock::instance().nowSeconds());
-    const QByteArray body = logindigest::loginBody(record.name, record.password, logindigest::timeText(local));
+    const QByteArray body =
+        logindigest::loginBody(record.name, record.password, logindigest::timeText(local));
     return c->sendAndRegister(m_builder.buildLogin(c->nextCSeq(), "TalkManagerLogin", body), kLoginCode);
 }
 

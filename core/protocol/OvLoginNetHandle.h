@@ -31,7 +31,7 @@ public:
 
     void onOk(int requestCode, const QByteArray &body) override;
     bool onBody(const QByteArray &) override { return false; }
-    void onDeleted(int) override {}
+    void onDeleted(int) override { }
 
     int loginState() const { return m_loginState.load(); }
     int loginOutcome() const { return m_loginOutcome.load(); }

@@ -20,10 +20,25 @@ class OvManageCenter : public OvNetManage
 public:
     // Dispatch order: a lower index is asked first.
     enum Slot : int {
-        TerminalSlot = 0, MicSlot = 1, CapSlot = 2, BroadcastSlot = 3, RegionSlot = 4,
-        LevelSlot = 5, PlayTaskSlot = 6, LogSlot = 7, ServerConfigSlot = 8, BackupSlot = 9,
-        TtsSlot = 10, M26Slot = 11, M48Slot = 12, PlanSlot = 13, MicGroupSlot = 14,
-        SsTaskSlot = 15, M37Slot = 16, FAlarmSlot = 17, SchemeSlot = 18,
+        TerminalSlot = 0,
+        MicSlot = 1,
+        CapSlot = 2,
+        BroadcastSlot = 3,
+        RegionSlot = 4,
+        LevelSlot = 5,
+        PlayTaskSlot = 6,
+        LogSlot = 7,
+        ServerConfigSlot = 8,
+        BackupSlot = 9,
+        TtsSlot = 10,
+        M26Slot = 11,
+        M48Slot = 12,
+        PlanSlot = 13,
+        MicGroupSlot = 14,
+        SsTaskSlot = 15,
+        M37Slot = 16,
+        FAlarmSlot = 17,
+        SchemeSlot = 18,
         SlotCount = 19,
     };
 
@@ -90,4 +105,5 @@ private:
 // The facade as free functions for the list managers and the login dialog:
 // -1 (or nothing) when there is no centre.
 int centreGetSystemTime(OvManageCenter *centre);
-int centreSetLevelCallback(OvManageCenter *centre, std::function<void(const std::vector<OvLevel> &)> callback);
+int centreSetLevelCallback(OvManageCenter *centre,
+                           std::function<void(const std::vector<OvLevel> &)> callback);

@@ -5,20 +5,63 @@
 namespace {
 
 constexpr const char *kListNames[] = {
-    "BroadcastList", "Broadcast", "CapList", "Cap", "FireList", "Fire", "MicList", "Mic",
-    "SpchkTermList", "SpchkTerm", "TaskList", "Task", "AmpTaskList", "AmpTask",
-    "PowerTaskList", "PowerTask", "VolumeTaskList", "VolumeTask", "BroadcastRegions",
-    "Region", "SchemeList", "Scheme", "AmpSchemeList", "AmpScheme", "PowerSchemeList",
-    "PowerScheme", "VolumeSchemeList", "VolumeScheme", "SwitchPowerList", "SwitchPower",
-    "TerminalList", "UserList", "User", "DeletePlayTask", "DeleteAmpTask",
-    "DeletePowerTask", "DeleteVolumeTask", "LevelList", "Level", "Login", "ServiceLogList",
-    "Server", "ServerList", "TalkbackList", "Talkback", "TtsList", "TtsInfo",
-    "PlanTaskList", "PlanTask", "DeletePlanTask", "MicGroupList", "MicGroup",
+    "BroadcastList",
+    "Broadcast",
+    "CapList",
+    "Cap",
+    "FireList",
+    "Fire",
+    "MicList",
+    "Mic",
+    "SpchkTermList",
+    "SpchkTerm",
+    "TaskList",
+    "Task",
+    "AmpTaskList",
+    "AmpTask",
+    "PowerTaskList",
+    "PowerTask",
+    "VolumeTaskList",
+    "VolumeTask",
+    "BroadcastRegions",
+    "Region",
+    "SchemeList",
+    "Scheme",
+    "AmpSchemeList",
+    "AmpScheme",
+    "PowerSchemeList",
+    "PowerScheme",
+    "VolumeSchemeList",
+    "VolumeScheme",
+    "SwitchPowerList",
+    "SwitchPower",
+    "TerminalList",
+    "UserList",
+    "User",
+    "DeletePlayTask",
+    "DeleteAmpTask",
+    "DeletePowerTask",
+    "DeleteVolumeTask",
+    "LevelList",
+    "Level",
+    "Login",
+    "ServiceLogList",
+    "Server",
+    "ServerList",
+    "TalkbackList",
+    "Talkback",
+    "TtsList",
+    "TtsInfo",
+    "PlanTaskList",
+    "PlanTask",
+    "DeletePlanTask",
+    "MicGroupList",
+    "MicGroup",
 };
 constexpr int kListCount = static_cast<int>(sizeof kListNames / sizeof kListNames[0]);
 static_assert(kListCount == OvMsgCheck::NotRecognised, "list-name table out of step");
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -31,7 +74,7 @@ int indexOfName(const char *name, size_t length)
     return OvMsgCheck::NotRecognised;
 }
 
-} // namespace
+}  // namespace
 
 int OvMsgCheck::classifyDocument(const QByteArray &text)
 {

@@ -26,7 +26,7 @@ OvNetManage::~OvNetManage()
     closeSocket();
 }
 
-void OvNetManage::onConnected() {}
+void OvNetManage::onConnected() { }
 
 void OvNetManage::onLoginResult(bool ok)
 {
@@ -41,9 +41,9 @@ void OvNetManage::stop()
     m_stopFlag.store(true);
 }
 
-void OvNetManage::onAnswer(int, bool) {}
+void OvNetManage::onAnswer(int, bool) { }
 
-void OvNetManage::onUnmatchedAnswer(int, bool) {}
+void OvNetManage::onUnmatchedAnswer(int, bool) { }
 
 int OvNetManage::nextCSeq()
 {
@@ -135,8 +135,8 @@ qsizetype OvNetManage::receiveAvailable()
         qsizetype room = 0;
         char *direct = m_framer.bodySpace(room);
         char *into = direct ? direct : buffer.data();
-        const qsizetype capacity = direct ? std::min<qsizetype>(room, kMaxBytesPerTurn)
-                                          : static_cast<qsizetype>(buffer.size());
+        const qsizetype capacity =
+            direct ? std::min<qsizetype>(room, kMaxBytesPerTurn) : static_cast<qsizetype>(buffer.size());
         const qsizetype n = m_socket.readAvailable(into, capacity);
         if (n < 0)
             return -1;
@@ -327,8 +327,9 @@ int OvNetManage::completeRequest(int cseq, bool ok)
         if (m_requestTable.empty()) {
             tableWasEmpty = true;
         } else {
-            auto it = std::find_if(m_requestTable.begin(), m_requestTable.end(),
-                                   [cseq](const PendingRequest &p) { return p.cseq == cseq && !p.completing; });
+            auto it =
+                std::find_if(m_requestTable.begin(), m_requestTable.end(),
+                             [cseq](const PendingRequest &p) { return p.cseq == cseq && !p.completing; });
             if (it == m_requestTable.end())
                 return -1;
             it->completing = true;

@@ -10,8 +10,8 @@
 #include <QString>
 
 #include <atomic>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -108,7 +108,7 @@ protected:
     // connection is broken (error, closed by the peer, oversized message).
     qsizetype receiveAvailable();
     // Runs on the caller's thread just before a new receive thread starts.
-    virtual void beforeReceiveThread() {}
+    virtual void beforeReceiveThread() { }
     void setState(ConnectionState s) { m_state.store(s); }
     void clearStopFlag() { m_stopFlag.store(false); }
     // Starts the framing afresh for a new connection (receive thread).
@@ -128,7 +128,7 @@ private:
     void clearRequestTable();
 
     mutable std::mutex m_lock;  // counter, request table, credentials, address
-    std::mutex m_sendLock;      // one writer on the socket at a time
+    std::mutex m_sendLock;  // one writer on the socket at a time
     PosixSocket m_socket;
     int m_nextSeq = 1;
     std::list<PendingRequest> m_requestTable;

@@ -10,7 +10,7 @@ class OvNetState
 public:
     static constexpr int kKeepAliveSeconds = 20;
 
-    explicit OvNetState(OvManageCenter *centre) : m_centre(centre) {}
+    explicit OvNetState(OvManageCenter *centre) : m_centre(centre) { }
     virtual ~OvNetState() = default;
 
     // One login/keep-alive step, run by the receive loop before each read.

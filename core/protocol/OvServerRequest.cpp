@@ -9,10 +9,15 @@ namespace {
 // Header keys in the order a line is tested; the first present one wins.
 enum Key { KeyCSeq, KeyData, KeyId, KeyContentLength, KeyPacketType, KeyPacketSubtype, KeyCount };
 
-struct KeyName { const char *text; int length; };
+struct KeyName
+{
+    const char *text;
+    int length;
+};
 constexpr KeyName kKeys[KeyCount] = {
-    {"CSeq:", 5}, {"Data:", 5}, {"Id:", 3},
-    {"Content-Length:", 15}, {"Packet-Type:", 12}, {"Packet-Subtype:", 15},
+    {"CSeq:", 5},         {"Data:", 5},
+    {"Id:", 3},           {"Content-Length:", 15},
+    {"Packet-Type:", 12}, {"Packet-Subtype:", 15},
 };
 
 // Every key ends in ':', so the keys present in a line are exactly those
@@ -76,7 +81,7 @@ void examineLine(const char *line, qsizetype length, OvServerRequest &out)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -97,7 +102,7 @@ qsizetype parseLines(const QByteArray &text, OvServerRequest &out)
     return headerEnd >= 0 ? headerEnd + 4 : -1;
 }
 
-} // namespace
+}  // namespace
 
 void OvServerRequest::parse(const QByteArray &text)
 {
@@ -117,14 +122,19 @@ void OvServerRequest::parseParts(const QByteArray &header, QByteArray &&bodyByte
 
 QByteArray OvServerRequest::toString() const
 {
-    return "{cseq " + QByteArray::number(cseq) + ", type '" + packetType + "', subtype '"
-        + packetSubtype + "', id " + QByteArray::number(id) + ", length "
-        + QByteArray::number(contentLength) + ", body " + QByteArray::number(body.size()) + " bytes}";
+    return "{cseq " + QByteArray::number(cseq) + ", type '" + packetType + "', subtype '" + packetSubtype
+        + "', id " + QByteArray::number(id) + ", length " + QByteArray::number(contentLength) + ", body "
+        + QByteArray::number(body.size()) + " bytes}";
 }
 
 MessageClass classifyParts(const QByteArray &header, const QByteArray &body)
 {
-    struct Pattern { const char *text; qsizetype length; MessageClass kind; };
+    struct Pattern
+    {
+        const char *text;
+        qsizetype length;
+        MessageClass kind;
+    };
     static constexpr Pattern kPatterns[] = {
         {"DBP/1.0 200 OK", 14, MessageClass::AnswerOk},
         {"DBP/1.0 400 FAILED", 18, MessageClass::AnswerFailed},

@@ -18,7 +18,7 @@ bool setNonBlocking(int fd, bool on)
     return ::fcntl(fd, F_SETFL, on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK)) == 0;
 }
 
-} // namespace
+}  // namespace
 
 bool PosixSocket::parseIPv4(const QByteArray &text, uint32_t &address)
 {

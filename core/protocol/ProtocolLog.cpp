@@ -40,7 +40,7 @@ int scalarEnd(const QByteArray &text, int p)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray protocolLogCopy(const QByteArray &sent)
 {

@@ -23,7 +23,7 @@ void preferHugePages(char *data, qsizetype length)
         ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-} // namespace
+}  // namespace
 
 void StreamFramer::reset()
 {

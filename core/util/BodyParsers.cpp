@@ -29,7 +29,7 @@ bool parseWith(const Json::CharReaderBuilder &builder, const char *text, qsizety
     }
 }
 
-} // namespace
+}  // namespace
 
 bool parseJson(const char *text, qsizetype length, Json::Value &out)
 {
@@ -90,4 +90,4 @@ QByteArray memberText(const Json::Value &object, const char *name)
     return {};
 }
 
-} // namespace body
+}  // namespace body

@@ -35,4 +35,4 @@ QByteArray writeJson(const Json::Value &value);
 // taken as their text, anything else (or a missing member) gives empty.
 QByteArray memberText(const Json::Value &object, const char *name);
 
-} // namespace body
+}  // namespace body

@@ -7,13 +7,13 @@
 
 // Substring search over raw bytes (glibc's memmem is linear and fast, which
 // matters for multi-megabyte list answers).
-inline qsizetype findBytes(const char *hay, qsizetype hayLen, const char *needle,
-                           qsizetype needleLen, qsizetype from = 0)
+inline qsizetype findBytes(const char *hay, qsizetype hayLen, const char *needle, qsizetype needleLen,
+                           qsizetype from = 0)
 {
     if (from < 0 || from > hayLen || needleLen > hayLen - from)
         return -1;
-    const void *hit = ::memmem(hay + from, static_cast<size_t>(hayLen - from), needle,
-                               static_cast<size_t>(needleLen));
+    const void *hit =
+        ::memmem(hay + from, static_cast<size_t>(hayLen - from), needle, static_cast<size_t>(needleLen));
     return hit ? static_cast<const char *>(hit) - hay : -1;
 }
 
@@ -33,7 +33,7 @@ inline qsizetype findCrLf(const char *text, qsizetype length, qsizetype from)
     return -1;
 }
 
-template<qsizetype N>
+template <qsizetype N>
 inline qsizetype findBytes(const QByteArray &hay, const char (&needle)[N], qsizetype from = 0)
 {
     return findBytes(hay.constData(), hay.size(), needle, N - 1, from);

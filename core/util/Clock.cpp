@@ -5,7 +5,7 @@
 namespace {
 SystemClock g_systemClock;
 std::atomic<Clock *> g_clock{&g_systemClock};
-}
+}  // namespace
 
 qint64 SystemClock::nowSeconds() const
 {

@@ -29,7 +29,7 @@ public:
 class ManualClock final : public Clock
 {
 public:
-    explicit ManualClock(qint64 start = 1700000000) : m_seconds(start) {}
+    explicit ManualClock(qint64 start = 1700000000) : m_seconds(start) { }
     qint64 nowSeconds() const override { return m_seconds.load(); }
     void set(qint64 seconds) { m_seconds.store(seconds); }
     void advance(qint64 seconds) { m_seconds.fetch_add(seconds); }

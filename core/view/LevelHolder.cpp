@@ -4,7 +4,7 @@ namespace {
 // Created during static initialisation, as the screens expect it to exist
 // before the first level list can arrive.
 LevelHolder &g_levelHolder = LevelHolder::instance();
-} // namespace
+}  // namespace
 
 LevelHolder &LevelHolder::instance()
 {

@@ -159,7 +159,8 @@ OvSchemeStore::Change OvSchemeStore::storeLocked(const OvScheme &scheme, int fam
     auto &list = m_lists[static_cast<size_t>(family)];
     if (!list)
         return Change::Nothing;
-    const auto it = std::find_if(list->begin(), list->end(), [&](const OvScheme &s) { return s.id == scheme.id; });
+    const auto it =
+        std::find_if(list->begin(), list->end(), [&](const OvScheme &s) { return s.id == scheme.id; });
     if (it != list->end()) {
         *it = scheme;
         return Change::Updated;
@@ -222,7 +223,8 @@ void OvSchemeStore::onDeleted(int id, int family)
         std::lock_guard<std::mutex> guard(m_lock);
         auto &list = m_lists[static_cast<size_t>(family)];
         if (list) {
-            const auto it = std::find_if(list->begin(), list->end(), [id](const OvScheme &s) { return s.id == id; });
+            const auto it =
+                std::find_if(list->begin(), list->end(), [id](const OvScheme &s) { return s.id == id; });
             if (it != list->end()) {
                 list->erase(it);
                 change = Change::Removed;

@@ -12,15 +12,20 @@ namespace {
 const char *signalFor(int type)
 {
     switch (type) {
-    case ViewBinder::HaveTerminals: return SIGNAL(haveTerminals());
-    case ViewBinder::AddTerminal: return SIGNAL(addTerminal(int));
-    case ViewBinder::DelTerminal: return SIGNAL(delTerminal(int));
-    case ViewBinder::UpdateTerminal: return SIGNAL(updateTerminal(int));
-    default: return nullptr;
+    case ViewBinder::HaveTerminals:
+        return SIGNAL(haveTerminals());
+    case ViewBinder::AddTerminal:
+        return SIGNAL(addTerminal(int));
+    case ViewBinder::DelTerminal:
+        return SIGNAL(delTerminal(int));
+    case ViewBinder::UpdateTerminal:
+        return SIGNAL(updateTerminal(int));
+    default:
+        return nullptr;
     }
 }
 
-} // namespace
+}  // namespace
 
 int ViewBinder::bindView(int type, QObject *receiver, const char *slot) const
 {
@@ -34,7 +39,7 @@ int ViewBinder::bindView(int type, QObject *receiver, const char *slot) const
     QByteArray slotText(slot);
     if (slotText.front() < '0' || slotText.front() > '9')
         slotText.prepend(QByteArray::number(QSLOT_CODE));
-    const bool ok = QObject::connect(m_holder->viewCtrl()->viewSignal(), signal, receiver,
-                                     slotText.constData());
+    const bool ok =
+        QObject::connect(m_holder->viewCtrl()->viewSignal(), signal, receiver, slotText.constData());
     return ok ? 0 : -1;
 }

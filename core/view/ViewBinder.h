@@ -9,7 +9,7 @@ class ViewBinder
 public:
     enum SignalType : int { HaveTerminals = 0, AddTerminal = 1, DelTerminal = 2, UpdateTerminal = 3 };
 
-    explicit ViewBinder(ViewHolderBase *holder = nullptr) : m_holder(holder) {}
+    explicit ViewBinder(ViewHolderBase *holder = nullptr) : m_holder(holder) { }
     void setHolder(ViewHolderBase *holder) { m_holder = holder; }
 
     // `slot` is a slot signature, plain ("showCaps()") or as SLOT() writes it.

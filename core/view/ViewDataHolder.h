@@ -10,14 +10,13 @@
 // A family's records kept for the screens: the shared guarded cache of the
 // device lists (absent until the first list, an id index, lockList() guards)
 // with the view control that tells the screens. Record needs an int `id`.
-template <typename Record>
-class ViewDataHolder : public ViewHolderBase
+template <typename Record> class ViewDataHolder : public ViewHolderBase
 {
 public:
     using Cache = TermListCache<Record>;
     using LockedList = typename Cache::LockedList;
 
-    explicit ViewDataHolder(typename Cache::Order order = Cache::Order::AsReceived) : m_cache(order) {}
+    explicit ViewDataHolder(typename Cache::Order order = Cache::Order::AsReceived) : m_cache(order) { }
 
     LockedList lockList() const { return m_cache.lockList(); }
     bool hasList() const { return m_cache.exists(); }

@@ -8,7 +8,7 @@
 
 namespace {
 ViewRegistry *g_registry = nullptr;
-} // namespace
+}  // namespace
 
 ViewRegistry &ViewRegistry::create(OvManageCenter *centre)
 {

@@ -23,10 +23,11 @@ using CommandSupport::replaceRows;
 using CommandSupport::Row;
 using TokenParser = std::function<std::optional<Row>(const QByteArray &, QByteArray *)>;
 
-struct TokenKind {
+struct TokenKind
+{
     const char *name;
     const char *table;  // where the named terminal or group must exist
-    int code;           // the type stored with the entry
+    int code;  // the type stored with the entry
     const char *what = "terminal";  // what an unknown id is called in the refusal
 };
 
@@ -35,15 +36,16 @@ struct TokenKind {
 class KnownIds
 {
 public:
-    explicit KnownIds(SimDatabase &db) : m_db(db) {}
+    explicit KnownIds(SimDatabase &db) : m_db(db) { }
 
     bool has(const char *table, qint64 id)
     {
         std::unique_ptr<SqlStatement> &st = m_statements[table];
         if (!st) {
             const TableRegistry::Table &t = TableRegistry::named(table);
-            st = std::make_unique<SqlStatement>(m_db.handle(), "select 1 from \"" + t.name + "\" where \""
-                                                                   + t.keyColumn + "\" = ?");
+            st = std::make_unique<SqlStatement>(m_db.handle(),
+                                                "select 1 from \"" + t.name + "\" where \"" + t.keyColumn
+                                                    + "\" = ?");
         }
         if (!st->isValid())
             return false;
@@ -138,12 +140,15 @@ CommandOutcome replaceBook(SimDatabase &db, const DbpMessage &m, const char *lis
 
 const QVector<TokenKind> &terminalKinds()
 {
-    static const QVector<TokenKind> kinds = {
-        {"Mic26", "Mic26", 2}, {"Mic35", "mic35", 3}, {"Mic48", "Mic48", 4}, {"IP", "ipamp", 6}, {"M37", "m37", 8}};
+    static const QVector<TokenKind> kinds = {{"Mic26", "Mic26", 2},
+                                             {"Mic35", "mic35", 3},
+                                             {"Mic48", "Mic48", 4},
+                                             {"IP", "ipamp", 6},
+                                             {"M37", "m37", 8}};
     return kinds;
 }
 
-} // namespace
+}  // namespace
 
 CommandOutcome m35CallBook(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
@@ -154,17 +159,23 @@ CommandOutcome m35CallBook(SimDatabase &db, const CommandSettings &, const DbpMe
 
 CommandOutcome m35CallTransfer(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
-    return replaceBook(db, m, "CallTransfer", "m35transfercall",
-                       "insert into m35transfercall(terminalId, orderId, transferId, transferType) values(?, ?, ?, ?)",
-                       typedToken(db, {{"Mic35", "mic35", 3}, {"CallSerGroup", "callservergroup", 10, "call-service group"}}));
+    return replaceBook(
+        db, m, "CallTransfer", "m35transfercall",
+        "insert into m35transfercall(terminalId, orderId, transferId, transferType) values(?, ?, ?, ?)",
+        typedToken(db,
+                   {{"Mic35", "mic35", 3}, {"CallSerGroup", "callservergroup", 10, "call-service group"}}));
 }
 
 CommandOutcome m35MonitorBook(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
-    return replaceBook(db, m, "Monitor", "m35monitor",
-                       "insert into m35monitor(terminalId, orderId, monitorId, monitorType) values(?, ?, ?, ?)",
-                       typedToken(db, {{"Mic26", "Mic26", 2}, {"Mic35", "mic35", 3}, {"Mic48", "Mic48", 4},
-                                       {"IpAmp", "ipamp", 6}}));
+    return replaceBook(
+        db, m, "Monitor", "m35monitor",
+        "insert into m35monitor(terminalId, orderId, monitorId, monitorType) values(?, ?, ?, ?)",
+        typedToken(db,
+                   {{"Mic26", "Mic26", 2},
+                    {"Mic35", "mic35", 3},
+                    {"Mic48", "Mic48", 4},
+                    {"IpAmp", "ipamp", 6}}));
 }
 
 CommandOutcome m35SoundSource(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
@@ -181,4 +192,4 @@ CommandOutcome m35BroadBook(SimDatabase &db, const CommandSettings &, const DbpM
                        knownId(db, "region", "region"));
 }
 
-} // namespace CommandHandlers
+}  // namespace CommandHandlers

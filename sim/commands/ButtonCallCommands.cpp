@@ -22,7 +22,8 @@ bool validCallee(SimDatabase &db, qint64 id)
     return id == 0 || exists(db, "mic35", id) || exists(db, "m37", id);
 }
 
-struct ButtonCall {
+struct ButtonCall
+{
     QByteArray start, stop;
     qint64 mic35 = 0, group = 0;
 };
@@ -59,7 +60,8 @@ std::optional<ButtonCall> buttonCall(SimDatabase &db, const QJsonObject &o, cons
     return c;
 }
 
-CommandOutcome storeButtonCalls(SimDatabase &db, const char *table, qint64 owner, const QVector<ButtonCall> &calls)
+CommandOutcome storeButtonCalls(SimDatabase &db, const char *table, qint64 owner,
+                                const QVector<ButtonCall> &calls)
 {
     QVector<Row> rows;
     for (const ButtonCall &c : calls)
@@ -73,7 +75,7 @@ CommandOutcome storeButtonCalls(SimDatabase &db, const char *table, qint64 owner
     return CommandOutcome::done({TablePush::changed(db, table, owner)});
 }
 
-} // namespace
+}  // namespace
 
 CommandOutcome m26ButtonCall(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
@@ -137,4 +139,4 @@ CommandOutcome m48ButtonCall(SimDatabase &db, const CommandSettings &, const Dbp
     return storeButtonCalls(db, "m48buttoncall", t->id, {*c});
 }
 
-} // namespace CommandHandlers
+}  // namespace CommandHandlers

@@ -34,4 +34,4 @@ CommandOutcome modTalkManagerInfo(SimDatabase &, const CommandSettings &, const 
 CommandOutcome dataBackup(SimDatabase &, const CommandSettings &, const DbpMessage &);
 CommandOutcome dataRecovery(SimDatabase &, const CommandSettings &, const DbpMessage &);
 
-} // namespace CommandHandlers
+}  // namespace CommandHandlers

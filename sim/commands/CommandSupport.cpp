@@ -49,7 +49,8 @@ bool replaceRows(SimDatabase &db, const char *table, qint64 owner, const QByteAr
 {
     const TableRegistry::Table &t = TableRegistry::named(table);
     db.execScript("BEGIN", nullptr);
-    bool ok = db.exec("delete from \"" + t.name + "\" where \"" + t.keyColumn + "\" = ?", {owner}, error) >= 0;
+    bool ok =
+        db.exec("delete from \"" + t.name + "\" where \"" + t.keyColumn + "\" = ?", {owner}, error) >= 0;
     // One statement for all rows: books run to thousands of entries.
     SqlStatement insert(db.handle(), insertSql);
     ok = ok && insert.isValid();
@@ -82,4 +83,4 @@ bool onlyMembers(const CommandBody &body, const std::vector<const char *> &allow
     return true;
 }
 
-} // namespace CommandSupport
+}  // namespace CommandSupport

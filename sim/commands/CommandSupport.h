@@ -9,7 +9,8 @@
 // Checks shared by the command handlers.
 namespace CommandSupport {
 
-struct Target {
+struct Target
+{
     qint64 id = 0;
     SimDatabase::Terminal terminal;
 };
@@ -32,4 +33,4 @@ bool replaceRows(SimDatabase &db, const char *table, qint64 owner, const QByteAr
 // Refuses members the command does not define, so a misspelt name is not silently dropped.
 bool onlyMembers(const CommandBody &body, const std::vector<const char *> &allowed, QByteArray *reason);
 
-} // namespace CommandSupport
+}  // namespace CommandSupport

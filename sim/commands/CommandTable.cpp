@@ -16,23 +16,30 @@ const QHash<QByteArray, CommandHandlers::Handler> &handlers()
 {
     using namespace CommandHandlers;
     static const QHash<QByteArray, Handler> table = {
-        {"IpAmpSpkCheck", ipAmpSpkCheck},     {"SetFRTrigger", setFRTrigger},
-        {"RemoveDevice", removeDevice},       {"M35CallBook", m35CallBook},
+        {"IpAmpSpkCheck", ipAmpSpkCheck},
+        {"SetFRTrigger", setFRTrigger},
+        {"RemoveDevice", removeDevice},
+        {"M35CallBook", m35CallBook},
         {"M35CallTransfer", m35CallTransfer},
         {"M35MonitorBook", m35MonitorBook},
-        {"M35SoundSource", m35SoundSource},   {"M35BroadBook", m35BroadBook},
-        {"M26ButtonCall", m26ButtonCall},     {"M48ButtonCall", m48ButtonCall},
-        {"SoundSource", soundSource},         {"SoundSourceSwitch", soundSourceSwitch},
+        {"M35SoundSource", m35SoundSource},
+        {"M35BroadBook", m35BroadBook},
+        {"M26ButtonCall", m26ButtonCall},
+        {"M48ButtonCall", m48ButtonCall},
+        {"SoundSource", soundSource},
+        {"SoundSourceSwitch", soundSourceSwitch},
         {"TimerPlan", timerPlan},
         {"CallService", callService},
         {"BroadRegion", broadRegion},
-        {"SystemParameter", systemParameter}, {"ModTalkManagerInfo", modTalkManagerInfo},
-        {"DataBackup", dataBackup},           {"DataRecovery", dataRecovery},
+        {"SystemParameter", systemParameter},
+        {"ModTalkManagerInfo", modTalkManagerInfo},
+        {"DataBackup", dataBackup},
+        {"DataRecovery", dataRecovery},
     };
     return table;
 }
 
-} // namespace
+}  // namespace
 
 bool knows(const QByteArray &key)
 {
@@ -49,4 +56,4 @@ CommandOutcome run(SimDatabase &db, const CommandSettings &settings, const DbpMe
     return handler(db, settings, request);
 }
 
-} // namespace CommandTable
+}  // namespace CommandTable

@@ -11,10 +11,10 @@ namespace CommandHandlers {
 
 namespace {
 
-#define REQUIRE(expr)                                                                                              \
-    do {                                                                                                           \
-        if (!(expr))                                                                                               \
-            return CommandOutcome::refuse(reason);                                                                 \
+#define REQUIRE(expr)                                                                                        \
+    do {                                                                                                     \
+        if (!(expr))                                                                                         \
+            return CommandOutcome::refuse(reason);                                                           \
     } while (false)
 
 enum class Action { Add, Mod, Del };
@@ -59,10 +59,11 @@ std::optional<QByteArray> memberList(SimDatabase &db, const QByteArray &text, co
     return ids.join(' ');
 }
 
-struct GroupTable {
-    const char *table;   // registered table
-    const char *what;    // how a refusal names a record
-    const char *members; // the request member holding the member ids
+struct GroupTable
+{
+    const char *table;  // registered table
+    const char *what;  // how a refusal names a record
+    const char *members;  // the request member holding the member ids
     std::vector<const char *> memberTables;
     std::vector<const char *> allowed;
 };
@@ -104,22 +105,26 @@ CommandOutcome editRecord(SimDatabase &db, const DbpMessage &m, const GroupTable
     return CommandOutcome::done({TablePush::changed(db, table, *id)});
 }
 
-} // namespace
+}  // namespace
 
 CommandOutcome callService(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
-    static const GroupTable groups{"callservergroup", "group", "Mic35Id", {"mic35"},
+    static const GroupTable groups{"callservergroup",
+                                   "group",
+                                   "Mic35Id",
+                                   {"mic35"},
                                    {"Action", "CallWaitRule", "Id", "Mic35Id", "Name", "RingTime"}};
     return editRecord(db, m, groups,
-                      [&db](const CommandBody &b, qint64 id, const QByteArray &name, const QByteArray &members,
-                            QByteArray *reason, QString *error) {
+                      [&db](const CommandBody &b, qint64 id, const QByteArray &name,
+                            const QByteArray &members, QByteArray *reason, QString *error) {
                           const auto rule = b.integer("CallWaitRule", 1, 5, reason);
                           const auto ringTime = rule ? b.integer("RingTime", 1, 3600, reason) : std::nullopt;
                           if (!rule || !ringTime)
                               return false;
-                          return db.exec("insert or replace into callservergroup(groupId, name, callWaitRule, "
-                                         "ringTime, terminalId) values(?, ?, ?, ?, ?)",
-                                         {id, name, *rule, *ringTime, members}, error)
+                          return db.exec(
+                                     "insert or replace into callservergroup(groupId, name, callWaitRule, "
+                                     "ringTime, terminalId) values(?, ?, ?, ?, ?)",
+                                     {id, name, *rule, *ringTime, members}, error)
                               >= 0;
                       });
 }
@@ -127,15 +132,19 @@ CommandOutcome callService(SimDatabase &db, const CommandSettings &, const DbpMe
 CommandOutcome broadRegion(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
     // Regions address player terminals and the call stations that play sound.
-    static const GroupTable regions{"region", "region", "TerminalId", {"ipamp", "Mic26", "Mic48"},
+    static const GroupTable regions{"region",
+                                    "region",
+                                    "TerminalId",
+                                    {"ipamp", "Mic26", "Mic48"},
                                     {"Action", "Id", "Name", "TerminalId"}};
-    return editRecord(db, m, regions,
-                      [&db](const CommandBody &, qint64 id, const QByteArray &name, const QByteArray &members,
-                            QByteArray *, QString *error) {
-                          return db.exec("insert or replace into region(regionId, name, terminalId) values(?, ?, ?)",
-                                         {id, name, members}, error)
-                              >= 0;
-                      });
+    return editRecord(
+        db, m, regions,
+        [&db](const CommandBody &, qint64 id, const QByteArray &name, const QByteArray &members, QByteArray *,
+              QString *error) {
+            return db.exec("insert or replace into region(regionId, name, terminalId) values(?, ?, ?)",
+                           {id, name, members}, error)
+                >= 0;
+        });
 }
 
-} // namespace CommandHandlers
+}  // namespace CommandHandlers

@@ -18,11 +18,17 @@ QByteArray attribute(const QByteArray &text)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 bool replace(SimDatabase &db, const QString &text, QString *error)
 {
-    struct Entry { int id; QString name; int lv; int type; };
+    struct Entry
+    {
+        int id;
+        QString name;
+        int lv;
+        int type;
+    };
     QVector<Entry> entries;
     for (const QString &item : text.split(',', Qt::SkipEmptyParts)) {
         const QStringList f = item.split(':');
@@ -38,7 +44,9 @@ bool replace(SimDatabase &db, const QString &text, QString *error)
     if (db.exec("delete from levels", {}, error) < 0)
         return false;
     for (const Entry &e : entries) {
-        if (db.exec("insert into levels(id, name, lv, type) values(?, ?, ?, ?)", {e.id, e.name, e.lv, e.type}, error) < 0)
+        if (db.exec("insert into levels(id, name, lv, type) values(?, ?, ?, ?)", {e.id, e.name, e.lv, e.type},
+                    error)
+            < 0)
             return false;
     }
     return true;
@@ -56,4 +64,4 @@ QByteArray xml(SimDatabase &db)
     return out;
 }
 
-} // namespace LevelList
+}  // namespace LevelList

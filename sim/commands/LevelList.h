@@ -14,4 +14,4 @@ bool replace(SimDatabase &db, const QString &text, QString *error);
 // the second "<" of a body as its top-level element.
 QByteArray xml(SimDatabase &db);
 
-} // namespace LevelList
+}  // namespace LevelList

@@ -32,7 +32,7 @@ QByteArray xmlAttribute(const QByteArray &text)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray details(SimDatabase &db, const DbpMessage &request, QByteArray *reason)
 {
@@ -56,4 +56,4 @@ QByteArray details(SimDatabase &db, const DbpMessage &request, QByteArray *reaso
     return out;
 }
 
-} // namespace ListRequests
+}  // namespace ListRequests

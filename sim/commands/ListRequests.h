@@ -19,4 +19,4 @@ JsonRows::Result sqlConfig(SimDatabase &db, const DbpMessage &request, const Jso
 // Empty result (and reason) when refused.
 QByteArray details(SimDatabase &db, const DbpMessage &request, QByteArray *reason);
 
-} // namespace ListRequests
+}  // namespace ListRequests

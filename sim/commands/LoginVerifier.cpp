@@ -46,4 +46,4 @@ Outcome verify(SimDatabase &db, const QByteArray &body)
     return o;
 }
 
-} // namespace LoginVerifier
+}  // namespace LoginVerifier

@@ -12,11 +12,12 @@ namespace LoginVerifier {
 QByteArray hmacSha1Hex(const QByteArray &key, const QByteArray &message);
 QByteArray loginMessage(const QByteArray &user, const QByteArray &password, const QByteArray &time);
 
-struct Outcome {
+struct Outcome
+{
     bool ok = false;
     QByteArray user;
     QByteArray reason;
 };
 Outcome verify(SimDatabase &db, const QByteArray &body);
 
-} // namespace LoginVerifier
+}  // namespace LoginVerifier

@@ -17,16 +17,17 @@ namespace {
 
 enum class Kind { Text, NonEmptyText, Integer };
 
-struct Field {
+struct Field
+{
     const char *member;
     const char *column;
     Kind kind;
     qint64 min = 0;
     qint64 max = 0;
     std::vector<qint64> choices = {};  // the only values allowed; empty: the whole range
-    bool optional = false;             // a missing member leaves its column alone
-    const char *onlyTable = nullptr;   // the member is refused for targets in other tables
-    const char *onlyWhat = nullptr;    // how the refusal names those targets
+    bool optional = false;  // a missing member leaves its column alone
+    const char *onlyTable = nullptr;  // the member is refused for targets in other tables
+    const char *onlyWhat = nullptr;  // how the refusal names those targets
 };
 
 Field text(const char *member, const char *column)
@@ -70,17 +71,18 @@ Field oneOf(const char *member, const char *column, std::vector<qint64> choices)
     return f;
 }
 
-} // namespace
+}  // namespace
 
-struct Setter {
+struct Setter
+{
     enum Source { Body, Headers };  // a JSON body, or header lines (SET requests have no body)
     const char *packetType;
     Source source;
     std::vector<const char *> tables;  // where the target named by "Id" must be
-    std::vector<Field> fields;         // checked and stored in this order
-    bool emptyBodyAccepted = false;    // an empty body is accepted and changes nothing
-    bool onlyTheseMembers = false;     // a member that is not a field (or Id) is refused
-    bool targetOnline = false;         // refused while the terminal is offline
+    std::vector<Field> fields;  // checked and stored in this order
+    bool emptyBodyAccepted = false;  // an empty body is accepted and changes nothing
+    bool onlyTheseMembers = false;  // a member that is not a field (or Id) is refused
+    bool targetOnline = false;  // refused while the terminal is offline
 };
 
 namespace {
@@ -88,24 +90,39 @@ namespace {
 const std::vector<Setter> &setters()
 {
     static const std::vector<Setter> table = {
-        {"ModTalkTerminal", Setter::Body, {"mic35", "Mic26", "Mic48"},
+        {"ModTalkTerminal",
+         Setter::Body,
+         {"mic35", "Mic26", "Mic48"},
          {name(), volume("BellVol", "bellVol"), volume("BroVol", "broVol"), volume("CallVol", "callVol"),
-          volume("CapVol", "capVol"), onlyIn("mic35", "paging microphones", number("PttMode", "pttMode", 0, 1))}},
+          volume("CapVol", "capVol"),
+          onlyIn("mic35", "paging microphones", number("PttMode", "pttMode", 0, 1))}},
         {"IpAmpSet", Setter::Body, {"ipamp", "Mic48"}, {name(), volume("BroVol", "broVol")}},
         {"IpAmpPower", Setter::Body, {"ipamp"}, {number("Power", "power", 0, 1)}, false, false, true},
-        {"PlayTermConfig", Setter::Headers, {"ipamp"},
+        {"PlayTermConfig",
+         Setter::Headers,
+         {"ipamp"},
          {number("WarnTempThreshold", "warnTempThreshold", -1, 100),
           number("FanTempThreshold", "fanTempThreshold", -1, 100), number("MaxVol", "maxVol", -1, 100)}},
         // What a console without the default and firewall dialogs sends is an empty body.
-        {"Terminal", Setter::Body, {"ipamp"},
-         {optional(number("DefaultPower", "defaultPower", 0, 1)), optional(volume("DefaultVolumn", "defaultVolumn")),
-          optional(number("IsDefault", "isDefault", 0, 1)), optional(number("TransportTcp", "transportTcp", 0, 1))},
-         true, true},
-        {"ModM48Led", Setter::Body, {"Mic48"},
+        {"Terminal",
+         Setter::Body,
+         {"ipamp"},
+         {optional(number("DefaultPower", "defaultPower", 0, 1)),
+          optional(volume("DefaultVolumn", "defaultVolumn")),
+          optional(number("IsDefault", "isDefault", 0, 1)),
+          optional(number("TransportTcp", "transportTcp", 0, 1))},
+         true,
+         true},
+        {"ModM48Led",
+         Setter::Body,
+         {"Mic48"},
          {number("DisplayTime", "displayTime", 0, 3600), number("LedColor", "ledColor", 0, 0xffffff),
           number("SwitchMode", "switchMode", 0, 255), text("LedTxt", "ledTxt")}},
-        {"CapM59Set", Setter::Body, {"capm59"},
-         {name(), volume("CapVol", "capVol"), oneOf("CapSamplerate", "capSamplerate", {16000, 24000, 32000})}},
+        {"CapM59Set",
+         Setter::Body,
+         {"capm59"},
+         {name(), volume("CapVol", "capVol"),
+          oneOf("CapSamplerate", "capSamplerate", {16000, 24000, 32000})}},
         {"TTs83Name", Setter::Body, {"tts83"}, {name()}},
         {"SetFRName", Setter::Body, {"firealarm"}, {name(), number("TriggerType", "triggerType", 1, 2)}},
     };
@@ -133,7 +150,8 @@ std::optional<QVariant> valueOf(const Field &f, const Setter &s, const DbpMessag
         return v ? std::optional<QVariant>(*v) : std::nullopt;
     }
     if (f.kind == Kind::Text || f.kind == Kind::NonEmptyText) {
-        const auto t = f.kind == Kind::Text ? body.text(f.member, reason) : body.nonEmptyText(f.member, reason);
+        const auto t =
+            f.kind == Kind::Text ? body.text(f.member, reason) : body.nonEmptyText(f.member, reason);
         return t ? std::optional<QVariant>(QString::fromUtf8(*t)) : std::nullopt;
     }
     const auto v = body.integer(f.member, f.min, f.max, reason);
@@ -146,7 +164,7 @@ std::optional<QVariant> valueOf(const Field &f, const Setter &s, const DbpMessag
     return QVariant(*v);
 }
 
-} // namespace
+}  // namespace
 
 const Setter *find(const QByteArray &packetType)
 {
@@ -176,7 +194,8 @@ CommandOutcome run(const Setter &s, SimDatabase &db, const DbpMessage &m)
         if (!CommandSupport::onlyMembers(body, allowed, &reason))
             return CommandOutcome::refuse(reason);
     }
-    const auto idText = s.source == Setter::Body ? body.text("Id", &reason) : std::optional<QByteArray>(m.header("Id"));
+    const auto idText =
+        s.source == Setter::Body ? body.text("Id", &reason) : std::optional<QByteArray>(m.header("Id"));
     if (!idText)
         return CommandOutcome::refuse(reason);
     const auto t = CommandSupport::targetById(db, *idText, s.tables, &reason);
@@ -202,11 +221,13 @@ CommandOutcome run(const Setter &s, SimDatabase &db, const DbpMessage &m)
     if (!assignments.isEmpty()) {
         values.append(t->id);
         QString error;
-        if (db.exec("update \"" + table.name + "\" set " + assignments + " where \"" + table.keyColumn + "\" = ?",
-                    values, &error) < 0)
+        if (db.exec("update \"" + table.name + "\" set " + assignments + " where \"" + table.keyColumn
+                        + "\" = ?",
+                    values, &error)
+            < 0)
             return CommandOutcome::refuse("database error: " + error.toUtf8());
     }
     return CommandOutcome::done({TablePush::changed(db, table, t->id)});
 }
 
-} // namespace SetterTable
+}  // namespace SetterTable

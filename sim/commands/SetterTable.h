@@ -18,4 +18,4 @@ struct Setter;
 const Setter *find(const QByteArray &packetType);
 CommandOutcome run(const Setter &setter, SimDatabase &db, const DbpMessage &request);
 
-} // namespace SetterTable
+}  // namespace SetterTable

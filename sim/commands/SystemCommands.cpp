@@ -58,7 +58,7 @@ QByteArray fileMd5(const QString &path)
     return hash.result().toHex();
 }
 
-} // namespace
+}  // namespace
 
 CommandOutcome systemParameter(SimDatabase &db, const CommandSettings &, const DbpMessage &request)
 {
@@ -78,7 +78,8 @@ CommandOutcome systemParameter(SimDatabase &db, const CommandSettings &, const D
     if ((*name == "Record_Server" || *name == "Talk_Log_Server") && !isServerAddress(*value))
         return CommandOutcome::refuse("Value must be address:port");
     if (db.exec("update parameter set value = ? where name = ?",
-                {QString::fromUtf8(*value), QString::fromUtf8(*name)}) < 0)
+                {QString::fromUtf8(*value), QString::fromUtf8(*name)})
+        < 0)
         return CommandOutcome::refuse("cannot store the parameter");
     // The server pushes no parameter changes.
     return CommandOutcome::done();
@@ -171,4 +172,4 @@ CommandOutcome dataRecovery(SimDatabase &db, const CommandSettings &settings, co
     return o;
 }
 
-} // namespace CommandHandlers
+}  // namespace CommandHandlers

@@ -20,4 +20,4 @@ QByteArray deleted(const TableRegistry::Table &table, int id)
     return DbpWriter::deleteMessage(table.deleteType, id);
 }
 
-} // namespace TablePush
+}  // namespace TablePush

@@ -17,4 +17,4 @@ QByteArray changed(SimDatabase &db, const QByteArray &tableName, const QVariant 
 // The DELETE message of a record that is gone; the table must have a DELETE type.
 QByteArray deleted(const TableRegistry::Table &table, int id);
 
-} // namespace TablePush
+}  // namespace TablePush

@@ -13,10 +13,10 @@ namespace CommandHandlers {
 
 namespace {
 
-#define REQUIRE(expr)                                                                                              \
-    do {                                                                                                           \
-        if (!(expr))                                                                                               \
-            return CommandOutcome::refuse(reason);                                                                 \
+#define REQUIRE(expr)                                                                                        \
+    do {                                                                                                     \
+        if (!(expr))                                                                                         \
+            return CommandOutcome::refuse(reason);                                                           \
     } while (false)
 
 constexpr qint64 kDefaultScheme = 1;
@@ -26,7 +26,8 @@ constexpr int kCaptureSource = 2;
 constexpr int kRunning = 1;
 constexpr int kIdle = 2;
 
-struct TaskRow {
+struct TaskRow
+{
     int status = 0;
     int category = 0;
     qint64 duration = 0;
@@ -68,13 +69,15 @@ CommandOutcome removed(SimDatabase &db, const char *table, qint64 key)
 }
 
 // The members of a whole task, checked against the installation.
-struct TaskValues {
+struct TaskValues
+{
     QVector<QVariant> values;  // in the column order of kTaskColumns
 };
 
-const char *const kTaskColumns[] = {"name", "sourceCategory", "sourceType", "timerPlanId", "sourceContent",
-                                    "playVol", "playTimes", "duration", "openAmp", "week", "startDate",
-                                    "endDate", "executeTime", "terminalId"};
+const char *const kTaskColumns[] = {"name",          "sourceCategory", "sourceType", "timerPlanId",
+                                    "sourceContent", "playVol",        "playTimes",  "duration",
+                                    "openAmp",       "week",           "startDate",  "endDate",
+                                    "executeTime",   "terminalId"};
 
 std::optional<TaskValues> taskValues(SimDatabase &db, const CommandBody &b, QByteArray *reason)
 {
@@ -90,8 +93,10 @@ std::optional<TaskValues> taskValues(SimDatabase &db, const CommandBody &b, QByt
     const auto duration = times ? b.integer("Duration", 0, 86400 * 366, reason) : std::nullopt;
     const auto openAmp = duration ? b.integer("OpenAmp", 0, 86400, reason) : std::nullopt;
     const auto week = openAmp ? b.integer("Week", 0, 255, reason) : std::nullopt;
-    const auto start = week ? b.integer("StartDate", 0, std::numeric_limits<qint64>::max(), reason) : std::nullopt;
-    const auto end = start ? b.integer("EndDate", 0, std::numeric_limits<qint64>::max(), reason) : std::nullopt;
+    const auto start =
+        week ? b.integer("StartDate", 0, std::numeric_limits<qint64>::max(), reason) : std::nullopt;
+    const auto end =
+        start ? b.integer("EndDate", 0, std::numeric_limits<qint64>::max(), reason) : std::nullopt;
     const auto exec = end ? b.text("ExecuteTime", reason) : std::nullopt;
     const auto terminals = exec ? b.text("TerminalId", reason) : std::nullopt;
     if (!terminals)
@@ -122,15 +127,29 @@ std::optional<TaskValues> taskValues(SimDatabase &db, const CommandBody &b, QByt
         }
     }
     TaskValues v;
-    v.values = {QString::fromUtf8(*name), *category, *type, *plan, QString::fromUtf8(*content), *volume, *times,
-                *duration, *openAmp, *week, *start, *end, QString::fromUtf8(*exec), QString::fromUtf8(*terminals)};
+    v.values = {QString::fromUtf8(*name),
+                *category,
+                *type,
+                *plan,
+                QString::fromUtf8(*content),
+                *volume,
+                *times,
+                *duration,
+                *openAmp,
+                *week,
+                *start,
+                *end,
+                QString::fromUtf8(*exec),
+                QString::fromUtf8(*terminals)};
     return v;
 }
 
-const std::vector<const char *> kTaskMembers = {"Action", "Id", "Name", "SourceCategory", "SourceType",
-                                                 "TimerPlanId", "SourceContent", "PlayVol", "PlayTimes",
-                                                 "Duration", "OpenAmp", "Week", "StartDate", "EndDate",
-                                                 "ExecuteTime", "TerminalId"};
+const std::vector<const char *> kTaskMembers = {"Action",         "Id",         "Name",
+                                                "SourceCategory", "SourceType", "TimerPlanId",
+                                                "SourceContent",  "PlayVol",    "PlayTimes",
+                                                "Duration",       "OpenAmp",    "Week",
+                                                "StartDate",      "EndDate",    "ExecuteTime",
+                                                "TerminalId"};
 
 // The existing task an edit names; refuses an unknown, running or integration task.
 std::optional<qint64> editableTask(SimDatabase &db, const CommandBody &b, QByteArray *reason)
@@ -150,7 +169,7 @@ std::optional<qint64> editableTask(SimDatabase &db, const CommandBody &b, QByteA
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 CommandOutcome soundSource(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
@@ -190,8 +209,9 @@ CommandOutcome soundSource(SimDatabase &db, const CommandSettings &, const DbpMe
     int changes;
     if (add) {
         args.prepend(id);
-        changes = db.exec("insert into soundsource(sourceId, status, " + columns + ") values(?, 2, " + marks + ")",
-                          args, &error);
+        changes =
+            db.exec("insert into soundsource(sourceId, status, " + columns + ") values(?, 2, " + marks + ")",
+                    args, &error);
     } else {
         args.append(id);
         changes = db.exec("update soundsource set " + sets + " where sourceId = ?", args, &error);
@@ -253,8 +273,9 @@ CommandOutcome timerPlan(SimDatabase &db, const CommandSettings &, const DbpMess
         const auto enable = b->integer("Enable", 0, 1, &reason);
         REQUIRE(enable);
         const qint64 id = nextKey(db, "timerplan", "timerplanId");
-        const int changes = db.exec("insert into timerplan(timerplanId, name, enable, comment) values(?, ?, ?, ?)",
-                                    {id, QString::fromUtf8(*name), *enable, QString::fromUtf8(*comment)}, &error);
+        const int changes =
+            db.exec("insert into timerplan(timerplanId, name, enable, comment) values(?, ?, ?, ?)",
+                    {id, QString::fromUtf8(*name), *enable, QString::fromUtf8(*comment)}, &error);
         CommandOutcome o = pushed(db, "timerplan", id, changes, error);
         // The answer carries the new row, so the console learns the id at once.
         if (o.ok)
@@ -268,8 +289,8 @@ CommandOutcome timerPlan(SimDatabase &db, const CommandSettings &, const DbpMess
     if (*action == "Del") {
         if (*id == kDefaultScheme)
             return CommandOutcome::refuse("scheme 1 is the default scheme and cannot be deleted");
-        const auto tasks = db.value("select count(*) from soundsource where sourceCategory = 3 and timerPlanId = ?",
-                                    {*id});
+        const auto tasks =
+            db.value("select count(*) from soundsource where sourceCategory = 3 and timerPlanId = ?", {*id});
         if (tasks && tasks->toLongLong() > 0)
             return CommandOutcome::refuse("scheme " + QByteArray::number(*id) + " still holds tasks");
         return removed(db, "timerplan", *id);
@@ -282,9 +303,10 @@ CommandOutcome timerPlan(SimDatabase &db, const CommandSettings &, const DbpMess
     REQUIRE(comment);
     const auto enable = b->integer("Enable", 0, 1, &reason);
     REQUIRE(enable);
-    const int changes = db.exec("update timerplan set name = ?, comment = ?, enable = ? where timerplanId = ?",
-                                {QString::fromUtf8(*name), QString::fromUtf8(*comment), *enable, *id}, &error);
+    const int changes =
+        db.exec("update timerplan set name = ?, comment = ?, enable = ? where timerplanId = ?",
+                {QString::fromUtf8(*name), QString::fromUtf8(*comment), *enable, *id}, &error);
     return pushed(db, "timerplan", *id, changes, error);
 }
 
-} // namespace CommandHandlers
+}  // namespace CommandHandlers

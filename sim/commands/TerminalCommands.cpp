@@ -13,10 +13,10 @@ namespace {
 
 // Refuses with the reason the failed check left; a statement on its own, so an
 // "if (...) REQUIRE(x); else ..." cannot take the else.
-#define REQUIRE(expr)                                                                                              \
-    do {                                                                                                           \
-        if (!(expr))                                                                                               \
-            return CommandOutcome::refuse(reason);                                                                 \
+#define REQUIRE(expr)                                                                                        \
+    do {                                                                                                     \
+        if (!(expr))                                                                                         \
+            return CommandOutcome::refuse(reason);                                                           \
     } while (false)
 
 std::optional<CommandBody> bodyOf(const DbpMessage &m, QByteArray *reason)
@@ -31,7 +31,7 @@ CommandOutcome updated(SimDatabase &db, const QByteArray &table, qint64 id, int 
     return CommandOutcome::done({TablePush::changed(db, table, id)});
 }
 
-} // namespace
+}  // namespace
 
 CommandOutcome ipAmpSpkCheck(SimDatabase &db, const CommandSettings &settings, const DbpMessage &m)
 {
@@ -43,7 +43,8 @@ CommandOutcome ipAmpSpkCheck(SimDatabase &db, const CommandSettings &settings, c
     const auto check = b->integer("SpkCheck", 1, 1, &reason);
     REQUIRE(check);
     if (t->terminal.type != "IP")
-        return CommandOutcome::refuse("terminal " + QByteArray::number(t->id) + " has no loudspeaker supervision");
+        return CommandOutcome::refuse("terminal " + QByteArray::number(t->id)
+                                      + " has no loudspeaker supervision");
     if (t->terminal.status != 1)
         return CommandOutcome::refuse("terminal " + QByteArray::number(t->id) + " is not idle");
     // The check answers at once; the line state it measured (the row's speaker
@@ -78,14 +79,16 @@ CommandOutcome setFRTrigger(SimDatabase &db, const CommandSettings &, const DbpM
         return CommandOutcome::refuse("ChannelName must not contain !!! or #$%");
     // A channel starts a fire-alarm / manual task (category 2); 0 unbinds it.
     if (*source != 0) {
-        const auto category = db.value("select sourceCategory from soundsource where sourceId = ?", {*source});
+        const auto category =
+            db.value("select sourceCategory from soundsource where sourceId = ?", {*source});
         if (!category)
             return CommandOutcome::refuse("unknown task " + QByteArray::number(*source));
         if (category->toInt() != 2)
             return CommandOutcome::refuse("task " + QByteArray::number(*source)
                                           + " is not a fire-alarm or manual task");
     }
-    pieces[int(*channel - 1)] = QString::fromUtf8(*channelName) + QStringLiteral("#$%") + QString::number(*source);
+    pieces[int(*channel - 1)] =
+        QString::fromUtf8(*channelName) + QStringLiteral("#$%") + QString::number(*source);
     QString error;
     const int changes = db.exec("update firealarm set broadcast = ? where terminalId = ?",
                                 {pieces.join(QStringLiteral("!!!")), t->id}, &error);
@@ -108,8 +111,8 @@ CommandOutcome removeDevice(SimDatabase &db, const CommandSettings &, const DbpM
     if (!t)
         return CommandOutcome::refuse("unknown terminal " + QByteArray::number(*id));
     if (t->type != *type)
-        return CommandOutcome::refuse("terminal " + QByteArray::number(*id) + " has type " + t->type + ", not "
-                                      + *type);
+        return CommandOutcome::refuse("terminal " + QByteArray::number(*id) + " has type " + t->type
+                                      + ", not " + *type);
     if (t->status != 0)
         return CommandOutcome::refuse("Terminal can not be removed without offline!");
     QString error;
@@ -118,4 +121,4 @@ CommandOutcome removeDevice(SimDatabase &db, const CommandSettings &, const DbpM
     return CommandOutcome::done({TablePush::deleted(*t->table, int(*id))});
 }
 
-} // namespace CommandHandlers
+}  // namespace CommandHandlers

@@ -1,7 +1,7 @@
 #include "control/ControlChannel.h"
 
-#include "commands/TablePush.h"
 #include "commands/LevelList.h"
+#include "commands/TablePush.h"
 #include "control/LiveMode.h"
 #include "db/JsonRows.h"
 #include "db/SimDatabase.h"
@@ -51,27 +51,30 @@ const char sampleBroadcastList[] =
     "  <Broadcast id=\"1\" name=\"早操广播\" source=\"101\" terminals=\"1 2 3\"/>\n"
     "</BroadcastList>\n";
 
-} // namespace
+}  // namespace
 
 ControlChannel::ControlChannel(SimServer &server, LiveMode &live, MediaControl media)
     : m_server(server), m_live(live), m_media(std::move(media))
-{
-}
+{ }
 
 QString ControlChannel::helpText()
 {
     return QStringLiteral(
-        "Control commands (standard input, one per line; each answered by one line \"ok ...\" or \"error ...\"):\n"
+        "Control commands (standard input, one per line; each answered by one line \"ok ...\" or \"error "
+        "...\"):\n"
         "  help                              list the commands on one line\n"
         "  status ID VALUE                   set a terminal's status (any family) and push its row\n"
         "  temp ID AMPTEMP [LOCALTEMP]       set an amplifier's temperatures and push its row\n"
         "  speaker ID 0|1|2                  set an amplifier's loudspeaker line (open/pass/short) and push\n"
         "  set ID COLUMN VALUE               set any column of a terminal's row and push it\n"
-        "  set TABLE KEY COLUMN VALUE        set a column of the record KEY of a registered table and push it\n"
+        "  set TABLE KEY COLUMN VALUE        set a column of the record KEY of a registered table and push "
+        "it\n"
         "  push TABLE KEY                    push the current rows of the record KEY of a registered table\n"
         "  sql STATEMENT                     run one SQL statement (no push); replies ok <changed rows>\n"
-        "  delete TYPE ID                    send a DELETE message (Packet-Type TYPE, Id ID) to all consoles\n"
-        "  delete TABLE ID                   remove the record of a registered table and send its DELETE message\n"
+        "  delete TYPE ID                    send a DELETE message (Packet-Type TYPE, Id ID) to all "
+        "consoles\n"
+        "  delete TABLE ID                   remove the record of a registered table and send its DELETE "
+        "message\n"
         "  conflict ID [ID...]               send a TerminalConflict notification naming these terminals\n"
         "  levels [id:name:lv:type,...]      replace the levels (if given) and push a LevelList\n"
         "  broadcastlist [XML]               push a BroadcastList body (a sample if none given)\n"
@@ -103,13 +106,16 @@ QString ControlChannel::execute(const QString &line)
     if (cmd.isEmpty())
         return error(QStringLiteral("empty command"));
     if (cmd == QLatin1String("help"))
-        return ok(QStringLiteral("status temp speaker set push sql delete conflict levels broadcastlist notify "
-                                 "live fault send log sessions kick media backup quit"));
+        return ok(
+            QStringLiteral("status temp speaker set push sql delete conflict levels broadcastlist notify "
+                           "live fault send log sessions kick media backup quit"));
     if (cmd == QLatin1String("status") && w.size() == 3 && isNumber)
         return setColumn(id, QStringLiteral("status"), w[2]);
     if (cmd == QLatin1String("temp") && (w.size() == 3 || w.size() == 4) && isNumber) {
         const QString r = setColumn(id, QStringLiteral("ampTemp"), w[2]);
-        return w.size() == 4 && r.startsWith(QLatin1String("ok")) ? setColumn(id, QStringLiteral("localTemp"), w[3]) : r;
+        return w.size() == 4 && r.startsWith(QLatin1String("ok"))
+            ? setColumn(id, QStringLiteral("localTemp"), w[3])
+            : r;
     }
     if (cmd == QLatin1String("speaker") && w.size() == 3 && isNumber) {
         if (w[2] != QLatin1String("0") && w[2] != QLatin1String("1") && w[2] != QLatin1String("2"))
@@ -227,8 +233,8 @@ QString ControlChannel::setColumn(qint64 id, const QString &column, const QStrin
     return setColumn(*t->table, id, column, value);
 }
 
-QString ControlChannel::setColumn(const TableRegistry::Table &table, const QVariant &key, const QString &column,
-                                  const QString &value)
+QString ControlChannel::setColumn(const TableRegistry::Table &table, const QVariant &key,
+                                  const QString &column, const QString &value)
 {
     SimDatabase &db = m_server.database();
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -242,7 +248,8 @@ QString ControlChannel::setColumn(const TableRegistry::Table &table, const QVari
     if (changes < 0)
         return error(err);
     if (changes == 0)
-        return error(QStringLiteral("%1 has no record %2").arg(QString::fromUtf8(table.name), key.toString()));
+        return error(
+            QStringLiteral("%1 has no record %2").arg(QString::fromUtf8(table.name), key.toString()));
     m_server.push(TablePush::changed(db, table, key));
     return ok();
 }
@@ -252,8 +259,9 @@ QString ControlChannel::deleteRecord(const QByteArray &type, int id)
     // A DELETE type is sent as it is (also one no console knows); a table name
     // removes the record as another console's removal would, and tells every console.
     const auto &tables = TableRegistry::tables();
-    const bool isDeleteType = std::any_of(tables.begin(), tables.end(),
-                                          [&](const TableRegistry::Table &t) { return t.deleteType == type; });
+    const bool isDeleteType = std::any_of(tables.begin(), tables.end(), [&](const TableRegistry::Table &t) {
+        return t.deleteType == type;
+    });
     const TableRegistry::Table *t = isDeleteType ? nullptr : TableRegistry::find(type);
     if (!t) {
         m_server.push(DbpWriter::deleteMessage(type, id));
@@ -279,12 +287,14 @@ QString ControlChannel::conflict(const QStringList &ids)
         const auto t = db.findTerminal(idText.toLongLong());
         if (!t)
             return error(QStringLiteral("unknown terminal ") + idText);
-        const QByteArray ip = db.value("select ip from \"" + t->table->name + "\" where \"" + t->table->keyColumn
-                                           + "\" = ?",
-                                       {idText.toLongLong()}).value_or(QByteArray());
+        const QByteArray ip =
+            db.value("select ip from \"" + t->table->name + "\" where \"" + t->table->keyColumn + "\" = ?",
+                     {idText.toLongLong()})
+                .value_or(QByteArray());
         if (body.size() > 1)
             body += ',';
-        body += "{\"ip\":" + JsonRows::quoted(ip).toStdString() + ",\"name\":" + JsonRows::quoted(t->name).toStdString()
+        body += "{\"ip\":" + JsonRows::quoted(ip).toStdString()
+            + ",\"name\":" + JsonRows::quoted(t->name).toStdString()
             + ",\"terminalId\":" + JsonRows::quoted(idText.toUtf8()).toStdString()
             + ",\"type\":" + JsonRows::quoted(t->type).toStdString() + "}";
     }

@@ -6,8 +6,7 @@
 
 #include <iterator>
 
-LiveMode::LiveMode(SimServer &server, QObject *parent)
-    : QObject(parent), m_server(server)
+LiveMode::LiveMode(SimServer &server, QObject *parent) : QObject(parent), m_server(server)
 {
     connect(&m_timer, &QTimer::timeout, this, [this]() { step(); });
 }
@@ -28,7 +27,8 @@ QString LiveMode::step()
     const TableRegistry::Table &t = TableRegistry::named(tables[m_random.bounded(int(std::size(tables)))]);
     const QByteArray &table = t.name;
     SimDatabase &db = m_server.database();
-    const auto id = db.value("select \"" + t.keyColumn + "\" from \"" + table + "\" order by random() limit 1", {});
+    const auto id =
+        db.value("select \"" + t.keyColumn + "\" from \"" + table + "\" order by random() limit 1", {});
     if (!id)
         return QStringLiteral("nothing to change");
     QByteArray column = "status";
@@ -44,6 +44,7 @@ QString LiveMode::step()
     db.exec("update \"" + table + "\" set " + column + " = ? where \"" + t.keyColumn + "\" = ?",
             {value, id->toLongLong()});
     m_server.push(TablePush::changed(db, t, id->toLongLong()));
-    return QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(table), QString::fromUtf8(*id),
-                                            QString::fromUtf8(column)).arg(value);
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(QString::fromUtf8(table), QString::fromUtf8(*id), QString::fromUtf8(column))
+        .arg(value);
 }

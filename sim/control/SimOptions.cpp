@@ -31,52 +31,81 @@ const char answerHelp[] =
     "the reason \"answer exceeds ...\" instead of being cut. Requests themselves are limited to a\n"
     "64 KiB header block and a 16 MiB body; a connection that breaks them is closed.\n";
 
-} // namespace
+}  // namespace
 
 bool SimOptions::parse(const QStringList &arguments, int *exitCode)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "Installation simulator: a DBP/1.0 server over an SQLite installation database.\n"
-        "Once listening it prints one line: talkback-sim listening dbp=<port> media=<port>\n"
-        "Accounts of the sample installation: admin/admin, operator/123456, 值班员/888888.\n\n")
-        + QString::fromUtf8(answerHelp) + '\n' + QString::fromUtf8(faultHelp) + '\n' + ControlChannel::helpText());
+    p.setApplicationDescription(
+        QStringLiteral(
+            "Installation simulator: a DBP/1.0 server over an SQLite installation database.\n"
+            "Once listening it prints one line: talkback-sim listening dbp=<port> media=<port>\n"
+            "Accounts of the sample installation: admin/admin, operator/123456, 值班员/888888.\n\n")
+        + QString::fromUtf8(answerHelp) + '\n' + QString::fromUtf8(faultHelp) + '\n'
+        + ControlChannel::helpText());
     p.addHelpOption();
     const QCommandLineOption portOpt("port", "DBP port (default 8999; 0 = any free port).", "N", "8999");
-    const QCommandLineOption listenOpt("listen", "Address to listen on (default 127.0.0.1).", "ADDR", "127.0.0.1");
-    const QCommandLineOption mediaPortOpt("media-port", "Media file port (default 8906; 0 = any free port).", "N",
-                                          "8906");
-    const QCommandLineOption mediaRootOpt("media-root", "Media store directory (default: a temporary sample store).",
+    const QCommandLineOption listenOpt("listen", "Address to listen on (default 127.0.0.1).", "ADDR",
+                                       "127.0.0.1");
+    const QCommandLineOption mediaPortOpt("media-port", "Media file port (default 8906; 0 = any free port).",
+                                          "N", "8906");
+    const QCommandLineOption mediaRootOpt("media-root",
+                                          "Media store directory (default: a temporary sample store).",
                                           "DIR");
-    const QCommandLineOption dbOpt("db", "Keep the installation in this SQLite file (default: in memory). An existing "
-                                         "file with terminals or accounts is used as it is.", "FILE");
-    const QCommandLineOption seedOpt("seed", "Load this SQL file instead of the built-in sample installation.", "FILE");
-    const QCommandLineOption noSeedOpt("no-seed", "Start with empty tables (plus admin/admin and the default levels).");
-    const QCommandLineOption termOpt("terminals", "Generate an installation of N IP amplifiers plus max(2, N/100) "
-                                                  "terminals of each other family, instead of the sample.", "N");
-    const QCommandLineOption micsOpt("microphones", "With --terminals: generate N paging microphones instead of "
-                                                    "max(2, N/100).", "N");
-    const QCommandLineOption micBooksOpt("mic-books", "Give the first microphone books of N entries each (and as "
-                                                      "many call-service groups and regions); after --tasks.", "N");
-    const QCommandLineOption levelsOpt("levels", "Permission levels pushed after login, as id:name:lv:type,... "
-                                                 "(default 1:高级设置:1:4,2:终端操作:1:5).", "LIST");
+    const QCommandLineOption
+        dbOpt("db",
+              "Keep the installation in this SQLite file (default: in memory). An existing "
+              "file with terminals or accounts is used as it is.",
+              "FILE");
+    const QCommandLineOption seedOpt("seed",
+                                     "Load this SQL file instead of the built-in sample installation.",
+                                     "FILE");
+    const QCommandLineOption noSeedOpt("no-seed",
+                                       "Start with empty tables (plus admin/admin and the default levels).");
+    const QCommandLineOption termOpt("terminals",
+                                     "Generate an installation of N IP amplifiers plus max(2, N/100) "
+                                     "terminals of each other family, instead of the sample.",
+                                     "N");
+    const QCommandLineOption micsOpt("microphones",
+                                     "With --terminals: generate N paging microphones instead of "
+                                     "max(2, N/100).",
+                                     "N");
+    const QCommandLineOption micBooksOpt("mic-books",
+                                         "Give the first microphone books of N entries each (and as "
+                                         "many call-service groups and regions); after --tasks.",
+                                         "N");
+    const QCommandLineOption levelsOpt("levels",
+                                       "Permission levels pushed after login, as id:name:lv:type,... "
+                                       "(default 1:高级设置:1:4,2:终端操作:1:5).",
+                                       "LIST");
     const QCommandLineOption faultOpt("fault", "Inject a fault (see below); repeatable.", "WORDS");
-    const QCommandLineOption liveOpt("live", "Demo mode: one terminal changes state every MS milliseconds.", "MS");
-    const QCommandLineOption spkOpt("speaker-check-ms", "Time a loudspeaker check takes (default 1500).", "MS", "1500");
-    const QCommandLineOption rowsOpt("max-rows", "Most rows one list answer may hold (default 200000).", "N", "200000");
-    const QCommandLineOption bytesOpt("max-bytes", "Most body bytes one list answer may hold (default 134217728).",
-                                      "N", "134217728");
-    const QCommandLineOption tasksOpt("tasks", "Replace the sound-source tasks with N generated tasks (ids 1..N)"
-                                               " in schemes 1 and 2.", "N");
-    const QCommandLineOption taskSecondOpt("task-second-ms", "How long one second of a task's play time lasts"
-                                                     " (default 1000).", "MS", "1000");
+    const QCommandLineOption liveOpt("live", "Demo mode: one terminal changes state every MS milliseconds.",
+                                     "MS");
+    const QCommandLineOption spkOpt("speaker-check-ms", "Time a loudspeaker check takes (default 1500).",
+                                    "MS", "1500");
+    const QCommandLineOption rowsOpt("max-rows", "Most rows one list answer may hold (default 200000).", "N",
+                                     "200000");
+    const QCommandLineOption bytesOpt("max-bytes",
+                                      "Most body bytes one list answer may hold (default 134217728).", "N",
+                                      "134217728");
+    const QCommandLineOption tasksOpt("tasks",
+                                      "Replace the sound-source tasks with N generated tasks (ids 1..N)"
+                                      " in schemes 1 and 2.",
+                                      "N");
+    const QCommandLineOption taskSecondOpt("task-second-ms",
+                                           "How long one second of a task's play time lasts"
+                                           " (default 1000).",
+                                           "MS", "1000");
     const QCommandLineOption logOpt("log-file", "Also append every received byte to this file.", "FILE");
-    const QCommandLineOption logServerOpt("log-server", "Name this log database as the talk-log server "
-                                                        "(parameter Talk_Log_Server), as ADDR:PORT.", "ADDR:PORT");
-    const QCommandLineOption keepOpt("keep-running", "Keep running when standard input ends (default: exit).");
-    p.addOptions({portOpt, listenOpt, mediaPortOpt, mediaRootOpt, dbOpt, seedOpt, noSeedOpt, termOpt, levelsOpt,
-                  faultOpt, liveOpt, spkOpt, rowsOpt, bytesOpt, tasksOpt, taskSecondOpt, logOpt, logServerOpt,
-                  keepOpt, micsOpt, micBooksOpt});
+    const QCommandLineOption logServerOpt("log-server",
+                                          "Name this log database as the talk-log server "
+                                          "(parameter Talk_Log_Server), as ADDR:PORT.",
+                                          "ADDR:PORT");
+    const QCommandLineOption keepOpt("keep-running",
+                                     "Keep running when standard input ends (default: exit).");
+    p.addOptions({portOpt,  listenOpt,     mediaPortOpt, mediaRootOpt, dbOpt,   seedOpt, noSeedOpt,
+                  termOpt,  levelsOpt,     faultOpt,     liveOpt,      spkOpt,  rowsOpt, bytesOpt,
+                  tasksOpt, taskSecondOpt, logOpt,       logServerOpt, keepOpt, micsOpt, micBooksOpt});
     if (!p.parse(arguments)) {
         std::fprintf(stderr, "talkback-sim: %s\n", qPrintable(p.errorText()));
         *exitCode = 2;

@@ -27,19 +27,21 @@ bool copyPages(sqlite3 *dst, sqlite3 *src, QString *error)
     return true;
 }
 
-struct Handle {
+struct Handle
+{
     sqlite3 *db = nullptr;
     ~Handle() { sqlite3_close(db); }
 };
 
-} // namespace
+}  // namespace
 
 bool write(SimDatabase &db, const QString &file, QString *error)
 {
     QFile::remove(file);
     Handle out;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &out.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
         *error = QStringLiteral("cannot write the backup file");
         return false;
     }
@@ -69,4 +71,4 @@ bool restore(SimDatabase &db, const QString &file, QString *error)
     return copyPages(db.handle(), in.db, error);
 }
 
-} // namespace DatabaseBackup
+}  // namespace DatabaseBackup

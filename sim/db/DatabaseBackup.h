@@ -17,4 +17,4 @@ bool write(SimDatabase &db, const QString &file, QString *error);
 // changes. False with error set.
 bool restore(SimDatabase &db, const QString &file, QString *error);
 
-} // namespace DatabaseBackup
+}  // namespace DatabaseBackup

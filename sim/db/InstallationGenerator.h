@@ -21,4 +21,4 @@ bool generateTasks(SimDatabase &db, int tasks, QString *error);
 // (transfer choices) and regions when the installation has fewer.
 bool generateMicBooks(SimDatabase &db, int entries, QString *error);
 
-} // namespace InstallationGenerator
+}  // namespace InstallationGenerator

@@ -20,13 +20,27 @@ void appendEscaped(std::string &out, const char *text, size_t length)
         out.append(text + runStart, i - runStart);
         runStart = i + 1;
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             out += "\\u00";
             out += hex[c >> 4];
@@ -61,7 +75,7 @@ constexpr qsizetype blockSize = 1 << 20;
 class BlockWriter
 {
 public:
-    explicit BlockWriter(Result &r) : m_r(r) {}
+    explicit BlockWriter(Result &r) : m_r(r) { }
     ~BlockWriter() { finish(); }
 
     char *reserve(qsizetype n)
@@ -116,13 +130,27 @@ char *escapeInto(char *out, const unsigned char *text, qsizetype length)
         }
         *out++ = '\\';
         switch (c) {
-        case '"': *out++ = '"'; break;
-        case '\\': *out++ = '\\'; break;
-        case '\n': *out++ = 'n'; break;
-        case '\r': *out++ = 'r'; break;
-        case '\t': *out++ = 't'; break;
-        case '\b': *out++ = 'b'; break;
-        case '\f': *out++ = 'f'; break;
+        case '"':
+            *out++ = '"';
+            break;
+        case '\\':
+            *out++ = '\\';
+            break;
+        case '\n':
+            *out++ = 'n';
+            break;
+        case '\r':
+            *out++ = 'r';
+            break;
+        case '\t':
+            *out++ = 't';
+            break;
+        case '\b':
+            *out++ = 'b';
+            break;
+        case '\f':
+            *out++ = 'f';
+            break;
         default:
             *out++ = 'u';
             *out++ = '0';
@@ -134,7 +162,7 @@ char *escapeInto(char *out, const unsigned char *text, qsizetype length)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 Result write(sqlite3_stmt *stmt, const Limits &limits)
 {
@@ -200,4 +228,4 @@ Result write(sqlite3_stmt *stmt, const Limits &limits)
     return r;
 }
 
-} // namespace JsonRows
+}  // namespace JsonRows

@@ -15,14 +15,16 @@ namespace JsonRows {
 void appendEscaped(std::string &out, const char *text, size_t length);
 QByteArray quoted(const QByteArray &text);
 
-struct Limits {
-    qint64 maxRows = 0;   // 0 = no bound
+struct Limits
+{
+    qint64 maxRows = 0;  // 0 = no bound
     qint64 maxBytes = 0;  // 0 = no bound
 };
 
 // The text is kept in blocks of about a megabyte: no reallocation copies while
 // it grows, and each block is handed to the socket as it is.
-struct Result {
+struct Result
+{
     bool ok = false;
     QVector<QByteArray> blocks;
     qint64 size = 0;
@@ -35,4 +37,4 @@ struct Result {
 // Steps the statement to its end. Fails when a bound is passed or a step fails.
 Result write(sqlite3_stmt *stmt, const Limits &limits);
 
-} // namespace JsonRows
+}  // namespace JsonRows

@@ -10,7 +10,8 @@ namespace {
 // Lets a list query read tables and call functions and nothing else. Notes
 // whether it calls a function: such an answer may change without the data
 // changing (the time, a random number), so it is never served again.
-int readOnlyAuthorizer(void *callsFunction, int action, const char *, const char *, const char *, const char *)
+int readOnlyAuthorizer(void *callsFunction, int action, const char *, const char *, const char *,
+                       const char *)
 {
     switch (action) {
     case SQLITE_FUNCTION:
@@ -25,7 +26,7 @@ int readOnlyAuthorizer(void *callsFunction, int action, const char *, const char
     }
 }
 
-} // namespace
+}  // namespace
 
 SimDatabase::~SimDatabase()
 {
@@ -37,8 +38,8 @@ bool SimDatabase::open(const QString &path, QString *error)
     const QByteArray name = path.isEmpty() ? QByteArray(":memory:") : path.toUtf8();
     // Only the simulator's one thread uses the connection: without SQLite's
     // own mutex every column read of a 100,000-row list costs no lock.
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr)
+    if (sqlite3_open_v2(name.constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
@@ -151,7 +152,8 @@ bool SimDatabase::removeRecord(const TableRegistry::Table &table, const QVariant
         from += TableRegistry::ofKind(TableRegistry::Kind::Book);
     bool ok = true;
     for (const TableRegistry::Table *t : qAsConst(from))
-        ok = ok && exec("delete from \"" + t->name + "\" where \"" + t->keyColumn + "\" = ?", {key}, error) >= 0;
+        ok = ok
+            && exec("delete from \"" + t->name + "\" where \"" + t->keyColumn + "\" = ?", {key}, error) >= 0;
     execScript(ok ? "COMMIT" : "ROLLBACK", nullptr);
     return ok;
 }
@@ -159,7 +161,9 @@ bool SimDatabase::removeRecord(const TableRegistry::Table &table, const QVariant
 std::optional<SimDatabase::Terminal> SimDatabase::findTerminal(qint64 id)
 {
     for (const TableRegistry::Table *t : TableRegistry::ofKind(TableRegistry::Kind::Terminal)) {
-        SqlStatement st(m_db, "select type, status, name from \"" + t->name + "\" where \"" + t->keyColumn + "\" = ?");
+        SqlStatement st(m_db,
+                        "select type, status, name from \"" + t->name + "\" where \"" + t->keyColumn
+                            + "\" = ?");
         st.bind({id});
         if (st.step() == SQLITE_ROW)
             return Terminal{t, st.text(0), int(st.integer(1)), st.text(2)};

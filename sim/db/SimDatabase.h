@@ -44,7 +44,8 @@ public:
     // Deletes the rows of one record in one transaction; a terminal's books go with it.
     bool removeRecord(const TableRegistry::Table &table, const QVariant &key, QString *error);
 
-    struct Terminal {
+    struct Terminal
+    {
         const TableRegistry::Table *table = nullptr;
         QByteArray type;
         int status = 0;
@@ -57,7 +58,8 @@ private:
     // The last large list answer, served again while the database has not
     // changed: consoles ask for the same list over and over, and writing
     // 100,000 rows from SQLite costs far more than sending them.
-    struct KeptAnswer {
+    struct KeptAnswer
+    {
         QByteArray sql;
         JsonRows::Limits limits;
         long long changes = 0;

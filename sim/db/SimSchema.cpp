@@ -106,4 +106,4 @@ CREATE TABLE IF NOT EXISTS terminallog (
 )SQL";
 }
 
-} // namespace SimSchema
+}  // namespace SimSchema

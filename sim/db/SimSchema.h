@@ -7,4 +7,4 @@ namespace SimSchema {
 
 QByteArray createStatements();
 
-} // namespace SimSchema
+}  // namespace SimSchema

@@ -2,8 +2,7 @@
 
 #include <sqlite3.h>
 
-SqlStatement::SqlStatement(sqlite3 *db, const QByteArray &sql)
-    : m_db(db)
+SqlStatement::SqlStatement(sqlite3 *db, const QByteArray &sql) : m_db(db)
 {
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, &tail) != SQLITE_OK) {

@@ -60,4 +60,4 @@ const Table &named(const QByteArray &name)
     return *t;
 }
 
-} // namespace TableRegistry
+}  // namespace TableRegistry

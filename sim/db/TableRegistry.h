@@ -11,14 +11,15 @@ namespace TableRegistry {
 
 enum class Kind {
     Terminal,  // one row per terminal; terminal ids are unique across all of these tables
-    Book,      // rows owned by a terminal (the key is the owner's id), removed with it
-    Record,    // rows of their own, named by the key column
+    Book,  // rows owned by a terminal (the key is the owner's id), removed with it
+    Record,  // rows of their own, named by the key column
 };
 
-struct Table {
-    QByteArray name;        // SQLite table as the schema declares it ("Mic26")
-    QByteArray keyColumn;   // the column that selects a record's rows ("terminalId")
-    QByteArray subtype;     // Packet-Subtype of its change pushes ("mic26")
+struct Table
+{
+    QByteArray name;  // SQLite table as the schema declares it ("Mic26")
+    QByteArray keyColumn;  // the column that selects a record's rows ("terminalId")
+    QByteArray subtype;  // Packet-Subtype of its change pushes ("mic26")
     QByteArray deleteType;  // Packet-Type of its DELETE messages ("M26"); empty: never deleted by message
     Kind kind;
 };
@@ -30,4 +31,4 @@ const Table *find(const QByteArray &name);
 // A table the code itself names; an unregistered name is a programming error.
 const Table &named(const QByteArray &name);
 
-} // namespace TableRegistry
+}  // namespace TableRegistry

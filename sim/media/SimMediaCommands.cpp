@@ -16,8 +16,8 @@ QString field(const QJsonObject &o, const char *key)
 }
 
 // A file of the store named by a directory and an entry name.
-bool resolveEntry(const SimMediaStore &store, const QString &dir, const QString &name,
-                  bool fullDir, QString *abs)
+bool resolveEntry(const SimMediaStore &store, const QString &dir, const QString &name, bool fullDir,
+                  QString *abs)
 {
     if (!SimMediaStore::isPlainName(name))
         return false;
@@ -31,7 +31,7 @@ bool resolveEntry(const SimMediaStore &store, const QString &dir, const QString 
     return store.resolveFull(absDir + QLatin1Char('/') + name, abs);
 }
 
-} // namespace
+}  // namespace
 
 void SimMediaSession::getFileRoot(const QJsonObject &)
 {
@@ -45,8 +45,8 @@ void SimMediaSession::getFileList(const QJsonObject &req)
     QJsonObject o = reply("GetFileList");
     QString abs;
     bool ok = false;
-    const QJsonArray list = m_store.resolveFull(field(req, "DirName"), &abs)
-        ? m_store.list(abs, &ok) : QJsonArray();
+    const QJsonArray list =
+        m_store.resolveFull(field(req, "DirName"), &abs) ? m_store.list(abs, &ok) : QJsonArray();
     if (!ok) {
         answer(o, QStringLiteral("no such directory"));
         return;
@@ -101,7 +101,7 @@ void SimMediaSession::onUploadBytes()
     bytes.truncate(static_cast<int>(qMin<qint64>(bytes.size(), m_uploadLeft)));
     if (m_active.uploadStallAt >= 0 && m_uploadReceived + bytes.size() >= m_active.uploadStallAt) {
         bytes.truncate(static_cast<int>(qMax<qint64>(0, m_active.uploadStallAt - m_uploadReceived)));
-        m_uploadStalled = true; // reads nothing more and never answers
+        m_uploadStalled = true;  // reads nothing more and never answers
     }
     m_uploadReceived += bytes.size();
     if (!bytes.isEmpty() && m_upload->write(bytes) != bytes.size()) {
@@ -129,16 +129,15 @@ void SimMediaSession::deleteDir(const QJsonObject &req)
 {
     QString abs;
     const bool ok = m_store.resolveBelow(field(req, "DirName"), &abs) && abs != m_store.root()
-        && QFileInfo(abs).isDir() && !QFileInfo(abs).isSymLink()
-        && QDir(abs).removeRecursively();
+        && QFileInfo(abs).isDir() && !QFileInfo(abs).isSymLink() && QDir(abs).removeRecursively();
     answer(reply("DeleteDIR"), ok ? QString() : QStringLiteral("cannot delete"));
 }
 
 void SimMediaSession::creatDir(const QJsonObject &req)
 {
     QString abs;
-    const bool ok = m_store.resolveBelow(field(req, "DirName"), &abs) && abs != m_store.root()
-        && QDir().mkpath(abs);
+    const bool ok =
+        m_store.resolveBelow(field(req, "DirName"), &abs) && abs != m_store.root() && QDir().mkpath(abs);
     answer(reply("CreatDIR"), ok ? QString() : QStringLiteral("cannot create"));
 }
 
@@ -148,8 +147,8 @@ void SimMediaSession::renameFile(const QJsonObject &req)
     QString from;
     QString to;
     const bool ok = resolveEntry(m_store, dir, field(req, "OldFileName"), false, &from)
-        && resolveEntry(m_store, dir, field(req, "NewFileName"), false, &to)
-        && QFileInfo(from).isFile() && !QFileInfo::exists(to) && QFile::rename(from, to);
+        && resolveEntry(m_store, dir, field(req, "NewFileName"), false, &to) && QFileInfo(from).isFile()
+        && !QFileInfo::exists(to) && QFile::rename(from, to);
     answer(reply("RenameFile"), ok ? QString() : QStringLiteral("cannot rename"));
 }
 
@@ -159,7 +158,7 @@ void SimMediaSession::renameDir(const QJsonObject &req)
     QString to;
     const bool ok = m_store.resolveBelow(field(req, "OldDirName"), &from)
         && m_store.resolveBelow(field(req, "NewDirName"), &to) && from != m_store.root()
-        && to != m_store.root() && !to.startsWith(from + QLatin1Char('/'))
-        && QFileInfo(from).isDir() && !QFileInfo::exists(to) && QDir().rename(from, to);
+        && to != m_store.root() && !to.startsWith(from + QLatin1Char('/')) && QFileInfo(from).isDir()
+        && !QFileInfo::exists(to) && QDir().rename(from, to);
     answer(reply("RenameDIR"), ok ? QString() : QStringLiteral("cannot rename"));
 }

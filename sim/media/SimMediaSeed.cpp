@@ -30,7 +30,7 @@ void writeWavHeader(QDataStream &s, int sampleRate, qint32 dataBytes)
     s << dataBytes;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray wav(int sampleRate, int milliseconds, int frequency)
 {
@@ -91,9 +91,10 @@ bool encodeMp3(const QByteArray &wavBytes, const QString &target)
         return false;
     f.close();
     QProcess p;
-    p.start(lame, {QStringLiteral("--quiet"), QStringLiteral("-m"), QStringLiteral("m"), QStringLiteral("--cbr"),
-                   QStringLiteral("-b"), QStringLiteral("96"), QStringLiteral("--resample"), QStringLiteral("44.1"),
-                   source, target});
+    p.start(lame,
+            {QStringLiteral("--quiet"), QStringLiteral("-m"), QStringLiteral("m"), QStringLiteral("--cbr"),
+             QStringLiteral("-b"), QStringLiteral("96"), QStringLiteral("--resample"), QStringLiteral("44.1"),
+             source, target});
     if (!p.waitForFinished(20000)) {
         p.kill();
         p.waitForFinished(1000);
@@ -110,7 +111,7 @@ bool put(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-} // namespace
+}  // namespace
 
 bool populate(const QString &root)
 {
@@ -120,7 +121,12 @@ bool populate(const QString &root)
         ok = r.mkpath(QString::fromUtf8(dir)) && ok;
     // Real, playable music where the encoder is installed; silent frames
     // otherwise, so the store always has MP3 files to list and fetch.
-    const struct { const char *path; QList<int> notes; int noteMs; } tunes[] = {
+    const struct
+    {
+        const char *path;
+        QList<int> notes;
+        int noteMs;
+    } tunes[] = {
         {"背景音乐/晨曲.mp3", {523, 587, 659, 698, 784, 698, 659, 587, 523, 392, 523}, 350},
         {"铃声/上课铃.mp3", {784, 659, 784, 659, 784, 659}, 300},
         {"Announcements/welcome.mp3", {440, 554, 659, 880}, 400},
@@ -132,8 +138,7 @@ bool populate(const QString &root)
             ok = put(target, silentMp3(40)) && ok;
     }
     ok = put(r.filePath(QStringLiteral("背景音乐/安静.wav")), wav(8000, 300, 440)) && ok;
-    ok = put(r.filePath(QStringLiteral("Announcements/closing time.wav")), wav(8000, 200, 660))
-        && ok;
+    ok = put(r.filePath(QStringLiteral("Announcements/closing time.wav")), wav(8000, 200, 660)) && ok;
     ok = put(r.filePath(QStringLiteral("test tone.wav")), wav(8000, 250, 1000)) && ok;
     ok = put(r.filePath(QStringLiteral("media/talk_record_file/20240315_093000_1001_1002.wav")),
              wav(8000, 500, 350))
@@ -141,10 +146,12 @@ bool populate(const QString &root)
     // The recordings the sample talk log names (one of its rows names a
     // recording that is not here).
     int tone = 400;
-    for (const char *name : {"20261211_080000_101_1.wav", "20261211_081500_102_2.wav", "20261211_083000_201_101.wav"})
-        ok = put(r.filePath(QStringLiteral("media/talk_record_file/") + QLatin1String(name)), wav(8000, 700, tone += 60))
+    for (const char *name :
+         {"20261211_080000_101_1.wav", "20261211_081500_102_2.wav", "20261211_083000_201_101.wav"})
+        ok = put(r.filePath(QStringLiteral("media/talk_record_file/") + QLatin1String(name)),
+                 wav(8000, 700, tone += 60))
             && ok;
     return ok;
 }
 
-} // namespace SimMediaSeed
+}  // namespace SimMediaSeed

@@ -21,4 +21,4 @@ bool encodeMp3(const QByteArray &wavBytes, const QString &target);
 
 bool populate(const QString &root);
 
-} // namespace SimMediaSeed
+}  // namespace SimMediaSeed

@@ -23,7 +23,8 @@ public:
 
 QString SimMediaFaults::summary() const
 {
-    return QStringLiteral("noanswer=%1 split=%2/%3 stall=%4 close=%5 filelen=%6 nolist=%7 garbled=%8 upstall=%9")
+    return QStringLiteral(
+               "noanswer=%1 split=%2/%3 stall=%4 close=%5 filelen=%6 nolist=%7 garbled=%8 upstall=%9")
         .arg(noAnswer.isEmpty() ? QStringLiteral("off") : noAnswer)
         .arg(splitSize)
         .arg(splitDelayMs)
@@ -36,8 +37,7 @@ QString SimMediaFaults::summary() const
 }
 
 SimMediaService::SimMediaService(const QString &mediaRoot, QObject *parent)
-    : QObject(parent)
-    , d(std::make_unique<SimMediaServicePrivate>())
+    : QObject(parent), d(std::make_unique<SimMediaServicePrivate>())
 {
     QString root = mediaRoot;
     if (root.isEmpty()) {
@@ -105,7 +105,7 @@ bool isOff(const QStringList &args)
     return args.size() >= 2 && args.at(1) == QLatin1String("off");
 }
 
-} // namespace
+}  // namespace
 
 QString SimMediaService::control(const QStringList &args)
 {

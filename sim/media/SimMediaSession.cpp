@@ -22,14 +22,11 @@ QString field(const QJsonObject &o, const char *key)
     return o.value(QLatin1String(key)).toString();
 }
 
-} // namespace
+}  // namespace
 
 SimMediaSession::SimMediaSession(QTcpSocket *socket, const SimMediaStore &store,
                                  std::function<SimMediaFaults()> faults, QObject *parent)
-    : QObject(parent)
-    , m_socket(socket)
-    , m_store(store)
-    , m_faults(std::move(faults))
+    : QObject(parent), m_socket(socket), m_store(store), m_faults(std::move(faults))
 {
     m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::readyRead, this, &SimMediaSession::onReadyRead);
@@ -43,20 +40,20 @@ SimMediaSession::SimMediaSession(QTcpSocket *socket, const SimMediaStore &store,
 void SimMediaSession::onReadyRead()
 {
     if (m_uploadStalled)
-        return; // left unread: the client's bytes pile up until it gives up
+        return;  // left unread: the client's bytes pile up until it gives up
     if (m_upload) {
         onUploadBytes();
         return;
     }
     if (m_haveRequest) {
-        m_socket->readAll(); // one exchange per connection: anything more is ignored
+        m_socket->readAll();  // one exchange per connection: anything more is ignored
         return;
     }
     m_in += m_socket->read(kRequestCap + kTerminator.size() - m_in.size());
     const int end = m_in.indexOf(kTerminator);
     if (end < 0) {
         if (m_in.size() >= kRequestCap)
-            m_socket->abort(); // no request is this large; stop buffering
+            m_socket->abort();  // no request is this large; stop buffering
         return;
     }
     const QByteArray json = m_in.left(end);
@@ -114,7 +111,7 @@ void SimMediaSession::answer(QJsonObject obj, const QString &error)
 void SimMediaSession::sendDownload(const QJsonObject &header, const QString &absFile, qint64 size)
 {
     if (m_active.noAnswer == QLatin1String("*") || m_active.noAnswer == m_command)
-        return; // keep the connection open and silent until the client gives up
+        return;  // keep the connection open and silent until the client gives up
     if (m_active.closeAt >= 0 && m_command != QLatin1String("GetFile")) {
         m_socket->abort();
         return;
@@ -140,8 +137,7 @@ void SimMediaSession::pump()
 {
     m_pumpScheduled = false;
     const int split = m_active.splitSize;
-    while (m_socket->state() == QAbstractSocket::ConnectedState
-           && m_socket->bytesToWrite() < kBacklog) {
+    while (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() < kBacklog) {
         QByteArray piece;
         if (!m_out.isEmpty()) {
             piece = m_out.left(split > 0 ? split : m_out.size());
@@ -153,7 +149,7 @@ void SimMediaSession::pump()
             if (m_active.stallAt >= 0 && m_bodySent + n > m_active.stallAt) {
                 n = m_active.stallAt - m_bodySent;
                 if (n <= 0) {
-                    m_stalled = true; // silent from here on, connection kept open
+                    m_stalled = true;  // silent from here on, connection kept open
                     return;
                 }
             }
@@ -166,9 +162,10 @@ void SimMediaSession::pump()
             }
             piece = m_body->read(n);
             if (piece.size() < n && m_active.lengthSkew > 0)
-                piece += QByteArray(static_cast<int>(n - piece.size()), '\0'); // announced longer than the file
+                piece +=
+                    QByteArray(static_cast<int>(n - piece.size()), '\0');  // announced longer than the file
             if (piece.isEmpty()) {
-                m_socket->abort(); // the file shrank under us
+                m_socket->abort();  // the file shrank under us
                 return;
             }
             m_bodySent += piece.size();
@@ -188,6 +185,6 @@ void SimMediaSession::pump()
 
 void SimMediaSession::finish()
 {
-    m_stalled = true; // nothing more to send
+    m_stalled = true;  // nothing more to send
     m_socket->disconnectFromHost();
 }

@@ -25,8 +25,8 @@ public:
     static constexpr int kRequestCap = 64 * 1024;
     static constexpr qint64 kUploadCap = 1024LL * 1024 * 1024;
 
-    SimMediaSession(QTcpSocket *socket, const SimMediaStore &store,
-                    std::function<SimMediaFaults()> faults, QObject *parent);
+    SimMediaSession(QTcpSocket *socket, const SimMediaStore &store, std::function<SimMediaFaults()> faults,
+                    QObject *parent);
 
 signals:
     void requestReceived(QString command);
@@ -57,7 +57,7 @@ private:
     QTcpSocket *m_socket;
     const SimMediaStore &m_store;
     std::function<SimMediaFaults()> m_faults;
-    SimMediaFaults m_active; // faults as they were when the request came
+    SimMediaFaults m_active;  // faults as they were when the request came
     QByteArray m_in;
     bool m_haveRequest = false;
     QString m_command;

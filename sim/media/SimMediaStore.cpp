@@ -6,16 +6,12 @@
 #include <QJsonObject>
 #include <QStringList>
 
-SimMediaStore::SimMediaStore(const QString &root)
-    : m_root(QFileInfo(root).canonicalFilePath())
-{
-}
+SimMediaStore::SimMediaStore(const QString &root) : m_root(QFileInfo(root).canonicalFilePath()) { }
 
 bool SimMediaStore::isPlainName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 void SimMediaStore::mapDirectory(const QString &serverDir, const QString &localDir)
@@ -58,12 +54,11 @@ bool SimMediaStore::resolveIn(const QString &base, const QString &rel, QString *
     QStringList kept;
     for (const QString &part : rel.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String(".."))
-            return false; // refused outright rather than resolved
+            return false;  // refused outright rather than resolved
         if (part != QLatin1String("."))
             kept.append(part);
     }
-    const QString candidate =
-        kept.isEmpty() ? base : base + QLatin1Char('/') + kept.join(QLatin1Char('/'));
+    const QString candidate = kept.isEmpty() ? base : base + QLatin1Char('/') + kept.join(QLatin1Char('/'));
     if (!staysInside(base, candidate))
         return false;
     *abs = candidate;
@@ -95,13 +90,12 @@ QJsonArray SimMediaStore::list(const QString &absDir, bool *ok) const
         return out;
     // Sorted by name regardless of type, so files and directories arrive
     // interleaved as the real store sends them.
-    const QFileInfoList entries = QDir(absDir).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    const QFileInfoList entries =
+        QDir(absDir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo &e : entries) {
         QJsonObject o;
         o.insert(QStringLiteral("FileName"), serverPath(e.absoluteFilePath()));
-        o.insert(QStringLiteral("Size"),
-                 e.isDir() ? QStringLiteral("-1") : QString::number(e.size()));
+        o.insert(QStringLiteral("Size"), e.isDir() ? QStringLiteral("-1") : QString::number(e.size()));
         o.insert(QStringLiteral("CreatDate"),
                  e.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         out.append(o);

@@ -9,7 +9,7 @@
 class SimMediaStore
 {
 public:
-    explicit SimMediaStore(const QString &root); // root must exist
+    explicit SimMediaStore(const QString &root);  // root must exist
     QString root() const { return m_root; }
 
     // Serves the existing directory localDir under the absolute server path
@@ -33,11 +33,12 @@ private:
     static bool resolveIn(const QString &base, const QString &rel, QString *abs);
     static bool staysInside(const QString &base, const QString &abs);
 
-    struct Mapping {
-        QString serverDir; // without trailing "/"
+    struct Mapping
+    {
+        QString serverDir;  // without trailing "/"
         QString localDir;  // canonical
     };
 
-    QString m_root; // canonical, without trailing "/"
+    QString m_root;  // canonical, without trailing "/"
     QVector<Mapping> m_mappings;
 };

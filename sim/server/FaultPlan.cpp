@@ -24,7 +24,7 @@ QSet<QByteArray> names(const QStringList &words)
     return set;
 }
 
-} // namespace
+}  // namespace
 
 QString FaultPlan::apply(const QStringList &words)
 {
@@ -71,8 +71,9 @@ QString FaultPlan::describe() const
         l.sort();
         return l.isEmpty() ? QStringLiteral("-") : l.join(',');
     };
-    return QStringLiteral("refuse=%1 ignore=%2 delay=%3 chunk=%4 close-after=%5 malformed-next=%6 oversized-next=%7"
-                          " push-first=%8 bare-answer=%9 no-delete-push=%10")
+    return QStringLiteral(
+               "refuse=%1 ignore=%2 delay=%3 chunk=%4 close-after=%5 malformed-next=%6 oversized-next=%7"
+               " push-first=%8 bare-answer=%9 no-delete-push=%10")
         .arg(list(refuse), list(ignore))
         .arg(delayMs)
         .arg(chunkBytes)
@@ -96,8 +97,8 @@ bool FaultPlan::matches(const QSet<QByteArray> &set, const DbpMessage &request)
 QByteArray FaultPlan::malformedAnswer(int cseq)
 {
     const QByteArray body = "[{\"terminalId\":\"1\",\"name";
-    return "DBP/1.0 200 OK\r\nCSeq: " + QByteArray::number(cseq) + "\r\nContent-Length:"
-        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return "DBP/1.0 200 OK\r\nCSeq: " + QByteArray::number(cseq)
+        + "\r\nContent-Length:" + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 QByteArray FaultPlan::oversizedAnswer(int cseq)

@@ -14,8 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 
-SimServer::SimServer(SimDatabase &db, QObject *parent)
-    : QObject(parent), m_db(db)
+SimServer::SimServer(SimDatabase &db, QObject *parent) : QObject(parent), m_db(db)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &SimServer::onNewConnection);
 }
@@ -129,8 +128,8 @@ void SimServer::answer(SimSession *session, const DbpMessage &request, const Rep
     session->send(out, m_faults.delayMs, m_faults.chunkBytes);
 }
 
-SimServer::Reply SimServer::handle(SimSession *session, const DbpMessage &request, QVector<QByteArray> *pushes,
-                                   Followup *followup)
+SimServer::Reply SimServer::handle(SimSession *session, const DbpMessage &request,
+                                   QVector<QByteArray> *pushes, Followup *followup)
 {
     const int cseq = request.cseq();
     const QByteArray verb = request.verb();
@@ -143,8 +142,9 @@ SimServer::Reply SimServer::handle(SimSession *session, const DbpMessage &reques
     if (verb == "ONLINE")
         return {DbpWriter::answerOk(cseq)};
     if (verb == "GET" && request.header("Packet-Type") == "GetSystemTime") {
-        return {DbpWriter::answerOk(
-            cseq, "{\"SystemTime\":\"" + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + "\"}")};
+        return {DbpWriter::answerOk(cseq,
+                                    "{\"SystemTime\":\""
+                                        + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + "\"}")};
     }
     if (!session->loggedIn())
         return {DbpWriter::answerFailed(cseq, "not logged in")};
@@ -193,7 +193,8 @@ SimServer::Reply SimServer::handleGet(const DbpMessage &request)
     return {DbpWriter::answerFailed(request.cseq(), "unsupported GET " + type)};
 }
 
-QByteArray SimServer::handleCommand(const DbpMessage &request, QVector<QByteArray> *pushes, Followup *followup)
+QByteArray SimServer::handleCommand(const DbpMessage &request, QVector<QByteArray> *pushes,
+                                    Followup *followup)
 {
     if (!CommandTable::knows(request.key()))
         return DbpWriter::answerFailed(request.cseq(), "unknown command " + request.key());

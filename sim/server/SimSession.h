@@ -48,7 +48,8 @@ private:
     void onReadyRead();
     void pump();
 
-    struct Outgoing {
+    struct Outgoing
+    {
         qint64 due;
         QByteArray bytes;
         int chunk;

@@ -19,7 +19,7 @@ bool parseLength(const QByteArray &text, qint64 *value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 FrameResult frameRequest(const QByteArray &buffer, const FrameLimits &limits)
 {

@@ -14,7 +14,7 @@ QByteArray answer(const char *line, int cseq, const QByteArray &body)
     return m;
 }
 
-} // namespace
+}  // namespace
 
 namespace DbpWriter {
 
@@ -25,8 +25,8 @@ QByteArray answerOk(int cseq, const QByteArray &body)
 
 QByteArray answerOkHeader(int cseq, qint64 length)
 {
-    return "DBP/1.0 200 OK\r\nCSeq: " + QByteArray::number(cseq) + "\r\nContent-Length:" + QByteArray::number(length)
-        + "\r\n\r\n";
+    return "DBP/1.0 200 OK\r\nCSeq: " + QByteArray::number(cseq)
+        + "\r\nContent-Length:" + QByteArray::number(length) + "\r\n\r\n";
 }
 
 QByteArray answerFailed(int cseq, const QByteArray &reason)
@@ -57,4 +57,4 @@ QByteArray deleteMessage(const QByteArray &familyKey, int id)
         + "\r\nContent-Length:0\r\n\r\n";
 }
 
-} // namespace DbpWriter
+}  // namespace DbpWriter

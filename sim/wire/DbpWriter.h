@@ -16,4 +16,4 @@ QByteArray notification(const QByteArray &packetType, const QByteArray &subtype,
 QByteArray sqlConfigChange(const QByteArray &subtype, const QByteArray &rows);
 QByteArray deleteMessage(const QByteArray &familyKey, int id);
 
-} // namespace DbpWriter
+}  // namespace DbpWriter

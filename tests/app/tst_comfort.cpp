@@ -10,10 +10,10 @@
 #include "screens/ScreenRegistry.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QHeaderView>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -63,7 +63,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-} // namespace
+}  // namespace
 
 // The main window's keyboard, remembered layout and status line.
 class TestComfort : public QObject
@@ -148,7 +148,8 @@ private slots:
         QTemporaryDir dir;
         const QString configPath = writeConfig(dir, "");
         const QRect place(60, 50, 900, 600);
-        writeFile(layoutPathIn(dir), "[MainWindow]\nGeometry=60,50,900,600\nMaximised=1\nScreen=regionButton\nCategory=2\n");
+        writeFile(layoutPathIn(dir),
+                  "[MainWindow]\nGeometry=60,50,900,600\nMaximised=1\nScreen=regionButton\nCategory=2\n");
         {
             // The window is maximised again; "restore" returns to the remembered place.
             InfoCenterMgr window(nullptr, 0, configPath);
@@ -168,15 +169,18 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("category");
         QTest::addColumn<bool>("maximised");
-        QTest::newRow("binary garbage") << QByteArray("\x00\xff\x13[Main\x00Window]\n=\n\xfe", 14) << 0 << true;
+        QTest::newRow("binary garbage")
+            << QByteArray("\x00\xff\x13[Main\x00Window]\n=\n\xfe", 14) << 0 << true;
         QTest::newRow("values of the wrong form")
-            << QByteArray("[MainWindow]\nGeometry=a,b,c,d\nMaximised=yes\nCategory=two\nScreen=nowhere\n") << 0 << true;
+            << QByteArray("[MainWindow]\nGeometry=a,b,c,d\nMaximised=yes\nCategory=two\nScreen=nowhere\n")
+            << 0 << true;
         QTest::newRow("out of range")
             << QByteArray("[MainWindow]\nGeometry=10,10,-5,300\nMaximised=7\nCategory=9\n") << 0 << true;
         QTest::newRow("off every screen")
             << QByteArray("[MainWindow]\nGeometry=90000,90000,800,600\nMaximised=0\n") << 0 << false;
         QTest::newRow("unknown keys and sections beside a good one")
-            << QByteArray("[Table.player]\nWidth0=80\n[MainWindow]\nFuture=1\nCategory=3\nno equals sign\n") << 3 << true;
+            << QByteArray("[Table.player]\nWidth0=80\n[MainWindow]\nFuture=1\nCategory=3\nno equals sign\n")
+            << 3 << true;
         QTest::newRow("entries before any section")
             << QByteArray("Category=4\n[MainWindow\nCategory=4\n") << 0 << true;
         QTest::newRow("screen of another category")
@@ -309,8 +313,8 @@ private slots:
                                    << QStringLiteral("服务器 10.0.0.5:8999  用户 值班员  已连接");
         QTest::newRow("lost") << int(ConsoleStatusLine::Connection::Lost)
                               << QStringLiteral("服务器 10.0.0.5:8999  用户 值班员  连接中断");
-        QTest::newRow("reconnecting") << int(ConsoleStatusLine::Connection::Reconnecting)
-                                      << QStringLiteral("连接中断，正在重新连接…");
+        QTest::newRow("reconnecting")
+            << int(ConsoleStatusLine::Connection::Reconnecting) << QStringLiteral("连接中断，正在重新连接…");
     }
     void statusLineConnection()
     {

@@ -25,14 +25,28 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("server 10.0.0.1") << "server" << "10.0.0.1" << "10.0.0.1";
-        QTest::newRow("server .255 refused") << "server" << "192.168.1.255" << "192.168.1.25";
-        QTest::newRow("server .254") << "server" << "192.168.1.254" << "192.168.1.254";
-        QTest::newRow("server letters") << "server" << "10.a" << "10.";
-        QTest::newRow("password blank") << "password" << "ab c" << "abc";
-        QTest::newRow("password punctuation") << "password" << "ab!c" << "abc";
+        QTest::newRow("server 10.0.0.1") << "server"
+                                         << "10.0.0.1"
+                                         << "10.0.0.1";
+        QTest::newRow("server .255 refused") << "server"
+                                             << "192.168.1.255"
+                                             << "192.168.1.25";
+        QTest::newRow("server .254") << "server"
+                                     << "192.168.1.254"
+                                     << "192.168.1.254";
+        QTest::newRow("server letters") << "server"
+                                        << "10.a"
+                                        << "10.";
+        QTest::newRow("password blank") << "password"
+                                        << "ab c"
+                                        << "abc";
+        QTest::newRow("password punctuation") << "password"
+                                              << "ab!c"
+                                              << "abc";
         QTest::newRow("password 21 characters") << "password" << QString(21, 'x') << QString(20, 'x');
-        QTest::newRow("port digits only") << "port" << "89a9" << "899";
+        QTest::newRow("port digits only") << "port"
+                                          << "89a9"
+                                          << "899";
     }
     void inputRules()
     {
@@ -43,7 +57,8 @@ private slots:
         OvManageCenter centre;
         LoginDialog dialog(centre, writeConfig(dir, ""), {});
         QLineEdit *edit = field == "server" ? dialog.serverEdit()
-                        : field == "password" ? dialog.passwordEdit() : dialog.portEdit();
+            : field == "password"           ? dialog.passwordEdit()
+                                            : dialog.portEdit();
         edit->clear();
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), kept);
@@ -86,10 +101,14 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("admin") << "admin" << "admin" << true;
-        QTest::newRow("chinese user name") << "值班员" << "888888" << true;
-        QTest::newRow("wrong password") << "admin" << "wrong1" << false;
-        QTest::newRow("unknown user") << "nobody" << "admin" << false;
+        QTest::newRow("admin") << "admin"
+                               << "admin" << true;
+        QTest::newRow("chinese user name") << "值班员"
+                                           << "888888" << true;
+        QTest::newRow("wrong password") << "admin"
+                                        << "wrong1" << false;
+        QTest::newRow("unknown user") << "nobody"
+                                      << "admin" << false;
     }
     void acceptedAndRefused()
     {

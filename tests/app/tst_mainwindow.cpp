@@ -39,7 +39,7 @@ bool isCurrent(const InfoCenterMgr &w, ScreenId id)
     return w.currentButton() == b && !b->isEnabled() && b->font().weight() == 75
         && w.pageArea()->currentWidget() == w.screen(id);
 }
-} // namespace
+}  // namespace
 
 class TestMainWindow : public QObject
 {
@@ -49,7 +49,8 @@ private slots:
 
     void navigation()
     {
-        registerPages({ScreenId::PlanTask, ScreenId::Player, ScreenId::Media, ScreenId::Region, ScreenId::UserLog});
+        registerPages(
+            {ScreenId::PlanTask, ScreenId::Player, ScreenId::Media, ScreenId::Region, ScreenId::UserLog});
         QTemporaryDir dir;
         InfoCenterMgr window(nullptr, 0, writeConfig(dir, ""));
         QCOMPARE(window.categoryList()->count(), 5);
@@ -92,7 +93,8 @@ private slots:
         auto *version = window.findChild<QLabel *>(QStringLiteral("versionLabel"));
         QVERIFY(version);
         QCOMPARE(version->text(), QStringLiteral("v3.8.1717"));
-        for (auto b : {FrameTitleBar::Minimise, FrameTitleBar::Maximise, FrameTitleBar::Restore, FrameTitleBar::Close})
+        for (auto b :
+             {FrameTitleBar::Minimise, FrameTitleBar::Maximise, FrameTitleBar::Restore, FrameTitleBar::Close})
             QCOMPARE(window.titleBar()->button(b)->size(), QSize(23, 25));
     }
 
@@ -113,7 +115,8 @@ private slots:
         QVERIFY(!window.isMaximisedLayout());
         QCOMPARE(window.size(), window.savedGeometry().size());
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(window.pos(), QPoint((desktop.width() - window.width()) / 2, (desktop.height() - window.height()) / 2));
+        QCOMPARE(window.pos(),
+                 QPoint((desktop.width() - window.width()) / 2, (desktop.height() - window.height()) / 2));
         QVERIFY(window.titleBar()->button(FrameTitleBar::Restore)->isHidden());
 
         window.titleBar()->button(FrameTitleBar::Maximise)->click();
@@ -154,9 +157,11 @@ private slots:
         QVERIFY(buttons.size() >= 10);
         for (QPushButton *b : buttons) {
             QVERIFY2(b->isVisible(), qPrintable(b->objectName()));
-            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName() + QStringLiteral(" clipped")));
+            QVERIFY2(b->width() >= b->sizeHint().width(),
+                     qPrintable(b->objectName() + QStringLiteral(" clipped")));
             const QRect onPage(b->mapTo(player, QPoint(0, 0)), b->size());
-            QVERIFY2(player->rect().contains(onPage), qPrintable(b->objectName() + QStringLiteral(" off the page")));
+            QVERIFY2(player->rect().contains(onPage),
+                     qPrintable(b->objectName() + QStringLiteral(" off the page")));
         }
         qApp->setStyleSheet(QString());
     }
@@ -171,8 +176,8 @@ private slots:
         const QPoint start = window.pos();
         QWidget *status = window.findChild<QWidget *>(QStringLiteral("mainStatusBar"));
         const QPoint at = status->mapToGlobal(QPoint(5, 5));
-        QMouseEvent press(QEvent::MouseButtonPress, status->mapFromGlobal(at), at, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, status->mapFromGlobal(at), at, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(status, &press);
         QVERIFY(window.dragger()->isDragging());
         QMouseEvent move(QEvent::MouseMove, window.mapFromGlobal(at + QPoint(-40, 25)), at + QPoint(-40, 25),
@@ -196,7 +201,8 @@ private slots:
         QFile file(config);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray raw = file.readAll();
-        QVERIFY2(raw.contains(QStringLiteral("南区 广播").toUtf8()), raw.constData());  // UTF-8, not escaped twice
+        QVERIFY2(raw.contains(QStringLiteral("南区 广播").toUtf8()),
+                 raw.constData());  // UTF-8, not escaped twice
         QVERIFY(raw.contains("secret"));  // the other keys stay
         // Nothing but the file itself is left in the directory.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});

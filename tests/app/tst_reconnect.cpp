@@ -46,7 +46,8 @@ class TestReconnect : public QObject
         bool start(quint16 port, const QString &config, const QByteArray &password = "admin")
         {
             LoginAttempt login(centre);
-            if (login.run(QStringLiteral("127.0.0.1"), port, "admin", password) != LoginAttempt::Result::Accepted)
+            if (login.run(QStringLiteral("127.0.0.1"), port, "admin", password)
+                != LoginAttempt::Result::Accepted)
                 return false;
             window = std::make_unique<InfoCenterMgr>(&centre, 0, config);
             reconnect = std::make_unique<SessionReconnect>(centre, *window);
@@ -108,7 +109,8 @@ private slots:
         int refetches = 0;
         ScreenRegistry &registry = ScreenRegistry::instance();
         registry.clear();
-        registry.registerScreen(ScreenId::Player, [&list](const ScreenContext &) { return new OvPlayerInfoForm(list); });
+        registry.registerScreen(ScreenId::Player,
+                                [&list](const ScreenContext &) { return new OvPlayerInfoForm(list); });
         registry.registerRefetch(ScreenId::Player, [&](QWidget *) {
             ++refetches;
             list.fetchList();
@@ -119,7 +121,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page->table()->model()->rowCount() > 0, 10000);
         const int rows = page->table()->model()->rowCount();
         QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("已连接")));
-        QVERIFY(console.window->statusLine()->connectionText().contains(QStringLiteral("127.0.0.1:%1").arg(port)));
+        QVERIFY(console.window->statusLine()->connectionText().contains(
+            QStringLiteral("127.0.0.1:%1").arg(port)));
 
         // Every connection text the status line shows from now on.
         QStringList seen;

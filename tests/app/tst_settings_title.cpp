@@ -30,7 +30,8 @@ void TestSettingsTitle::serverTitleAtOnceAndSavedTitleEverywhere()
 {
     SimProcess sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
-    QCOMPARE(sim.command("sql update parameter set value = '东区 广播' where name = 'System_Name'"), QString("ok 1"));
+    QCOMPARE(sim.command("sql update parameter set value = '东区 广播' where name = 'System_Name'"),
+             QString("ok 1"));
     OvManageCenter centre;
     ViewRegistry::create(&centre);
     centre.setServerAddress(QStringLiteral("127.0.0.1"), sim.dbpPort());

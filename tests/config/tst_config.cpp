@@ -21,7 +21,7 @@ void writeFile(const QString &path, const QByteArray &text)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text);
 }
-} // namespace
+}  // namespace
 
 class TestConfig : public QObject
 {
@@ -52,15 +52,17 @@ void TestConfig::commandLine_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<bool>("present");
     QTest::addColumn<QString>("value");
-    const QStringList full{"console", "-serverip", "10.0.0.1", "-user", "admin", "-password", "pw", "-max", "0"};
+    const QStringList full{"console",   "-serverip", "10.0.0.1", "-user", "admin",
+                           "-password", "pw",        "-max",     "0"};
     QTest::newRow("value") << full << "-serverip" << true << "10.0.0.1";
     QTest::newRow("max zero") << full << "-max" << true << "0";
     QTest::newRow("absent") << QStringList{"console"} << "-user" << false << "";
     QTest::newRow("followed by option gives empty")
         << QStringList{"console", "-serverip", "-user", "a"} << "-serverip" << true << "";
-    QTest::newRow("last argument gives empty") << QStringList{"console", "-password"} << "-password" << true << "";
-    QTest::newRow("exact and case-sensitive") << QStringList{"console", "-User", "a", "-user2", "b"} << "-user"
-                                              << false << "";
+    QTest::newRow("last argument gives empty")
+        << QStringList{"console", "-password"} << "-password" << true << "";
+    QTest::newRow("exact and case-sensitive")
+        << QStringList{"console", "-User", "a", "-user2", "b"} << "-user" << false << "";
     QTest::newRow("first occurrence decides")
         << QStringList{"console", "-user", "a", "-user", "b"} << "-user" << true << "a";
 }
@@ -86,14 +88,16 @@ void TestConfig::iniReading_data()
                            "Title=Campus PA\n[Other]\nUser=x\n";
     QTest::newRow("blanks around =") << ini << QByteArray("Setting") << QByteArray("ServerIp") << true
                                      << QByteArray("192.168.1.10");
-    QTest::newRow("tab indented, trailing blanks") << ini << QByteArray("Setting") << QByteArray("User") << true
-                                                   << QByteArray("admin");
-    QTest::newRow("value ends at blank") << ini << QByteArray("Setting") << QByteArray("Title") << true
-                                         << QByteArray("Campus");
-    QTest::newRow("other section") << ini << QByteArray("Other") << QByteArray("User") << true << QByteArray("x");
-    QTest::newRow("case-sensitive key") << ini << QByteArray("Setting") << QByteArray("user") << false
-                                        << QByteArray();
-    QTest::newRow("missing section") << ini << QByteArray("None") << QByteArray("User") << false << QByteArray();
+    QTest::newRow("tab indented, trailing blanks")
+        << ini << QByteArray("Setting") << QByteArray("User") << true << QByteArray("admin");
+    QTest::newRow("value ends at blank")
+        << ini << QByteArray("Setting") << QByteArray("Title") << true << QByteArray("Campus");
+    QTest::newRow("other section") << ini << QByteArray("Other") << QByteArray("User") << true
+                                   << QByteArray("x");
+    QTest::newRow("case-sensitive key")
+        << ini << QByteArray("Setting") << QByteArray("user") << false << QByteArray();
+    QTest::newRow("missing section") << ini << QByteArray("None") << QByteArray("User") << false
+                                     << QByteArray();
 }
 
 void TestConfig::iniReading()
@@ -115,8 +119,9 @@ void TestConfig::iniWritesBackWhatItCannotParse()
     store.setValue("Setting", "ServerIp", "10.0.0.2");
     store.setValue("Setting", "ServerPort", 8999);
     store.setValue("New", "Key", "v");
-    QCOMPARE(store.text(), QByteArray("; installation console\n[Setting]\nTitle=Campus PA Centre\nServerIp=10.0.0.2\n"
-                                      "ServerPort=8999\n\n[New]\nKey=v\n\n"));
+    QCOMPARE(store.text(),
+             QByteArray("; installation console\n[Setting]\nTitle=Campus PA Centre\nServerIp=10.0.0.2\n"
+                        "ServerPort=8999\n\n[New]\nKey=v\n\n"));
 }
 
 void TestConfig::iniReadsTheSameAfterWritingBack_data()
@@ -154,8 +159,10 @@ void TestConfig::startupPorts_data()
     QTest::addColumn<int>("mySql");
     QTest::addColumn<int>("record");
     QTest::newRow("no file") << QByteArray() << 8666 << 8906;
-    QTest::newRow("zero keeps default") << QByteArray("[Setting]\nMySqlPort=0\nRecordDownPort=9100\n") << 8666 << 9100;
-    QTest::newRow("both set") << QByteArray("[Setting]\nMySqlPort=3306\nRecordDownPort=8907\n") << 3306 << 8907;
+    QTest::newRow("zero keeps default")
+        << QByteArray("[Setting]\nMySqlPort=0\nRecordDownPort=9100\n") << 8666 << 9100;
+    QTest::newRow("both set") << QByteArray("[Setting]\nMySqlPort=3306\nRecordDownPort=8907\n") << 3306
+                              << 8907;
 }
 
 void TestConfig::startupPorts()
@@ -182,14 +189,15 @@ void TestConfig::loginSaveRule_data()
     QTest::newRow("changed address rewrites, keeps old Passwd")
         << stored << QByteArray("10.0.0.2") << 9000 << QByteArray("admin") << true
         << QByteArray("[Setting]\nServerIp=10.0.0.2\nServerPort=9000\nUser=admin\nPasswd=secret\n\n");
-    QTest::newRow("changed user rewrites") << stored << QByteArray("10.0.0.1") << 8999 << QByteArray("op") << true
-                                           << QByteArray("[Setting]\nServerIp=10.0.0.1\nServerPort=8999\nUser=op\n"
-                                                         "Passwd=secret\n\n");
-    QTest::newRow("changed port alone does not") << stored << QByteArray("10.0.0.1") << 1 << QByteArray("admin")
-                                                 << false << stored;
-    QTest::newRow("no stored keys: store only") << QByteArray("[Setting]\nTitle=x\n") << QByteArray("10.0.0.3")
-                                                << 8999 << QByteArray("admin") << false
-                                                << QByteArray("[Setting]\nTitle=x\n");
+    QTest::newRow("changed user rewrites")
+        << stored << QByteArray("10.0.0.1") << 8999 << QByteArray("op") << true
+        << QByteArray("[Setting]\nServerIp=10.0.0.1\nServerPort=8999\nUser=op\n"
+                      "Passwd=secret\n\n");
+    QTest::newRow("changed port alone does not")
+        << stored << QByteArray("10.0.0.1") << 1 << QByteArray("admin") << false << stored;
+    QTest::newRow("no stored keys: store only")
+        << QByteArray("[Setting]\nTitle=x\n") << QByteArray("10.0.0.3") << 8999 << QByteArray("admin")
+        << false << QByteArray("[Setting]\nTitle=x\n");
 }
 
 void TestConfig::loginSaveRule()
@@ -230,15 +238,16 @@ void TestConfig::wholeValues_data()
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("token");  // what the login keys' reading gives
-    QTest::newRow("title with blanks") << QByteArray("Title") << QStringLiteral("南区 广播 中心")
-                                       << QStringLiteral("南区").toUtf8();
-    QTest::newRow("media path with blanks") << QByteArray("MediaLastFilePath")
-                                            << QStringLiteral("/home/值班员/My Music/早操 音乐.mp3")
-                                            << QStringLiteral("/home/值班员/My").toUtf8();
+    QTest::newRow("title with blanks")
+        << QByteArray("Title") << QStringLiteral("南区 广播 中心") << QStringLiteral("南区").toUtf8();
+    QTest::newRow("media path with blanks")
+        << QByteArray("MediaLastFilePath") << QStringLiteral("/home/值班员/My Music/早操 音乐.mp3")
+        << QStringLiteral("/home/值班员/My").toUtf8();
     QTest::newRow("log path with backslashes and a tab")
         << QByteArray("LogLastFilePath") << QStringLiteral("D:\\日志 备份\\a\tb; c,d=e.xls")
         << QStringLiteral("D:\\日志").toUtf8();
-    QTest::newRow("no blank") << QByteArray("Title") << QStringLiteral("管理中心") << QStringLiteral("管理中心").toUtf8();
+    QTest::newRow("no blank") << QByteArray("Title") << QStringLiteral("管理中心")
+                              << QStringLiteral("管理中心").toUtf8();
 }
 
 void TestConfig::wholeValues()
@@ -291,10 +300,11 @@ void TestConfig::noStaleCopyIsWrittenBack()
         return true;
     }));
     QVERIFY(config.storeAndSave("admin", "pw", "10.0.0.2", 9000));
-    QCOMPARE(readFile(path), QStringLiteral("[Setting]\nServerIp=10.0.0.2\nServerPort=9000\nUser=admin\n"
-                                            "Passwd=secret\nTitle=北区 广播\nMediaLastFilePath=/srv/音乐 库\n"
-                                            "MySqlPort=3307\n\n")
-                                 .toUtf8());
+    QCOMPARE(readFile(path),
+             QStringLiteral("[Setting]\nServerIp=10.0.0.2\nServerPort=9000\nUser=admin\n"
+                            "Passwd=secret\nTitle=北区 广播\nMediaLastFilePath=/srv/音乐 库\n"
+                            "MySqlPort=3307\n\n")
+                 .toUtf8());
     // The rule compares with the file as it is now: the address stored
     // there is the new one, so saving it again does not rewrite.
     QVERIFY(!config.storeAndSave("admin", "pw", "10.0.0.2", 9001));
@@ -310,7 +320,8 @@ void TestConfig::concurrentWritersKeepEveryKey()
     constexpr int kEach = 40;
     const auto writer = [&path](const char *prefix) {
         for (int i = 0; i < kEach; ++i)
-            configfile::writeText(path, "Setting", prefix + QByteArray::number(i), QStringLiteral("v %1").arg(i));
+            configfile::writeText(path, "Setting", prefix + QByteArray::number(i),
+                                  QStringLiteral("v %1").arg(i));
     };
     std::thread a(writer, "A");
     std::thread b(writer, "B");
@@ -319,7 +330,8 @@ void TestConfig::concurrentWritersKeepEveryKey()
     for (int i = 0; i < kEach; ++i) {
         for (const char *prefix : {"A", "B"}) {
             const QByteArray key = prefix + QByteArray::number(i);
-            QCOMPARE(configfile::text(path, "Setting", key).value_or("<missing>"), QStringLiteral("v %1").arg(i));
+            QCOMPARE(configfile::text(path, "Setting", key).value_or("<missing>"),
+                     QStringLiteral("v %1").arg(i));
         }
     }
 }

@@ -8,10 +8,10 @@
 #include "logs/OvMySqlConn.h"
 #include "logs/OvMySqlResult.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -28,9 +28,10 @@ QJsonArray readCsv(const QString &path, QString *error)
 {
     QProcess p;
     p.start(QStringLiteral("python3"),
-            {"-c", "import csv,json,sys\n"
-                   "with open(sys.argv[1], newline='', encoding='gbk') as f:\n"
-                   "    json.dump(list(csv.reader(f)), sys.stdout)\n",
+            {"-c",
+             "import csv,json,sys\n"
+             "with open(sys.argv[1], newline='', encoding='gbk') as f:\n"
+             "    json.dump(list(csv.reader(f)), sys.stdout)\n",
              path});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         *error = QString::fromUtf8(p.readAllStandardError());
@@ -57,7 +58,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 qint64 keyStepsSoFar(OvMySqlConn &conn)
 {
     OvMySqlResult r;
-    if (conn.execute("show session status where variable_name in ('Handler_read_next', 'Handler_read_prev')", r)
+    if (conn.execute("show session status where variable_name in ('Handler_read_next', 'Handler_read_prev')",
+                     r)
         < 0)
         return -1;
     qint64 steps = 0;
@@ -73,7 +75,7 @@ quint16 closedPort()
     return probe.serverPort();
 }
 
-} // namespace
+}  // namespace
 
 class TestLogDatabase : public QObject
 {
@@ -127,12 +129,13 @@ int TestLogDatabase::runExport(LogExportThread &thread)
     int result = -100;
     bool done = false;
     QObject receiver;
-    connect(&thread, &LogExportThread::finish_signal, &receiver,
-            [&](int value) {
-                result = value;
-                done = true;
-            },
-            Qt::QueuedConnection);
+    connect(
+        &thread, &LogExportThread::finish_signal, &receiver,
+        [&](int value) {
+            result = value;
+            done = true;
+        },
+        Qt::QueuedConnection);
     thread.start();
     QDeadlineTimer deadline(120000);
     while (!done && !deadline.hasExpired())
@@ -155,11 +158,15 @@ void TestLogDatabase::accountFromConfig_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::newRow("nothing set") << QByteArray("[Setting]\n") << 8666 << "root" << "wkfj";
-    QTest::newRow("port 0 keeps 8666") << QByteArray("[Setting]\nMySqlPort=0\n") << 8666 << "root" << "wkfj";
-    QTest::newRow("port set") << QByteArray("[Setting]\nMySqlPort=3307\n") << 3307 << "root" << "wkfj";
-    QTest::newRow("account override") << QByteArray("[Setting]\nLogDbUser=reader\nLogDbPasswd=s3cret\n") << 8666
-                                      << "reader" << "s3cret";
+    QTest::newRow("nothing set") << QByteArray("[Setting]\n") << 8666 << "root"
+                                 << "wkfj";
+    QTest::newRow("port 0 keeps 8666") << QByteArray("[Setting]\nMySqlPort=0\n") << 8666 << "root"
+                                       << "wkfj";
+    QTest::newRow("port set") << QByteArray("[Setting]\nMySqlPort=3307\n") << 3307 << "root"
+                              << "wkfj";
+    QTest::newRow("account override")
+        << QByteArray("[Setting]\nLogDbUser=reader\nLogDbPasswd=s3cret\n") << 8666 << "reader"
+        << "s3cret";
 }
 
 void TestLogDatabase::accountFromConfig()
@@ -280,7 +287,7 @@ void TestLogDatabase::resultCells()
     QCOMPARE(r.columnNames().at(1), QByteArray("calledId"));
     QVERIFY(r.get(0, 1));
     QCOMPARE(**r.get(0, 1), QByteArray("10"));
-    QVERIFY(!r.get(1, 1)); // NULL
+    QVERIFY(!r.get(1, 1));  // NULL
     QVERIFY(!r.get(2, 0));
     QVERIFY(!r.get(0, 2));
     QVERIFY(!r.get(-1, 0));
@@ -349,9 +356,10 @@ void TestLogDatabase::exportOfAGrowingLog()
             if (inserted)
                 return;
             inserted = true;
-            m_db->sql("insert into talklog_bak (begin_time,end_time,callerId,calledId,callerName,calledName,type,"
-                      "source_name,recordfile) select begin_time,end_time,callerId,calledId,callerName,calledName,"
-                      "type,source_name,recordfile from talklog_bak where id <= 150");
+            m_db->sql(
+                "insert into talklog_bak (begin_time,end_time,callerId,calledId,callerName,calledName,type,"
+                "source_name,recordfile) select begin_time,end_time,callerId,calledId,callerName,calledName,"
+                "type,source_name,recordfile from talklog_bak where id <= 150");
         },
         Qt::DirectConnection);
     QCOMPARE(runExport(thread), int(LogExportThread::Done));
@@ -361,7 +369,7 @@ void TestLogDatabase::exportOfAGrowingLog()
     QVERIFY2(!rows.isEmpty(), qPrintable(error));
     QCOMPARE(rows.size(), 301);
     QCOMPARE(rows.at(300).toArray().at(0).toString(), QString("300"));
-    QCOMPARE(rows.at(300).toArray().at(4).toString(), QString("Alice")); // id 1
+    QCOMPARE(rows.at(300).toArray().at(4).toString(), QString("Alice"));  // id 1
     QCOMPARE(m_db->sql("select count(*) from talklog_bak").contains("450"), true);
 }
 
@@ -370,11 +378,12 @@ void TestLogDatabase::exportOfAGrowingLog()
 void TestLogDatabase::exportAcrossSeveralReads()
 {
     const int rows = 2 * LogExportThread::kReadRows + 321;
-    QVERIFY(!m_db->sql(QStringLiteral("delete from userlog where id > 250; insert into userlog (id,name,ip,date,"
-                                      "content) select seq, 'op', '10.0.0.1', 1765440000 + seq, seq from "
-                                      "seq_251_to_%1")
-                           .arg(rows))
-                 .isNull());
+    QVERIFY(
+        !m_db->sql(QStringLiteral("delete from userlog where id > 250; insert into userlog (id,name,ip,date,"
+                                  "content) select seq, 'op', '10.0.0.1', 1765440000 + seq, seq from "
+                                  "seq_251_to_%1")
+                       .arg(rows))
+             .isNull());
     const QString target = m_dir.filePath("ov_user_log_reads.csv");
     LogExportThread thread(target, {"序号", "Date", "User Name", "IP", "Content"}, logdb::User, account());
     QSignalSpy progress(&thread, &LogExportThread::update_signal);
@@ -406,9 +415,9 @@ void TestLogDatabase::exportAcrossSeveralReads()
 // (from the newest row, the oldest, or the shown page) plus the page.
 void TestLogDatabase::pageAtAnyNumber_data()
 {
-    QTest::addColumn<int>("shownPage"); // 0: nothing shown (a failed read)
+    QTest::addColumn<int>("shownPage");  // 0: nothing shown (a failed read)
     QTest::addColumn<int>("target");
-    QTest::addColumn<int>("walk");      // the shortest way, in rows
+    QTest::addColumn<int>("walk");  // the shortest way, in rows
     // 1,234 rows: 13 pages, the last of 34 rows.
     QTest::newRow("first") << 0 << 1 << 0;
     QTest::newRow("first from the middle") << 7 << 1 << 0;
@@ -430,11 +439,12 @@ void TestLogDatabase::pageAtAnyNumber()
     QFETCH(int, target);
     QFETCH(int, walk);
     const int count = 1234;
-    QVERIFY(!m_db->sql(QStringLiteral("delete from userlog where id > 250; insert into userlog (id,name,ip,date,"
-                                      "content) select seq, 'op', '10.0.0.1', 1765440000 + seq, seq from "
-                                      "seq_251_to_%1")
-                           .arg(count))
-                 .isNull());
+    QVERIFY(
+        !m_db->sql(QStringLiteral("delete from userlog where id > 250; insert into userlog (id,name,ip,date,"
+                                  "content) select seq, 'op', '10.0.0.1', 1765440000 + seq, seq from "
+                                  "seq_251_to_%1")
+                       .arg(count))
+             .isNull());
     OvMySqlConn conn;
     QCOMPARE(conn.connect(account()), 0);
     std::vector<OvLogRow> shown;
@@ -521,7 +531,9 @@ void TestLogDatabase::secondAccount()
                        "grant select on talkbacklog.* to 'reader'@'127.0.0.1'")
                  .isNull());
     const QString path = m_dir.filePath("config.ini");
-    writeFile(path, "[Setting]\nMySqlPort=" + QByteArray::number(m_db->port()) + "\nLogDbUser=reader\n"
+    writeFile(path,
+              "[Setting]\nMySqlPort=" + QByteArray::number(m_db->port())
+                  + "\nLogDbUser=reader\n"
                     "LogDbPasswd=Le5er\n");
     LogDbAccount a = LogDbAccount::fromConfig(path);
     a.host = QStringLiteral("127.0.0.1");
@@ -545,18 +557,21 @@ void TestLogDatabase::secondAccount()
 void TestLogDatabase::exportFailuresLeaveTheTarget_data()
 {
     QTest::addColumn<QString>("target");  // below the test's directory unless absolute
-    QTest::addColumn<bool>("earlier");     // an earlier export is there
+    QTest::addColumn<bool>("earlier");  // an earlier export is there
     QTest::addColumn<bool>("serverThere");
     QTest::addColumn<int>("finish");
     QTest::newRow("no log server") << "old.csv" << true << false << int(LogExportThread::DatabaseFailed);
-    QTest::newRow("directory missing") << "missing/dir/x.csv" << false << true << int(LogExportThread::FileFailed);
+    QTest::newRow("directory missing")
+        << "missing/dir/x.csv" << false << true << int(LogExportThread::FileFailed);
     QTest::newRow("target is a directory") << "adir" << false << true << int(LogExportThread::FileFailed);
     // The tests may run as root, who writes any file and directory that
     // permissions alone protect: these targets refuse root as well.
-    QTest::newRow("path below a file") << "plain.csv/x.csv" << false << true << int(LogExportThread::FileFailed);
-    QTest::newRow("read-only file (/proc)") << "/proc/version" << false << true << int(LogExportThread::FileFailed);
-    QTest::newRow("read-only directory (/proc)") << "/proc/ov_terminal_log.csv" << false << true
-                                                 << int(LogExportThread::FileFailed);
+    QTest::newRow("path below a file")
+        << "plain.csv/x.csv" << false << true << int(LogExportThread::FileFailed);
+    QTest::newRow("read-only file (/proc)")
+        << "/proc/version" << false << true << int(LogExportThread::FileFailed);
+    QTest::newRow("read-only directory (/proc)")
+        << "/proc/ov_terminal_log.csv" << false << true << int(LogExportThread::FileFailed);
 }
 
 void TestLogDatabase::exportFailuresLeaveTheTarget()
@@ -590,7 +605,9 @@ void TestLogDatabase::cancelledExportLeavesTheTarget()
     const QString path = m_dir.filePath("cancelled.csv");
     writeFile(path, "earlier export\r\n");
     LogExportThread thread(path, {"序号"}, logdb::Term, account());
-    connect(&thread, &LogExportThread::update_signal, &thread, [&](long) { thread.cancel(); }, Qt::DirectConnection);
+    connect(
+        &thread, &LogExportThread::update_signal, &thread, [&](long) { thread.cancel(); },
+        Qt::DirectConnection);
     QCOMPARE(runExport(thread), int(LogExportThread::Cancelled));
     QCOMPARE(fileBytes(path), QByteArray("earlier export\r\n"));
     QCOMPARE(QDir(m_dir.path()).entryList({"cancelled.csv*"}, QDir::Files), QStringList{"cancelled.csv"});
@@ -598,7 +615,7 @@ void TestLogDatabase::cancelledExportLeavesTheTarget()
 
 void TestLogDatabase::emptyLog_data()
 {
-    QTest::addColumn<QByteArray>("earlier"); // empty: no file before
+    QTest::addColumn<QByteArray>("earlier");  // empty: no file before
     QTest::newRow("no earlier file") << QByteArray();
     QTest::newRow("earlier file kept") << QByteArray("earlier export\r\n");
 }
@@ -616,7 +633,8 @@ void TestLogDatabase::emptyLog()
     QCOMPARE(QFile::exists(path), !earlier.isEmpty());
     if (!earlier.isEmpty())
         QCOMPARE(fileBytes(path), earlier);
-    QCOMPARE(QDir(m_dir.path()).entryList({"ov_terminal_log.csv*"}, QDir::Files).size(), earlier.isEmpty() ? 0 : 1);
+    QCOMPARE(QDir(m_dir.path()).entryList({"ov_terminal_log.csv*"}, QDir::Files).size(),
+             earlier.isEmpty() ? 0 : 1);
     OvMySqlConn conn;
     QCOMPARE(conn.connect(account()), 0);
     QCOMPARE(logdb::readCount(conn, logdb::Term), 0);
@@ -627,9 +645,10 @@ void TestLogDatabase::emptyLog()
 void TestLogDatabase::databaseStoppedWithRowsUnread()
 {
     const int rows = 5000;
-    QVERIFY(!m_db->sql(QStringLiteral("insert into talklog_bak (id,begin_time,end_time,callerId,calledId,callerName,"
-                                      "calledName,type,source_name,recordfile) select 1000 + seq, 1765440000, "
-                                      "1765440030, 101, 1, 'a', 'b', '1', 'c', '' from seq_1_to_%1")
+    QVERIFY(!m_db->sql(QStringLiteral(
+                           "insert into talklog_bak (id,begin_time,end_time,callerId,calledId,callerName,"
+                           "calledName,type,source_name,recordfile) select 1000 + seq, 1765440000, "
+                           "1765440030, 101, 1, 'a', 'b', '1', 'c', '' from seq_1_to_%1")
                            .arg(rows))
                  .isNull());
     OvMySqlConn conn;
@@ -640,13 +659,14 @@ void TestLogDatabase::databaseStoppedWithRowsUnread()
     writeFile(path, "earlier export\r\n");
     LogExportThread thread(path, {"序号"}, logdb::Talk, account());
     QList<long> steps;
-    connect(&thread, &LogExportThread::update_signal, &thread,
-            [&](long percent) {
-                steps << percent;
-                if (steps.size() == 1)
-                    m_db->stop();
-            },
-            Qt::DirectConnection);
+    connect(
+        &thread, &LogExportThread::update_signal, &thread,
+        [&](long percent) {
+            steps << percent;
+            if (steps.size() == 1)
+                m_db->stop();
+        },
+        Qt::DirectConnection);
     QCOMPARE(runExport(thread), int(LogExportThread::DatabaseFailed));
     // Stopped at the first page of 100: the pages of the first read were
     // written, the rows of the later reads never arrived.

@@ -129,7 +129,7 @@ void TestLogDbp::userAndTerminalLogs()
     QTRY_COMPARE(m_logs->termLogs().front().id, 100);
     const std::vector<OvLogRow> rows = m_logs->termLogs();
     QCOMPARE(rows[91].id, 9);
-    QCOMPARE(rows[91].type, QString()); // NULL over DBP is an empty text
+    QCOMPARE(rows[91].type, QString());  // NULL over DBP is an empty text
     QCOMPARE(rows[91].terminalId, 10);
 }
 
@@ -138,7 +138,8 @@ void TestLogDbp::logServerParameter()
     QString host;
     QCOMPARE(m_logs->requestLogServer(&host), 8666);
     QCOMPARE(host, QString("127.0.0.1"));
-    QCOMPARE(m_site.sim->command("sql delete from parameter where name = 'Talk_Log_Server'"), QString("ok 1"));
+    QCOMPARE(m_site.sim->command("sql delete from parameter where name = 'Talk_Log_Server'"),
+             QString("ok 1"));
     QCOMPARE(m_logs->requestLogServer(&host), 0);
     QCOMPARE(host, QString());
 }

@@ -41,16 +41,21 @@ void TestLogTexts::dbpQueryTexts_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<QByteArray>("sql");
     QTest::newRow("user count") << 0 << 0 << QByteArray("select count(*) from userlog;");
-    QTest::newRow("user page 3") << 1 << 200 << QByteArray("select * from userlog order by id DESC limit 200, 100 ");
+    QTest::newRow("user page 3") << 1 << 200
+                                 << QByteArray("select * from userlog order by id DESC limit 200, 100 ");
     QTest::newRow("talk count") << 2 << 0 << QByteArray("select count(*) from talklog;");
-    QTest::newRow("talk page") << 3 << 100 << QByteArray("select * from talklog order by id DESC limit 100, 100");
+    QTest::newRow("talk page") << 3 << 100
+                               << QByteArray("select * from talklog order by id DESC limit 100, 100");
     QTest::newRow("term count") << 4 << 0 << QByteArray("select count(*) from terminallog;");
-    QTest::newRow("term page") << 5 << 0 << QByteArray("select * from terminallog order by id DESC limit 0, 100");
+    QTest::newRow("term page") << 5 << 0
+                               << QByteArray("select * from terminallog order by id DESC limit 0, 100");
     QTest::newRow("record count") << 6 << 0 << QByteArray("select count(*) from talklog;");
-    QTest::newRow("record page") << 7 << 300 << QByteArray("select * from talklog order by id DESC limit 300, 100");
-    QTest::newRow("kind 8 is kind 1") << 8 << 0 << QByteArray("select * from userlog order by id DESC limit 0, 100 ");
-    QTest::newRow("kind -1 is kind 1") << -1 << 100
-                                       << QByteArray("select * from userlog order by id DESC limit 100, 100 ");
+    QTest::newRow("record page") << 7 << 300
+                                 << QByteArray("select * from talklog order by id DESC limit 300, 100");
+    QTest::newRow("kind 8 is kind 1")
+        << 8 << 0 << QByteArray("select * from userlog order by id DESC limit 0, 100 ");
+    QTest::newRow("kind -1 is kind 1")
+        << -1 << 100 << QByteArray("select * from userlog order by id DESC limit 100, 100 ");
 }
 
 void TestLogTexts::dbpQueryTexts()
@@ -68,8 +73,9 @@ void TestLogTexts::dbpRequestCountsTheTrailingBlank()
              QByteArray("GET DBP/1.0\r\nCSeq: 9\r\nPacket-Type:SqlLog\r\nPacket-Subtype: SqlLog\r\n"
                         "Content-Length:54\r\n\r\nselect * from userlog order by id DESC limit 200, 100 "));
     QCOMPARE(manage.logServerQuery(4),
-             QByteArray("GET DBP/1.0\r\nCSeq: 4\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: TbLogServer\r\n"
-                        "Content-Length:58\r\n\r\nselect value from parameter where name = 'Talk_Log_Server'"));
+             QByteArray(
+                 "GET DBP/1.0\r\nCSeq: 4\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: TbLogServer\r\n"
+                 "Content-Length:58\r\n\r\nselect value from parameter where name = 'Talk_Log_Server'"));
 }
 
 void TestLogTexts::directQueryTexts_data()
@@ -80,40 +86,50 @@ void TestLogTexts::directQueryTexts_data()
     QTest::newRow("talk count") << countSql(Talk) << QByteArray("select count(*) from talklog_bak;");
     QTest::newRow("term count") << countSql(Term) << QByteArray("select count(*) from terminallog;");
     QTest::newRow("user count") << countSql(User) << QByteArray("select count(*) from userlog;");
-    QTest::newRow("talk page 1") << pageSql(Talk, 0)
-                                 << QByteArray("select id,begin_time,end_time,callerId,calledId,callerName,calledName,"
-                                               "type,source_name,recordfile from talklog_bak order by id desc "
-                                               "limit 0, 100;");
+    QTest::newRow("talk page 1")
+        << pageSql(Talk, 0)
+        << QByteArray("select id,begin_time,end_time,callerId,calledId,callerName,calledName,"
+                      "type,source_name,recordfile from talklog_bak order by id desc "
+                      "limit 0, 100;");
     QTest::newRow("term page 2") << pageSql(Term, 100)
-                                 << QByteArray("select id,date,terminalId,name,type,ip,action from terminallog "
-                                               "order by id desc limit 100, 100;");
+                                 << QByteArray(
+                                        "select id,date,terminalId,name,type,ip,action from terminallog "
+                                        "order by id desc limit 100, 100;");
     QTest::newRow("user page 2") << pageSql(User, 100)
                                  << QByteArray("select * from userlog order by id desc limit 100, 100");
-    QTest::newRow("talk older") << olderSql(Talk, 201)
-                                << QByteArray("select id,begin_time,end_time,callerId,calledId,callerName,calledName,"
-                                              "type,source_name,recordfile from talklog_bak where id < 201 order by "
-                                              "id desc limit 100;");
+    QTest::newRow("talk older")
+        << olderSql(Talk, 201)
+        << QByteArray("select id,begin_time,end_time,callerId,calledId,callerName,calledName,"
+                      "type,source_name,recordfile from talklog_bak where id < 201 order by "
+                      "id desc limit 100;");
     QTest::newRow("user newer") << newerSql(User, 100)
-                                << QByteArray("select * from userlog where id > 100 order by id asc limit 100;");
-    QTest::newRow("user newest") << newestSql(User) << QByteArray("select * from userlog order by id desc limit 100;");
+                                << QByteArray(
+                                       "select * from userlog where id > 100 order by id asc limit 100;");
+    QTest::newRow("user newest") << newestSql(User)
+                                 << QByteArray("select * from userlog order by id desc limit 100;");
     QTest::newRow("term oldest") << oldestSql(Term, 37)
-                                 << QByteArray("select id,date,terminalId,name,type,ip,action from terminallog "
-                                               "order by id asc limit 37;");
-    QTest::newRow("talk from an id") << fromSql(Talk, 5012)
-                                     << QByteArray("select id,begin_time,end_time,callerId,calledId,callerName,"
-                                                   "calledName,type,source_name,recordfile from talklog_bak where id "
-                                                   "<= 5012 order by id desc limit 100;");
+                                 << QByteArray(
+                                        "select id,date,terminalId,name,type,ip,action from terminallog "
+                                        "order by id asc limit 37;");
+    QTest::newRow("talk from an id")
+        << fromSql(Talk, 5012)
+        << QByteArray("select id,begin_time,end_time,callerId,calledId,callerName,"
+                      "calledName,type,source_name,recordfile from talklog_bak where id "
+                      "<= 5012 order by id desc limit 100;");
     QTest::newRow("id down from the newest") << idDownSql(Talk, std::nullopt, 499900)
                                              << QByteArray("select id from talklog_bak order by id desc "
                                                            "limit 499900, 1;");
-    QTest::newRow("id down from a page") << idDownSql(User, 700, 200)
-                                         << QByteArray("select id from userlog where id < 700 order by id desc "
-                                                       "limit 200, 1;");
-    QTest::newRow("id up from the oldest") << idUpSql(Term, std::nullopt, 0)
-                                           << QByteArray("select id from terminallog order by id asc limit 0, 1;");
-    QTest::newRow("id up from a page") << idUpSql(Talk, 42, 299)
-                                       << QByteArray("select id from talklog_bak where id > 42 order by id asc "
-                                                     "limit 299, 1;");
+    QTest::newRow("id down from a page")
+        << idDownSql(User, 700, 200)
+        << QByteArray("select id from userlog where id < 700 order by id desc "
+                      "limit 200, 1;");
+    QTest::newRow("id up from the oldest")
+        << idUpSql(Term, std::nullopt, 0)
+        << QByteArray("select id from terminallog order by id asc limit 0, 1;");
+    QTest::newRow("id up from a page")
+        << idUpSql(Talk, 42, 299)
+        << QByteArray("select id from talklog_bak where id > 42 order by id asc "
+                      "limit 299, 1;");
 }
 
 void TestLogTexts::directQueryTexts()
@@ -139,8 +155,8 @@ void TestLogTexts::pageReads_data()
     QTest::newRow("next to the last") << 10000 << 1000000 << 9999 << true << int(PageRead::Older);
     QTest::newRow("last page") << 10000 << 1000000 << 1 << true << int(PageRead::Oldest);
     QTest::newRow("last page of 1,000,001 rows") << 10001 << 1000001 << 1 << true << int(PageRead::Oldest);
-    QTest::newRow("previous to the last, nothing shown") << 10000 << 1000000 << 10001 << false
-                                                         << int(PageRead::Oldest);
+    QTest::newRow("previous to the last, nothing shown")
+        << 10000 << 1000000 << 10001 << false << int(PageRead::Oldest);
     QTest::newRow("next after a failed read") << 3 << 1000000 << 2 << false << int(PageRead::Jump);
     QTest::newRow("middle") << 5000 << 1000000 << 1 << true << int(PageRead::Jump);
     QTest::newRow("far back") << 7 << 1000000 << 9000 << true << int(PageRead::Jump);
@@ -159,11 +175,12 @@ void TestLogTexts::pageReads()
 void TestLogTexts::rowsOfEachLog()
 {
     std::vector<OvLogRow> rows;
-    QVERIFY(OvLogManage::parseRows(130,
-                                   R"([{"id":"7","begin_time":"100","end_time":"160","callerId":"101","calledId":"",)"
-                                   R"("callerName":"张三","calledName":"Alice","type":"0","source_name":"s",)"
-                                   R"("recordfile":"/r/a.wav"},{"id":"6"}])",
-                                   rows));
+    QVERIFY(OvLogManage::parseRows(
+        130,
+        R"([{"id":"7","begin_time":"100","end_time":"160","callerId":"101","calledId":"",)"
+        R"("callerName":"张三","calledName":"Alice","type":"0","source_name":"s",)"
+        R"("recordfile":"/r/a.wav"},{"id":"6"}])",
+        rows));
     QCOMPARE(rows.size(), size_t(2));
     QCOMPARE(rows[0].id, 7);
     QCOMPARE(rows[0].date, QString("100"));
@@ -176,14 +193,17 @@ void TestLogTexts::rowsOfEachLog()
     QCOMPARE(rows[0].recordFile, QString("/r/a.wav"));
     QCOMPARE(rows[1].callerName, QString());
 
-    QVERIFY(OvLogManage::parseRows(132, R"([{"id":"3","date":"9","terminalId":"12","name":"Gate","type":"2",)"
-                                        R"("ip":"10.0.0.1","action":"上线"}])",
+    QVERIFY(OvLogManage::parseRows(132,
+                                   R"([{"id":"3","date":"9","terminalId":"12","name":"Gate","type":"2",)"
+                                   R"("ip":"10.0.0.1","action":"上线"}])",
                                    rows));
     QCOMPARE(rows[0].terminalId, 12);
     QCOMPARE(rows[0].content, QString("上线"));
     QCOMPARE(rows[0].type, QString("2"));
-    QVERIFY(OvLogManage::parseRows(128, R"([{"id":"1","date":"5","content":"登录","ip":"1.2.3.4","name":"admin"}])",
-                                   rows));
+    QVERIFY(
+        OvLogManage::parseRows(128,
+                               R"([{"id":"1","date":"5","content":"登录","ip":"1.2.3.4","name":"admin"}])",
+                               rows));
     QCOMPARE(rows[0].name, QString("admin"));
     QCOMPARE(rows[0].content, QString("登录"));
 
@@ -325,8 +345,9 @@ void TestLogTexts::csvRowOfTalkLog()
     row.content = "c";
     LogCsv csv;
     QCOMPARE(csv.rowLine(logdb::Talk, 3, row),
-             QByteArray("\"3\",\"2026/12/11 08:05:09\",\"2026/12/11 08:06:00\",\"101\",\"Alice\",\"0\",\"Bob\","
-                        "\"UNKNOW\",\"c\",\r\n"));
+             QByteArray(
+                 "\"3\",\"2026/12/11 08:05:09\",\"2026/12/11 08:06:00\",\"101\",\"Alice\",\"0\",\"Bob\","
+                 "\"UNKNOW\",\"c\",\r\n"));
     QCOMPARE(csv.headerLine({"序号", "Date"}),
              "\"" + QTextCodec::codecForName("GBK")->fromUnicode("序号") + "\",\"Date\",\r\n");
 }
@@ -337,21 +358,34 @@ void TestLogTexts::recordingNames_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "/srv/media/talk_record_file/a.wav" << "a.wav";
-    QTest::newRow("no directory") << "b.wav" << "b.wav";
-    QTest::newRow("chinese") << "/r/录音 1.wav" << "录音 1.wav";
-    QTest::newRow("ends in slash") << "/r/x/" << "";
-    QTest::newRow("dot dot") << "/r/.." << "";
-    QTest::newRow("backslashes climbing keep the last part") << "/r/..\\..\\evil.wav" << "evil.wav";
-    QTest::newRow("windows recording path") << "D:\\TalkServerData\\record\\1.wav" << "1.wav";
-    QTest::newRow("dot dot after a backslash") << "/r/a\\.." << "";
-    QTest::newRow("ends in backslash") << "/r/a\\" << "";
-    QTest::newRow("drive") << "C:1.wav" << "";
-    QTest::newRow("stream") << "/r/a.wav:hidden" << "";
-    QTest::newRow("colon after a backslash") << "/r/x\\b:c.wav" << "";
+    QTest::newRow("plain") << "/srv/media/talk_record_file/a.wav"
+                           << "a.wav";
+    QTest::newRow("no directory") << "b.wav"
+                                  << "b.wav";
+    QTest::newRow("chinese") << "/r/录音 1.wav"
+                             << "录音 1.wav";
+    QTest::newRow("ends in slash") << "/r/x/"
+                                   << "";
+    QTest::newRow("dot dot") << "/r/.."
+                             << "";
+    QTest::newRow("backslashes climbing keep the last part") << "/r/..\\..\\evil.wav"
+                                                             << "evil.wav";
+    QTest::newRow("windows recording path") << "D:\\TalkServerData\\record\\1.wav"
+                                            << "1.wav";
+    QTest::newRow("dot dot after a backslash") << "/r/a\\.."
+                                               << "";
+    QTest::newRow("ends in backslash") << "/r/a\\"
+                                       << "";
+    QTest::newRow("drive") << "C:1.wav"
+                           << "";
+    QTest::newRow("stream") << "/r/a.wav:hidden"
+                            << "";
+    QTest::newRow("colon after a backslash") << "/r/x\\b:c.wav"
+                                             << "";
     QTest::newRow("control character") << QString("/r/a\nb.wav") << "";
     QTest::newRow("C1 control character") << QString("/r/a") + QChar(0x85) + QString("b.wav") << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestLogTexts::recordingNames()

@@ -49,7 +49,7 @@ QStringList names(const QList<OvMediaFile_t> &list)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // Stands in for the media screen's view: receives the listing pointer.
 class ListingView : public QObject
@@ -75,14 +75,12 @@ public:
     Relay(TcpSocketClient *worker, OvCFtpClient *client)
     {
         connect(worker, &TcpSocketClient::socketUpdateMedia, this, &Relay::socketUpdateMedia);
-        connect(worker, &TcpSocketClient::updateProgressIndicator, this,
-                &Relay::updateProgressIndicator);
+        connect(worker, &TcpSocketClient::updateProgressIndicator, this, &Relay::updateProgressIndicator);
         connect(worker, &TcpSocketClient::updateRecordDownloadMsgTip, this,
                 &Relay::updateRecordDownloadMsgTip);
         connect(worker, &TcpSocketClient::socketGetMediaPath, this, &Relay::socketGetMediaPath);
         connect(worker, &TcpSocketClient::ftpError, this, &Relay::ftpError);
-        connect(client, &OvCFtpClient::mediaListReady, this, &Relay::mediaListReady,
-                Qt::QueuedConnection);
+        connect(client, &OvCFtpClient::mediaListReady, this, &Relay::mediaListReady, Qt::QueuedConnection);
     }
 signals:
     void socketUpdateMedia();
@@ -184,8 +182,9 @@ void TestMediaChannel::rootAndListing()
     // The store sends entries sorted by byte order of the names, interleaved;
     // the console shows directories first, Chinese names in pinyin order.
     // (The Chinese collation puts Han names before Latin ones.)
-    QCOMPARE(names(list), QStringList({"D:背景音乐", "D:铃声", "D:Announcements", "D:media",
-                                       "F:广播通知.mp3", "F:test tone.wav"}));
+    QCOMPARE(names(list),
+             QStringList({"D:背景音乐", "D:铃声", "D:Announcements", "D:media", "F:广播通知.mp3",
+                          "F:test tone.wav"}));
     const OvMediaFile_t &file = list.at(5);
     QCOMPARE(file.fullName, path(QStringLiteral("test tone.wav")));
     QCOMPARE(file.path, m_root + QLatin1Char('/'));
@@ -211,14 +210,13 @@ void TestMediaChannel::downloads_data()
 {
     QTest::addColumn<QString>("below");
     QTest::addColumn<int>("size");
-    QTest::addColumn<QByteArray>("olderCopy"); // already on this PC; empty: none
+    QTest::addColumn<QByteArray>("olderCopy");  // already on this PC; empty: none
     QTest::newRow("media file, several pieces") << "Announcements/big.mp3" << 300000 << QByteArray();
     QTest::newRow("empty file") << "Announcements/empty.mp3" << 0 << QByteArray();
     QTest::newRow("recording") << "media/talk_record_file/r1.wav" << 5000 << QByteArray();
-    QTest::newRow("replaces an older copy") << "Announcements/big.mp3" << 300000
-                                            << pattern(400000, 11);
-    QTest::newRow("empty file replaces an older copy") << "Announcements/empty.mp3" << 0
-                                                       << QByteArray("older");
+    QTest::newRow("replaces an older copy") << "Announcements/big.mp3" << 300000 << pattern(400000, 11);
+    QTest::newRow("empty file replaces an older copy")
+        << "Announcements/empty.mp3" << 0 << QByteArray("older");
 }
 
 void TestMediaChannel::downloads()
@@ -273,7 +271,7 @@ void TestMediaChannel::uploadIsListedBehindIt()
     QCOMPARE(m_mgr->upload(local, target, 7), 0);
     QVERIFY(ready.wait(kWait));
     QCOMPARE(progress.last(), QVariantList({7, 20000, 0}));
-    QCOMPARE(progress.size(), 3); // 8,192 + 8,192 + the confirmed whole
+    QCOMPARE(progress.size(), 3);  // 8,192 + 8,192 + the confirmed whole
     const auto list = ready.at(0).at(0).value<QList<OvMediaFile_t>>();
     QVERIFY(names(list).contains(QStringLiteral("F:上传 文件.mp3")));
     QCOMPARE(readFile(target), content);
@@ -286,8 +284,7 @@ void TestMediaChannel::uploadsDoNotInterleave()
     QSignalSpy progress(m_relay.get(), &Relay::updateProgressIndicator);
     QCOMPARE(m_mgr->upload(localFile(QStringLiteral("a.mp3")), path(QStringLiteral("a.mp3")), 1), 0);
     QCOMPARE(m_mgr->upload(localFile(QStringLiteral("b.mp3")), path(QStringLiteral("b.mp3")), 2), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last() == QVariantList({2, 40000, 0}),
-                             kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last() == QVariantList({2, 40000, 0}), kWait);
     QList<int> ids;
     for (const QVariantList &s : progress)
         ids << s.at(0).toInt();
@@ -301,9 +298,7 @@ void TestMediaChannel::uploadsDoNotInterleave()
 void TestMediaChannel::uploadOfUnreadableFileIsRefused()
 {
     QSignalSpy progress(m_relay.get(), &Relay::updateProgressIndicator);
-    QCOMPARE(m_mgr->upload(localFile(QStringLiteral("gone.mp3")),
-                           path(QStringLiteral("gone.mp3")), 3),
-             0);
+    QCOMPARE(m_mgr->upload(localFile(QStringLiteral("gone.mp3")), path(QStringLiteral("gone.mp3")), 3), 0);
     QVERIFY(progress.wait(kWait));
     QCOMPARE(progress.last(), QVariantList({3, 0, -1}));
     QVERIFY(!QFile::exists(path(QStringLiteral("gone.mp3"))));
@@ -319,13 +314,14 @@ void TestMediaChannel::edits()
 
     QSignalSpy ready(m_relay.get(), &Relay::mediaListReady);
     QCOMPARE(m_mgr->rename(path(QStringLiteral("背景音乐/晨曲.mp3")),
-                           path(QStringLiteral("背景音乐/早晨.mp3")), false), 0);
-    QCOMPARE(m_mgr->rename(path(QStringLiteral("背景音乐/新目录")),
-                           path(QStringLiteral("背景音乐/改名目录")), true), 0);
-    QCOMPARE(m_mgr->rename(path(QStringLiteral("Announcements")), path(QStringLiteral("Notices")),
-                           true), 0);
+                           path(QStringLiteral("背景音乐/早晨.mp3")), false),
+             0);
+    QCOMPARE(m_mgr->rename(path(QStringLiteral("背景音乐/新目录")), path(QStringLiteral("背景音乐/改名目录")),
+                           true),
+             0);
+    QCOMPARE(m_mgr->rename(path(QStringLiteral("Announcements")), path(QStringLiteral("Notices")), true), 0);
     QCOMPARE(m_mgr->deleteFile(path(QStringLiteral("test tone.wav"))), 0);
-    QCOMPARE(m_mgr->listMedia(m_root), 0); // runs after all of the above
+    QCOMPARE(m_mgr->listMedia(m_root), 0);  // runs after all of the above
     QVERIFY(ready.wait(kWait));
     QVERIFY(errors.isEmpty());
     QVERIFY(QFile::exists(path(QStringLiteral("背景音乐/早晨.mp3"))));
@@ -367,8 +363,8 @@ void TestMediaChannel::noAnswer_data()
                                  << QVariantList({2, QStringLiteral("test tone.wav"), -1});
     QTest::newRow("delete dir") << "noanswer DeleteDIR" << int(DelDir)
                                 << QVariantList({3, QStringLiteral("铃声"), -1});
-    QTest::newRow("delete dir check") << "noanswer GetFileList" << int(DelDir)
-                                      << QVariantList({3, QStringLiteral("铃声"), -1});
+    QTest::newRow("delete dir check")
+        << "noanswer GetFileList" << int(DelDir) << QVariantList({3, QStringLiteral("铃声"), -1});
     QTest::newRow("make dir") << "noanswer CreatDIR" << int(MakeDir)
                               << QVariantList({6, QStringLiteral("新"), -1});
     QTest::newRow("rename dir") << "noanswer RenameDIR" << int(RenameDir)
@@ -387,11 +383,21 @@ void TestMediaChannel::noAnswer()
     QSignalSpy ready(m_relay.get(), &Relay::mediaListReady);
     int rc = -1;
     switch (op) {
-    case 0: rc = m_mgr->listMedia(path(QStringLiteral("背景音乐"))); break;
-    case 1: rc = m_mgr->deleteFile(path(QStringLiteral("test tone.wav"))); break;
-    case 2: rc = m_mgr->deleteDir(path(QStringLiteral("铃声"))); break;
-    case 3: rc = m_mgr->makeDir(path(QStringLiteral("新"))); break;
-    case 4: rc = m_mgr->rename(path(QStringLiteral("铃声")), path(QStringLiteral("x")), true); break;
+    case 0:
+        rc = m_mgr->listMedia(path(QStringLiteral("背景音乐")));
+        break;
+    case 1:
+        rc = m_mgr->deleteFile(path(QStringLiteral("test tone.wav")));
+        break;
+    case 2:
+        rc = m_mgr->deleteDir(path(QStringLiteral("铃声")));
+        break;
+    case 3:
+        rc = m_mgr->makeDir(path(QStringLiteral("新")));
+        break;
+    case 4:
+        rc = m_mgr->rename(path(QStringLiteral("铃声")), path(QStringLiteral("x")), true);
+        break;
     default:
         rc = m_mgr->rename(path(QStringLiteral("test tone.wav")), path(QStringLiteral("y.wav")), false);
     }
@@ -441,23 +447,26 @@ void TestMediaChannel::brokenDownloads_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("below");
     QTest::addColumn<QVariantList>("last");
-    QTest::addColumn<QByteArray>("operatorsCopy"); // already on this PC; empty: none
-    QTest::newRow("stall, media") << "stall 100000" << "big.mp3"
-                                  << QVariantList({9, 100000, -1}) << QByteArray();
-    QTest::newRow("close early, media") << "close 100000" << "big.mp3"
-                                        << QVariantList({9, 100000, -1}) << QByteArray();
-    QTest::newRow("stall, recording") << "stall 100000" << "media/talk_record_file/r.wav"
-                                      << QVariantList({QStringLiteral("r.wav"), 50, -1})
-                                      << QByteArray();
-    QTest::newRow("no header") << "noanswer GetFile" << "big.mp3" << QVariantList({9, 0, -1})
-                               << QByteArray();
+    QTest::addColumn<QByteArray>("operatorsCopy");  // already on this PC; empty: none
+    QTest::newRow("stall, media") << "stall 100000"
+                                  << "big.mp3" << QVariantList({9, 100000, -1}) << QByteArray();
+    QTest::newRow("close early, media") << "close 100000"
+                                        << "big.mp3" << QVariantList({9, 100000, -1}) << QByteArray();
+    QTest::newRow("stall, recording")
+        << "stall 100000"
+        << "media/talk_record_file/r.wav" << QVariantList({QStringLiteral("r.wav"), 50, -1}) << QByteArray();
+    QTest::newRow("no header") << "noanswer GetFile"
+                               << "big.mp3" << QVariantList({9, 0, -1}) << QByteArray();
     QTest::newRow("close early, operator's copy kept")
-        << "close 100000" << "big.mp3" << QVariantList({9, 100000, -1}) << pattern(5000, 6);
+        << "close 100000"
+        << "big.mp3" << QVariantList({9, 100000, -1}) << pattern(5000, 6);
     QTest::newRow("stall, operator's recording kept")
-        << "stall 100000" << "media/talk_record_file/r.wav"
-        << QVariantList({QStringLiteral("r.wav"), 50, -1}) << pattern(300, 7);
+        << "stall 100000"
+        << "media/talk_record_file/r.wav" << QVariantList({QStringLiteral("r.wav"), 50, -1})
+        << pattern(300, 7);
     QTest::newRow("no header, operator's copy kept")
-        << "noanswer GetFile" << "big.mp3" << QVariantList({9, 0, -1}) << pattern(10, 8);
+        << "noanswer GetFile"
+        << "big.mp3" << QVariantList({9, 0, -1}) << pattern(10, 8);
 }
 
 void TestMediaChannel::brokenDownloads()
@@ -489,10 +498,14 @@ void TestMediaChannel::recordingEndpoint_data()
     QTest::addColumn<QString>("mediaHost");
     QTest::addColumn<QString>("recordHost");
     QTest::addColumn<bool>("fromRecordHost");
-    QTest::newRow("separate host") << "127.0.0.1" << "localhost" << true;
-    QTest::newRow("127.0.0.1 means the media host") << "localhost" << "127.0.0.1" << false;
-    QTest::newRow("same as media host") << "localhost" << "localhost" << false;
-    QTest::newRow("none set") << "127.0.0.1" << "" << false;
+    QTest::newRow("separate host") << "127.0.0.1"
+                                   << "localhost" << true;
+    QTest::newRow("127.0.0.1 means the media host") << "localhost"
+                                                    << "127.0.0.1" << false;
+    QTest::newRow("same as media host") << "localhost"
+                                        << "localhost" << false;
+    QTest::newRow("none set") << "127.0.0.1"
+                              << "" << false;
 }
 
 void TestMediaChannel::recordingEndpoint()
@@ -502,8 +515,8 @@ void TestMediaChannel::recordingEndpoint()
     QFETCH(bool, fromRecordHost);
     m_worker->setServer(mediaHost, m_service->port());
     QTemporaryDir recordRoot;
-    const QString recording = QFileInfo(recordRoot.path()).canonicalFilePath()
-        + QStringLiteral("/media/talk_record_file/call.wav");
+    const QString recording =
+        QFileInfo(recordRoot.path()).canonicalFilePath() + QStringLiteral("/media/talk_record_file/call.wav");
     const QByteArray content = pattern(3000, 8);
     QVERIFY(writeFile(recording, content));
     MediaServiceThread recordService(recordRoot.path());

@@ -135,7 +135,7 @@ QString allControls()
     return s;
 }
 
-} // namespace
+}  // namespace
 
 void TestMediaProtocol::escapedValues_data()
 {
@@ -144,34 +144,41 @@ void TestMediaProtocol::escapedValues_data()
     // A quote that is not escaped ends the value and lets the rest of the
     // name add members of its own.
     const QString injecting = QStringLiteral("a\",\"DirName\":\"b");
-    QTest::newRow("quote, CreatDIR")
-        << MediaRequests::creatDir(injecting, 7)
-        << members({{"Command", "CreatDIR"}, {"DirName", injecting}, {"CSeq", "7"}});
+    QTest::newRow("quote, CreatDIR") << MediaRequests::creatDir(injecting, 7)
+                                     << members(
+                                            {{"Command", "CreatDIR"}, {"DirName", injecting}, {"CSeq", "7"}});
     QTest::newRow("quote, DeleteDIR")
         << MediaRequests::deleteDir(QStringLiteral("x\"y"), 6)
         << members({{"Command", "DeleteDIR"}, {"DirName", "x\"y"}, {"CSeq", "6"}});
     // A trailing backslash would escape the closing quote.
     QTest::newRow("backslash, GetFile")
         << MediaRequests::getFile(3, QStringLiteral("/srv/a\\b"), QStringLiteral("c\\"))
-        << members({{"Command", "GetFile"}, {"CSeq", "3"}, {"DirName", "/srv/a\\b"},
-                    {"FileName", "c\\"}});
+        << members({{"Command", "GetFile"}, {"CSeq", "3"}, {"DirName", "/srv/a\\b"}, {"FileName", "c\\"}});
     QTest::newRow("quote and backslash, PostFile")
         << MediaRequests::postFile(QStringLiteral("/srv/\"m\""), 4, QStringLiteral("s\\\".mp3"), 10)
-        << members({{"Command", "PostFile"}, {"DirName", "/srv/\"m\""}, {"CSeq", "4"},
-                    {"FileName", "s\\\".mp3"}, {"FileLen", "10"}});
+        << members({{"Command", "PostFile"},
+                    {"DirName", "/srv/\"m\""},
+                    {"CSeq", "4"},
+                    {"FileName", "s\\\".mp3"},
+                    {"FileLen", "10"}});
     QTest::newRow("control characters, RenameFile")
         << MediaRequests::renameFile(8, QStringLiteral("/sub"), QStringLiteral("o\x01.mp3"),
                                      QStringLiteral("n\n\t.mp3"))
-        << members({{"Command", "RenameFile"}, {"CSeq", "8"}, {"DirName", "/sub"},
-                    {"OldFileName", "o\x01.mp3"}, {"NewFileName", "n\n\t.mp3"}});
+        << members({{"Command", "RenameFile"},
+                    {"CSeq", "8"},
+                    {"DirName", "/sub"},
+                    {"OldFileName", "o\x01.mp3"},
+                    {"NewFileName", "n\n\t.mp3"}});
     QTest::newRow("quote, RenameDIR")
         << MediaRequests::renameDirectory(9, QStringLiteral("/o\"ld"), QStringLiteral("/n\\ew"))
-        << members({{"Command", "RenameDIR"}, {"CSeq", "9"}, {"DirName", ""},
-                    {"OldDirName", "/o\"ld"}, {"NewDirName", "/n\\ew"}});
+        << members({{"Command", "RenameDIR"},
+                    {"CSeq", "9"},
+                    {"DirName", ""},
+                    {"OldDirName", "/o\"ld"},
+                    {"NewDirName", "/n\\ew"}});
     QTest::newRow("unit separator, DelFile")
         << MediaRequests::delFile(QStringLiteral("/srv"), QStringLiteral("a\x1f\"b"), 5)
-        << members({{"Command", "DelFile"}, {"DirName", "/srv"}, {"FileName", "a\x1f\"b"},
-                    {"CSeq", "5"}});
+        << members({{"Command", "DelFile"}, {"DirName", "/srv"}, {"FileName", "a\x1f\"b"}, {"CSeq", "5"}});
     QTest::newRow("every control character, GetFileList")
         << MediaRequests::getFileList(QStringLiteral("/m/") + allControls() + QStringLiteral("背景"), 1)
         << members({{"Command", "GetFileList"},
@@ -216,14 +223,38 @@ void TestMediaProtocol::paths_data()
     QTest::addColumn<QString>("normalised");
     QTest::addColumn<QString>("dir");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "/srv/media/a.mp3" << "/srv/media/a.mp3" << "/srv/media" << "a.mp3";
-    QTest::newRow("doubled slashes") << "/srv//media///a" << "/srv/media/a" << "/srv//media//" << "a";
-    QTest::newRow("dot parts") << "/srv/./media/./a" << "/srv/media/a" << "/srv/./media/." << "a";
-    QTest::newRow("dot dot") << "/srv/media/x/../a" << "/srv/media/a" << "/srv/media/x/.." << "a";
-    QTest::newRow("dot dot above root") << "/../a" << "/a" << "/.." << "a";
-    QTest::newRow("trailing slash") << "/srv/media/" << "/srv/media" << "/srv/media" << "";
-    QTest::newRow("no slash") << "a.mp3" << "a.mp3" << "" << "a.mp3";
-    QTest::newRow("root only") << "/" << "/" << "" << "";
+    QTest::newRow("plain") << "/srv/media/a.mp3"
+                           << "/srv/media/a.mp3"
+                           << "/srv/media"
+                           << "a.mp3";
+    QTest::newRow("doubled slashes") << "/srv//media///a"
+                                     << "/srv/media/a"
+                                     << "/srv//media//"
+                                     << "a";
+    QTest::newRow("dot parts") << "/srv/./media/./a"
+                               << "/srv/media/a"
+                               << "/srv/./media/."
+                               << "a";
+    QTest::newRow("dot dot") << "/srv/media/x/../a"
+                             << "/srv/media/a"
+                             << "/srv/media/x/.."
+                             << "a";
+    QTest::newRow("dot dot above root") << "/../a"
+                                        << "/a"
+                                        << "/.."
+                                        << "a";
+    QTest::newRow("trailing slash") << "/srv/media/"
+                                    << "/srv/media"
+                                    << "/srv/media"
+                                    << "";
+    QTest::newRow("no slash") << "a.mp3"
+                              << "a.mp3"
+                              << ""
+                              << "a.mp3";
+    QTest::newRow("root only") << "/"
+                               << "/"
+                               << ""
+                               << "";
 }
 
 void TestMediaProtocol::paths()
@@ -243,15 +274,24 @@ void TestMediaProtocol::belowRoot_data()
     QTest::addColumn<QString>("root");
     QTest::addColumn<bool>("under");
     QTest::addColumn<QString>("below");
-    QTest::newRow("one level") << "/srv/media/新建" << "/srv/media" << true << "新建";
-    QTest::newRow("deeper") << "/srv/media/a/b" << "/srv/media" << true << "a/b";
-    QTest::newRow("root with slash") << "/srv/media/a" << "/srv/media/" << true << "a";
-    QTest::newRow("unnormalised path") << "/srv//media/./a/" << "/srv/media" << true << "a";
-    QTest::newRow("the root itself") << "/srv/media" << "/srv/media" << true << "";
-    QTest::newRow("sibling prefix") << "/srv/media2/a" << "/srv/media" << false << "";
-    QTest::newRow("escapes") << "/srv/media/../etc" << "/srv/media" << false << "";
-    QTest::newRow("no root yet") << "/srv/media/a" << "" << false << "";
-    QTest::newRow("filesystem root") << "/a/b" << "/" << true << "a/b";
+    QTest::newRow("one level") << "/srv/media/新建"
+                               << "/srv/media" << true << "新建";
+    QTest::newRow("deeper") << "/srv/media/a/b"
+                            << "/srv/media" << true << "a/b";
+    QTest::newRow("root with slash") << "/srv/media/a"
+                                     << "/srv/media/" << true << "a";
+    QTest::newRow("unnormalised path") << "/srv//media/./a/"
+                                       << "/srv/media" << true << "a";
+    QTest::newRow("the root itself") << "/srv/media"
+                                     << "/srv/media" << true << "";
+    QTest::newRow("sibling prefix") << "/srv/media2/a"
+                                    << "/srv/media" << false << "";
+    QTest::newRow("escapes") << "/srv/media/../etc"
+                             << "/srv/media" << false << "";
+    QTest::newRow("no root yet") << "/srv/media/a"
+                                 << "" << false << "";
+    QTest::newRow("filesystem root") << "/a/b"
+                                     << "/" << true << "a/b";
 }
 
 void TestMediaProtocol::belowRoot()
@@ -270,10 +310,18 @@ void TestMediaProtocol::renameDir_data()
     QTest::addColumn<QString>("newPath");
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("dir");
-    QTest::newRow("one level below root") << "/srv/media/n.mp3" << "/srv/media" << "";
-    QTest::newRow("sub-directory") << "/srv/media/a/b/n.mp3" << "/srv/media" << "/a/b";
-    QTest::newRow("root announced with slash") << "/srv/media/a/n" << "/srv/media/" << "/a";
-    QTest::newRow("no root") << "n.mp3" << "/srv/media" << "";
+    QTest::newRow("one level below root") << "/srv/media/n.mp3"
+                                          << "/srv/media"
+                                          << "";
+    QTest::newRow("sub-directory") << "/srv/media/a/b/n.mp3"
+                                   << "/srv/media"
+                                   << "/a/b";
+    QTest::newRow("root announced with slash") << "/srv/media/a/n"
+                                               << "/srv/media/"
+                                               << "/a";
+    QTest::newRow("no root") << "n.mp3"
+                             << "/srv/media"
+                             << "";
 }
 
 void TestMediaProtocol::renameDir()
@@ -305,28 +353,48 @@ void TestMediaProtocol::recordingPaths()
 void TestMediaProtocol::localNames_data()
 {
     QTest::addColumn<QString>("fromServer");
-    QTest::addColumn<QString>("local"); // empty: refused
-    QTest::newRow("plain name") << "晨曲.mp3" << "晨曲.mp3";
-    QTest::newRow("blanks and dots kept") << " a b..mp3 " << " a b..mp3 ";
-    QTest::newRow("server path") << "/srv/media/背景音乐/晨曲.mp3" << "晨曲.mp3";
-    QTest::newRow("windows path") << "D:\\TalkServerData\\record\\1.wav" << "1.wav";
-    QTest::newRow("mixed separators, backslash last") << "a/b\\c.mp3" << "c.mp3";
-    QTest::newRow("mixed separators, slash last") << "a\\b/c.mp3" << "c.mp3";
-    QTest::newRow("climbing path keeps its last part") << "../../etc/passwd" << "passwd";
-    QTest::newRow("three dots are a name") << "..." << "...";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("trailing slash") << "/srv/media/" << "";
-    QTest::newRow("trailing backslash") << "a\\" << "";
-    QTest::newRow("dot") << "." << "";
-    QTest::newRow("dot dot") << ".." << "";
-    QTest::newRow("dot dot after a path") << "/srv/.." << "";
-    QTest::newRow("dot dot after a backslash") << "a\\.." << "";
-    QTest::newRow("drive") << "C:evil.mp3" << "";
-    QTest::newRow("stream") << "a.mp3:hidden" << "";
+    QTest::addColumn<QString>("local");  // empty: refused
+    QTest::newRow("plain name") << "晨曲.mp3"
+                                << "晨曲.mp3";
+    QTest::newRow("blanks and dots kept") << " a b..mp3 "
+                                          << " a b..mp3 ";
+    QTest::newRow("server path") << "/srv/media/背景音乐/晨曲.mp3"
+                                 << "晨曲.mp3";
+    QTest::newRow("windows path") << "D:\\TalkServerData\\record\\1.wav"
+                                  << "1.wav";
+    QTest::newRow("mixed separators, backslash last") << "a/b\\c.mp3"
+                                                      << "c.mp3";
+    QTest::newRow("mixed separators, slash last") << "a\\b/c.mp3"
+                                                  << "c.mp3";
+    QTest::newRow("climbing path keeps its last part") << "../../etc/passwd"
+                                                       << "passwd";
+    QTest::newRow("three dots are a name") << "..."
+                                           << "...";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("trailing slash") << "/srv/media/"
+                                    << "";
+    QTest::newRow("trailing backslash") << "a\\"
+                                        << "";
+    QTest::newRow("dot") << "."
+                         << "";
+    QTest::newRow("dot dot") << ".."
+                             << "";
+    QTest::newRow("dot dot after a path") << "/srv/.."
+                                          << "";
+    QTest::newRow("dot dot after a backslash") << "a\\.."
+                                               << "";
+    QTest::newRow("drive") << "C:evil.mp3"
+                           << "";
+    QTest::newRow("stream") << "a.mp3:hidden"
+                            << "";
     QTest::newRow("nul") << QStringLiteral("a") + QChar(0) + QStringLiteral(".mp3") << "";
-    QTest::newRow("newline") << "a\n.mp3" << "";
-    QTest::newRow("unit separator") << "a\x1f.mp3" << "";
-    QTest::newRow("delete character") << "a\x7f.mp3" << "";
+    QTest::newRow("newline") << "a\n.mp3"
+                             << "";
+    QTest::newRow("unit separator") << "a\x1f.mp3"
+                                    << "";
+    QTest::newRow("delete character") << "a\x7f.mp3"
+                                      << "";
 }
 
 void TestMediaProtocol::localNames()
@@ -359,15 +427,14 @@ void TestMediaProtocol::headerCap()
     int size = 0;
     const QByteArray big(100, 'x');
     QCOMPARE(MediaAnswer::findHeader(big, 100, &size), MediaAnswer::Frame::TooLarge);
-    QCOMPARE(MediaAnswer::findHeader(big.left(96) + "\r\n\r\n", 100, &size),
-             MediaAnswer::Frame::Complete);
+    QCOMPARE(MediaAnswer::findHeader(big.left(96) + "\r\n\r\n", 100, &size), MediaAnswer::Frame::Complete);
     QCOMPARE(MediaAnswer::findHeader(big + "\r\n\r\n", 100, &size), MediaAnswer::Frame::TooLarge);
 }
 
 void TestMediaProtocol::fieldsAreStringsOnly()
 {
-    const auto obj = MediaAnswer::parseObject(
-        R"({"FileLen":"1234","Size":-1,"CSeq":7,"Bad":"12x","Root":"/r"})");
+    const auto obj =
+        MediaAnswer::parseObject(R"({"FileLen":"1234","Size":-1,"CSeq":7,"Bad":"12x","Root":"/r"})");
     QVERIFY(obj);
     QCOMPARE(MediaAnswer::number(*obj, "FileLen"), 1234);
     QCOMPARE(MediaAnswer::number(*obj, "Size"), 0);
@@ -384,11 +451,14 @@ void TestMediaProtocol::answerObjects_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("read");
-    QTest::newRow("listing") << QByteArray(R"({"Command": "GetFileList", "FileList": [{"Size": "-1"}, 1, []]})") << true;
+    QTest::newRow("listing") << QByteArray(
+        R"({"Command": "GetFileList", "FileList": [{"Size": "-1"}, 1, []]})")
+                             << true;
     QTest::newRow("blanks around") << QByteArray(" \r\n{\"a\" : \"b\"}\t ") << true;
     QTest::newRow("repeated member") << QByteArray(R"({"a":"1","a":"2"})") << true;
     QTest::newRow("error inside a nested list")
-        << QByteArray(R"({"FileList":[{"CreatDate":"1"},{"x":"2"},1,"x",[]],"FileList":[{"S":"-1"},1,[)") << false;
+        << QByteArray(R"({"FileList":[{"CreatDate":"1"},{"x":"2"},1,"x",[]],"FileList":[{"S":"-1"},1,[)")
+        << false;
     QTest::newRow("control byte in a nested name") << QByteArray("{\"L\":[{\"Fi\r\n\":\"\"}]}") << false;
     QTest::newRow("zero byte after the object") << QByteArray("{\"a\":\"b\"}\0{", 11) << false;
     QTest::newRow("trailing comma") << QByteArray(R"({"a":["b",]})") << false;
@@ -417,8 +487,8 @@ void TestMediaProtocol::entryFields()
     QCOMPARE(e.size, QStringLiteral("2048"));
     QCOMPARE(e.createDate, QStringLiteral("2024-01-02 03:04:05"));
 
-    const OvMediaFile_t dir = MediaListing::entryFromJson(
-        *MediaAnswer::parseObject(R"({"FileName":"/srv/media/d","Size":"-1"})"));
+    const OvMediaFile_t dir =
+        MediaListing::entryFromJson(*MediaAnswer::parseObject(R"({"FileName":"/srv/media/d","Size":"-1"})"));
     QVERIFY(dir.isDir);
     QCOMPARE(dir.createDate, QString());
     // Without "Size" an entry is a file; "-1" has to match exactly.
@@ -449,7 +519,7 @@ QStringList describe(const QList<OvMediaFile_t> &list)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 void TestMediaProtocol::listingOrder()
 {
@@ -465,8 +535,8 @@ void TestMediaProtocol::listingOrder()
         entry(QStringLiteral("same"), true, QStringLiteral("7")),
     };
     QCOMPARE(describe(MediaListing::ordered(arrival)),
-             QStringList({"D:adir@6", "D:same@7", "D:same@4", "D:zdir@2", "F:a.mp3@3", "F:b.mp3@1",
-                          "F:b.mp3@5"}));
+             QStringList(
+                 {"D:adir@6", "D:same@7", "D:same@4", "D:zdir@2", "F:a.mp3@3", "F:b.mp3@1", "F:b.mp3@5"}));
 }
 
 void TestMediaProtocol::listingWithoutArraySkipsNonObjects()
@@ -475,9 +545,9 @@ void TestMediaProtocol::listingWithoutArraySkipsNonObjects()
     QVERIFY(!MediaListing::fromAnswer(*MediaAnswer::parseObject(R"({"Command":"x"})"), &list));
     QVERIFY(!MediaListing::fromAnswer(*MediaAnswer::parseObject(R"({"FileList":{}})"), &list));
     QCOMPARE(list.size(), 1);
-    QVERIFY(MediaListing::fromAnswer(
-        *MediaAnswer::parseObject(R"({"FileList":[1,"x",{"FileName":"/r/a","Size":"-1"},[]]})"),
-        &list));
+    QVERIFY(MediaListing::fromAnswer(*MediaAnswer::parseObject(
+                                         R"({"FileList":[1,"x",{"FileName":"/r/a","Size":"-1"},[]]})"),
+                                     &list));
     QCOMPARE(describe(list), QStringList({"D:a@"}));
 }
 

@@ -35,11 +35,16 @@ void TestMediaTranscode::targetNames_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
-    QTest::newRow("wav") << "/home/op/x.wav" << "./temp_mp3/x.mp3";
-    QTest::newRow("mp3") << "/home/op/x.mp3" << "./temp_mp3/x.mp3";
-    QTest::newRow("upper-case WAV") << "/home/op/x.WAV" << "./temp_mp3/x.WAV";
-    QTest::newRow("wav inside name") << "/a/b.wav.bak" << "./temp_mp3/b.wav.bak";
-    QTest::newRow("blanks and Chinese") << "/a b/广播 通知.wav" << "./temp_mp3/广播 通知.mp3";
+    QTest::newRow("wav") << "/home/op/x.wav"
+                         << "./temp_mp3/x.mp3";
+    QTest::newRow("mp3") << "/home/op/x.mp3"
+                         << "./temp_mp3/x.mp3";
+    QTest::newRow("upper-case WAV") << "/home/op/x.WAV"
+                                    << "./temp_mp3/x.WAV";
+    QTest::newRow("wav inside name") << "/a/b.wav.bak"
+                                     << "./temp_mp3/b.wav.bak";
+    QTest::newRow("blanks and Chinese") << "/a b/广播 通知.wav"
+                                        << "./temp_mp3/广播 通知.mp3";
 }
 
 void TestMediaTranscode::targetNames()
@@ -82,8 +87,8 @@ void TestMediaTranscode::encodesWithLame()
     const QByteArray bytes = mp3.readAll();
     // Find the first frame header past any ID3 tag: MPEG-1 layer III,
     // 96 kbit/s (index 7), 44.1 kHz (index 0), mono (mode 3).
-    int at = bytes.startsWith("ID3") ? 10 + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14
-                                             | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f))
+    int at = bytes.startsWith("ID3") ? 10
+            + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f))
                                      : 0;
     while (at + 4 <= bytes.size()
            && !(static_cast<uchar>(bytes[at]) == 0xFF && (static_cast<uchar>(bytes[at + 1]) & 0xE0) == 0xE0))
@@ -92,7 +97,7 @@ void TestMediaTranscode::encodesWithLame()
     const uchar b1 = static_cast<uchar>(bytes[at + 1]);
     const uchar b2 = static_cast<uchar>(bytes[at + 2]);
     const uchar b3 = static_cast<uchar>(bytes[at + 3]);
-    QCOMPARE(b1 & 0x1E, 0x1A); // MPEG-1, layer III
+    QCOMPARE(b1 & 0x1E, 0x1A);  // MPEG-1, layer III
     QCOMPARE(b2 >> 4, 7);
     QCOMPARE((b2 >> 2) & 3, 0);
     QCOMPARE(b3 >> 6, 3);
@@ -191,9 +196,9 @@ void TestMediaTranscode::tempDirectoryIsEmptied()
     QFile(dir + QStringLiteral(".hidden")).open(QIODevice::WriteOnly);
     QVERIFY(QFile::link(base.path(), dir + QStringLiteral("link")));
     QVERIFY(TempMp3Directory::prepare(dir));
-    QVERIFY(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .isEmpty());
-    QVERIFY(QFile::exists(outside)); // the link was removed, not followed
+    QVERIFY(
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    QVERIFY(QFile::exists(outside));  // the link was removed, not followed
 }
 
 void TestMediaTranscode::noteFileFormat()
@@ -221,7 +226,7 @@ void TestMediaTranscode::noteFileFormat()
     QCOMPARE(buf, first);
     QCOMPARE(note.read(buf.data(), 688), 0);
     QCOMPARE(buf, second);
-    QCOMPARE(note.read(buf.data(), 688), -1); // no further "classb:"
+    QCOMPARE(note.read(buf.data(), 688), -1);  // no further "classb:"
 }
 
 void TestMediaTranscode::noteFileRefusals()
@@ -230,9 +235,9 @@ void TestMediaTranscode::noteFileRefusals()
     const QByteArray name = dir.filePath(QStringLiteral("note")).toLocal8Bit();
     OvFileNote note(name.constData());
     char buf[4] = {};
-    QCOMPARE(note.write("x", 1), -1); // not open
+    QCOMPARE(note.write("x", 1), -1);  // not open
     QCOMPARE(note.read(buf, 4), -1);
-    QCOMPARE(note.open("rb"), -1);    // does not exist yet
+    QCOMPARE(note.open("rb"), -1);  // does not exist yet
     QCOMPARE(note.open("w+b"), 0);
     QCOMPARE(note.write(nullptr, 1), -1);
     QCOMPARE(note.read(nullptr, 1), -1);

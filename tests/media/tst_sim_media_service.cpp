@@ -77,7 +77,7 @@ QByteArray TestSimMediaService::exchange(const QByteArray &request, bool hangUp)
 void TestSimMediaService::hostileRequests_data()
 {
     QTest::addColumn<QString>("request");
-    QTest::addColumn<QString>("outcome"); // expected "Error" text, or "" for none
+    QTest::addColumn<QString>("outcome");  // expected "Error" text, or "" for none
     // %R stands for the media root.
     QTest::newRow("list above root") << R"({"Command":"GetFileList","DirName":"%R/..","CSeq":"1"})"
                                      << "no such directory";
@@ -86,7 +86,8 @@ void TestSimMediaService::hostileRequests_data()
     QTest::newRow("list through link") << R"({"Command":"GetFileList","DirName":"%R/link","CSeq":"1"})"
                                        << "no such directory";
     QTest::newRow("get above root")
-        << R"({"Command":"GetFile","CSeq":"1","DirName":"%R/..","FileName":"outside"})" << "no such file";
+        << R"({"Command":"GetFile","CSeq":"1","DirName":"%R/..","FileName":"outside"})"
+        << "no such file";
     QTest::newRow("get through link")
         << R"({"Command":"GetFile","CSeq":"1","DirName":"%R/link","FileName":"secret.txt"})"
         << "no such file";
@@ -98,7 +99,8 @@ void TestSimMediaService::hostileRequests_data()
         << "cannot delete";
     QTest::newRow("delete dir above root") << R"({"Command":"DeleteDIR","DirName":"../outside","CSeq":"1"})"
                                            << "cannot delete";
-    QTest::newRow("delete root") << R"({"Command":"DeleteDIR","DirName":"","CSeq":"1"})" << "cannot delete";
+    QTest::newRow("delete root") << R"({"Command":"DeleteDIR","DirName":"","CSeq":"1"})"
+                                 << "cannot delete";
     QTest::newRow("create above root") << R"({"Command":"CreatDIR","DirName":"../evil","CSeq":"1"})"
                                        << "cannot create";
     QTest::newRow("create through link") << R"({"Command":"CreatDIR","DirName":"link/evil","CSeq":"1"})"
@@ -115,7 +117,8 @@ void TestSimMediaService::hostileRequests_data()
     QTest::newRow("upload too large")
         << R"({"Command":"PostFile","DirName":"%R","CSeq":"1","FileName":"big", "FileLen":"99999999999"})"
         << "upload refused";
-    QTest::newRow("unknown command") << R"({"Command":"Format","CSeq":"1"})" << "unknown command";
+    QTest::newRow("unknown command") << R"({"Command":"Format","CSeq":"1"})"
+                                     << "unknown command";
 }
 
 void TestSimMediaService::hostileRequests()
@@ -139,18 +142,19 @@ void TestSimMediaService::hostileRequests()
 void TestSimMediaService::oversizedRequestIsDropped()
 {
     // No terminator and ever more bytes: the service drops the connection.
-    const QByteArray answer = exchange("{\"Command\":\"GetFileList\",\"DirName\":\""
-                                       + QByteArray(200 * 1024, 'x'));
+    const QByteArray answer =
+        exchange("{\"Command\":\"GetFileList\",\"DirName\":\"" + QByteArray(200 * 1024, 'x'));
     QVERIFY(answer.isEmpty());
     QCOMPARE(m_service->control({QStringLiteral("requests")}), QStringLiteral("ok 0"));
 }
 
 void TestSimMediaService::uploadCutShortLeavesNoFile()
 {
-    const QByteArray answer = exchange(
-        "{\"Command\":\"PostFile\",\"DirName\":\"" + m_root.toUtf8()
-        + "\",\"CSeq\":\"1\",\"FileName\":\"cut.mp3\", \"FileLen\":\"100\"}\r\n\r\n" + QByteArray(40, 'x'),
-        true);
+    const QByteArray answer =
+        exchange("{\"Command\":\"PostFile\",\"DirName\":\"" + m_root.toUtf8()
+                     + "\",\"CSeq\":\"1\",\"FileName\":\"cut.mp3\", \"FileLen\":\"100\"}\r\n\r\n"
+                     + QByteArray(40, 'x'),
+                 true);
     QVERIFY(answer.isEmpty());
     QTRY_COMPARE(m_service->control({QStringLiteral("requests")}), QStringLiteral("ok 1"));
     // Neither the name nor a half-written temporary stays behind.
@@ -164,15 +168,20 @@ void TestSimMediaService::control_data()
     QTest::newRow("status") << QStringList{"status"} << "ok noanswer=off split=0/0 stall=-1 close=-1";
     QTest::newRow("noanswer") << QStringList{"noanswer", "GetFile"}
                               << "ok noanswer=GetFile split=0/0 stall=-1 close=-1";
-    QTest::newRow("split") << QStringList{"split", "7", "15"} << "ok noanswer=off split=7/15 stall=-1 close=-1";
+    QTest::newRow("split") << QStringList{"split", "7", "15"}
+                           << "ok noanswer=off split=7/15 stall=-1 close=-1";
     QTest::newRow("stall") << QStringList{"stall", "100"} << "ok noanswer=off split=0/0 stall=100 close=-1";
-    QTest::newRow("filelen") << QStringList{"filelen", "-20"}
-                             << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=-20 nolist=off garbled=off upstall=-1";
-    QTest::newRow("nolist") << QStringList{"nolist"} << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=on";
-    QTest::newRow("garbled") << QStringList{"garbled", "GetFileList"}
-                             << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=GetFileList";
-    QTest::newRow("upstall") << QStringList{"upstall", "10"}
-                             << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=off upstall=10";
+    QTest::newRow("filelen")
+        << QStringList{"filelen", "-20"}
+        << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=-20 nolist=off garbled=off upstall=-1";
+    QTest::newRow("nolist") << QStringList{"nolist"}
+                            << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=on";
+    QTest::newRow("garbled")
+        << QStringList{"garbled", "GetFileList"}
+        << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=GetFileList";
+    QTest::newRow("upstall")
+        << QStringList{"upstall", "10"}
+        << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=off upstall=10";
     QTest::newRow("nolist bad word") << QStringList{"nolist", "maybe"} << "error";
     QTest::newRow("filelen no number") << QStringList{"filelen", "x"} << "error";
     QTest::newRow("bad number") << QStringList{"close", "-3"} << "error";
@@ -193,20 +202,23 @@ void TestSimMediaService::answerFaults_data()
 {
     QTest::addColumn<QStringList>("fault");
     QTest::addColumn<QByteArray>("request");
-    QTest::addColumn<QByteArray>("answer"); // the answer, file bytes included
+    QTest::addColumn<QByteArray>("answer");  // the answer, file bytes included
     const QByteArray get = "{\"Command\": \"GetFile\", \"CSeq\": \"4\", \"DirName\": \"@/sub\", "
                            "\"FileName\": \"a.mp3\"}\r\n\r\n";
     const QByteArray list = "{\"Command\":\"GetFileList\",\"DirName\":\"@/sub\",\"CSeq\":\"5\"}\r\n\r\n";
     QTest::newRow("FileLen longer than the file")
         << QStringList{"filelen", "3"} << get
-        << QByteArray("{\"CSeq\":\"4\",\"Command\":\"GetFile\",\"FileLen\":\"13\"}\r\n\r\n0123456789") + QByteArray(3, '\0');
+        << QByteArray("{\"CSeq\":\"4\",\"Command\":\"GetFile\",\"FileLen\":\"13\"}\r\n\r\n0123456789")
+            + QByteArray(3, '\0');
     QTest::newRow("FileLen shorter than the file")
         << QStringList{"filelen", "-4"} << get
         << QByteArray("{\"CSeq\":\"4\",\"Command\":\"GetFile\",\"FileLen\":\"6\"}\r\n\r\n012345");
     QTest::newRow("listing without FileList")
-        << QStringList{"nolist", "on"} << list << QByteArray("{\"CSeq\":\"5\",\"Command\":\"GetFileList\"}\r\n\r\n");
+        << QStringList{"nolist", "on"} << list
+        << QByteArray("{\"CSeq\":\"5\",\"Command\":\"GetFileList\"}\r\n\r\n");
     QTest::newRow("answer that does not parse")
-        << QStringList{"garbled", "GetFileList"} << list << QByteArray("{\"Command\":\"GetFileList\",\"CSeq\":\r\n\r\n");
+        << QStringList{"garbled", "GetFileList"} << list
+        << QByteArray("{\"Command\":\"GetFileList\",\"CSeq\":\r\n\r\n");
 }
 
 void TestSimMediaService::answerFaults()

@@ -35,8 +35,8 @@ void TestBodyParsers::json()
 
 void TestBodyParsers::deepXmlIsRefused()
 {
-    const QByteArray deep = "<?xml version=\"1.0\"?>" + QByteArray("<a>").repeated(200000)
-        + QByteArray("</a>").repeated(200000);
+    const QByteArray deep =
+        "<?xml version=\"1.0\"?>" + QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000);
     tinyxml2::XMLDocument doc;
     QVERIFY(!body::parseXml(deep, doc));
     std::vector<OvLevel> levels;
@@ -49,7 +49,8 @@ void TestBodyParsers::writerIsCompactSortedUtf8()
     v["name"] = QStringLiteral("大厅").toStdString();
     v["id"] = "12";
     v["Zone"] = "b";
-    QCOMPARE(body::writeJson(v), QStringLiteral("{\"Zone\":\"b\",\"id\":\"12\",\"name\":\"大厅\"}\n").toUtf8());
+    QCOMPARE(body::writeJson(v),
+             QStringLiteral("{\"Zone\":\"b\",\"id\":\"12\",\"name\":\"大厅\"}\n").toUtf8());
 }
 
 QTEST_APPLESS_MAIN(TestBodyParsers)

@@ -22,13 +22,14 @@ void TestCommandRequest::builders_data()
     QTest::newRow("post 40-byte body")
         << r.buildPost(12, "IpAmpSet", QByteArray(40, 'x'))
         << QByteArray("POST DBP/1.0\r\nCSeq: 12\r\nPacket-Type:IpAmpSet\r\nContent-Length:40\r\n\r\n")
-               + QByteArray(40, 'x');
+            + QByteArray(40, 'x');
     QTest::newRow("post empty body")
         << r.buildPost(1, "RemoveDevice", QByteArray())
         << QByteArray("POST DBP/1.0\r\nCSeq: 1\r\nPacket-Type:RemoveDevice\r\nContent-Length:0\r\n\r\n");
     QTest::newRow("login")
         << r.buildLogin(7, "TalkManagerLogin", "{\"a\":\"b\"}\n")
-        << QByteArray("LOGIN DBP/1.0\r\nCSeq: 7\r\nPacket-Type:TalkManagerLogin\r\nContent-Length:10\r\n\r\n{\"a\":\"b\"}\n");
+        << QByteArray("LOGIN DBP/1.0\r\nCSeq: "
+                      "7\r\nPacket-Type:TalkManagerLogin\r\nContent-Length:10\r\n\r\n{\"a\":\"b\"}\n");
     QTest::newRow("sql config")
         << r.buildSqlConfig(99, "ipamp", "select * from ipamp")
         << QByteArray("GET DBP/1.0\r\nCSeq: 99\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: ipamp\r\n"
@@ -37,9 +38,8 @@ void TestCommandRequest::builders_data()
         << r.buildTypeAndSubtype(5, "SqlLog", "q")
         << QByteArray("GET DBP/1.0\r\nCSeq: 5\r\nPacket-Type:SqlLog\r\nPacket-Subtype: SqlLog\r\n"
                       "Content-Length:1\r\n\r\nq");
-    QTest::newRow("data id")
-        << r.buildDataId(8, "MicInfo", 1203)
-        << QByteArray("GET DBP/1.0\r\nCSeq: 8\r\nData: MicInfo\r\nId: 1203\r\n\r\n");
+    QTest::newRow("data id") << r.buildDataId(8, "MicInfo", 1203)
+                             << QByteArray("GET DBP/1.0\r\nCSeq: 8\r\nData: MicInfo\r\nId: 1203\r\n\r\n");
     QTest::newRow("play term config")
         << r.buildPlayTermConfig(21, 300, 70, 55, 90)
         << QByteArray("SET DBP/1.0\r\nCommand: PlayTermConfig\r\nCSeq: 21\r\nId: 300\r\nType: IP\r\n"
@@ -47,10 +47,9 @@ void TestCommandRequest::builders_data()
     QTest::newRow("utf8 body counts bytes")
         << r.buildPost(2, "IpAmpSet", QStringLiteral("{\"name\":\"大厅\"}\n").toUtf8())
         << QByteArray("POST DBP/1.0\r\nCSeq: 2\r\nPacket-Type:IpAmpSet\r\nContent-Length:18\r\n\r\n")
-               + QStringLiteral("{\"name\":\"大厅\"}\n").toUtf8();
-    QTest::newRow("get system time")
-        << OvCommandRequest::buildGetSystemTime(4)
-        << QByteArray("GET DBP/1.0\r\nCSeq:4\r\nPacket-Type:GetSystemTime\r\nContent-Length:0\r\n\r\n");
+            + QStringLiteral("{\"name\":\"大厅\"}\n").toUtf8();
+    QTest::newRow("get system time") << OvCommandRequest::buildGetSystemTime(
+        4) << QByteArray("GET DBP/1.0\r\nCSeq:4\r\nPacket-Type:GetSystemTime\r\nContent-Length:0\r\n\r\n");
 }
 
 void TestCommandRequest::builders()

@@ -114,7 +114,7 @@ void closeAfterTurns(OvManageCenter &centre, ScriptedPeer &peer, int turns)
     });
 }
 
-} // namespace
+}  // namespace
 
 void TestConnection::staleEntryDoesNotHoldLaterRequests_data()
 {
@@ -262,7 +262,8 @@ void TestConnection::streamingAnswer()
         }
     });
     OvCommandRequest r;
-    QTEST(int(centre.request(r.buildSqlConfig(centre.nextCSeq(), "ipamp", "select * from ipamp"), 3)), "expected");
+    QTEST(int(centre.request(r.buildSqlConfig(centre.nextCSeq(), "ipamp", "select * from ipamp"), 3)),
+          "expected");
     if (QTest::currentDataTag() == QByteArray("still streaming after 30 s")) {
         QCOMPARE(clock.nowSeconds() - sentAt, OvNetManage::kAnswerCapSeconds + 1);
         QVERIFY(piece < pieces);
@@ -293,7 +294,7 @@ void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
     g_log.append(text);
 }
 
-} // namespace
+}  // namespace
 
 void TestConnection::passwordGoesOutButNotToTheLog()
 {
@@ -303,7 +304,8 @@ void TestConnection::passwordGoesOutButNotToTheLog()
     g_previousFilter = QLoggingCategory::installFilter(protocolLogOn);
     const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
     OvCommandRequest r;
-    const QByteArray body = R"({"Name":"operator","NewPassWord":"s3cret-9"})" "\n";
+    const QByteArray body = R"({"Name":"operator","NewPassWord":"s3cret-9"})"
+                            "\n";
     const int result = int(centre.request(r.buildPost(centre.nextCSeq(), "ModifyPassWord", body), 4));
     qInstallMessageHandler(previous);
     QLoggingCategory::installFilter(g_previousFilter);
@@ -449,8 +451,9 @@ void TestConnection::systemTime()
     QCOMPARE(centre.getSystemTime(), 0);
     QTRY_COMPARE(centre.systemTime(), QByteArray("1000"));
     const QByteArray sent = peer.received().last();
-    QCOMPARE(sent, QByteArray("GET DBP/1.0\r\nCSeq:") + QByteArray::number(ScriptedPeer::cseqOf(sent))
-                       + "\r\nPacket-Type:GetSystemTime\r\nContent-Length:0\r\n\r\n");
+    QCOMPARE(sent,
+             QByteArray("GET DBP/1.0\r\nCSeq:") + QByteArray::number(ScriptedPeer::cseqOf(sent))
+                 + "\r\nPacket-Type:GetSystemTime\r\nContent-Length:0\r\n\r\n");
     QCOMPARE(centre.pendingCount(), size_t(0));
 
     next = body;

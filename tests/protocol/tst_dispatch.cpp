@@ -15,10 +15,12 @@ class RecordingMgr final : public OvBaseMgr
 public:
     RecordingMgr(QByteArray name, std::vector<int> codes, QByteArray claimKey, QByteArrayList *journal,
                  std::mutex *lock)
-        : OvBaseMgr(std::move(codes)), m_name(std::move(name)), m_claimKey(std::move(claimKey)),
-          m_journal(journal), m_lock(lock)
-    {
-    }
+        : OvBaseMgr(std::move(codes)),
+          m_name(std::move(name)),
+          m_claimKey(std::move(claimKey)),
+          m_journal(journal),
+          m_lock(lock)
+    { }
     void onOk(int code, const QByteArray &) override { note("ok " + QByteArray::number(code)); }
     bool onNotify(const QByteArray &key, const QByteArray &) override
     {
@@ -35,7 +37,7 @@ public:
     {
         note("delete '" + type + "' " + QByteArray::number(id));
     }
-    void onDeleted(int) override {}
+    void onDeleted(int) override { }
 
 private:
     void note(const QByteArray &what)
@@ -49,7 +51,7 @@ private:
     std::mutex *m_lock;
 };
 
-} // namespace
+}  // namespace
 
 class TestDispatch : public QObject
 {
@@ -84,15 +86,16 @@ void TestDispatch::init()
     m_journal.clear();
     m_peer = std::make_unique<ScriptedPeer>();
     m_centre = std::make_unique<OvManageCenter>(OvManageCenter::Bare);
-    QVERIFY(m_centre->installManager(OvManageCenter::TerminalSlot,
-                                     std::make_unique<RecordingMgr>("m0", std::vector<int>{3, 4}, "SqlConfig_barrier",
-                                                                    &m_journal, &m_lock)));
+    QVERIFY(
+        m_centre->installManager(OvManageCenter::TerminalSlot,
+                                 std::make_unique<RecordingMgr>("m0", std::vector<int>{3, 4},
+                                                                "SqlConfig_barrier", &m_journal, &m_lock)));
     QVERIFY(m_centre->installManager(OvManageCenter::BroadcastSlot,
-                                     std::make_unique<RecordingMgr>("m3", std::vector<int>{30}, "SqlConfig_ipamp",
-                                                                    &m_journal, &m_lock)));
+                                     std::make_unique<RecordingMgr>("m3", std::vector<int>{30},
+                                                                    "SqlConfig_ipamp", &m_journal, &m_lock)));
     QVERIFY(m_centre->installManager(OvManageCenter::SchemeSlot,
-                                     std::make_unique<RecordingMgr>("m18", std::vector<int>{180}, "SqlConfig_ipamp",
-                                                                    &m_journal, &m_lock)));
+                                     std::make_unique<RecordingMgr>("m18", std::vector<int>{180},
+                                                                    "SqlConfig_ipamp", &m_journal, &m_lock)));
     QVERIFY(startSession(*m_centre, *m_peer));
     // The session counts as logged in before the managers have seen the
     // login answer; start the journal once all three have.
@@ -119,8 +122,8 @@ QByteArrayList TestDispatch::journal()
 
 void TestDispatch::notify(const QByteArray &type, const QByteArray &subtype, const QByteArray &body)
 {
-    m_peer->send("POST DBP/1.0\r\nPacket-Type:" + type + "\r\nPacket-Subtype:" + subtype + "\r\nContent-Length:"
-                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    m_peer->send("POST DBP/1.0\r\nPacket-Type:" + type + "\r\nPacket-Subtype:" + subtype
+                 + "\r\nContent-Length:" + QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
 
 void TestDispatch::barrier()
@@ -133,8 +136,9 @@ void TestDispatch::lowerIndexWinsANotification()
 {
     notify("SqlConfig", "ipamp");
     barrier();
-    QCOMPARE(journal(), (QByteArrayList{"m0: notify SqlConfig_ipamp", "m3: notify SqlConfig_ipamp",
-                                        "m0: notify SqlConfig_barrier"}));
+    QCOMPARE(journal(),
+             (QByteArrayList{"m0: notify SqlConfig_ipamp", "m3: notify SqlConfig_ipamp",
+                             "m0: notify SqlConfig_barrier"}));
 }
 
 void TestDispatch::answersReachEveryManager_data()
@@ -143,9 +147,8 @@ void TestDispatch::answersReachEveryManager_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("result");
     QTest::addColumn<QByteArrayList>("expected");
-    QTest::newRow("ok to a code nobody owns")
-        << int(ScriptedPeer::Reply::Ok) << 999 << int(Done)
-        << QByteArrayList{"m0: ok 999", "m3: ok 999", "m18: ok 999"};
+    QTest::newRow("ok to a code nobody owns") << int(ScriptedPeer::Reply::Ok) << 999 << int(Done)
+                                              << QByteArrayList{"m0: ok 999", "m3: ok 999", "m18: ok 999"};
     QTest::newRow("refused") << int(ScriptedPeer::Reply::Failed) << 4 << int(Refused)
                              << QByteArrayList{"m0: error 4", "m3: error 4", "m18: error 4"};
 }
@@ -171,7 +174,8 @@ void TestDispatch::terminalConflictGoesToTheCallbackOnly()
         std::lock_guard<std::mutex> guard(lock);
         bodies.append(body);
     });
-    const QByteArray conflict = "[{\"terminalId\":\"12\",\"name\":\"\",\"type\":\"IP\",\"ip\":\"10.0.0.12\"}]";
+    const QByteArray conflict =
+        "[{\"terminalId\":\"12\",\"name\":\"\",\"type\":\"IP\",\"ip\":\"10.0.0.12\"}]";
     notify("TerminalConflict", "", conflict);
     barrier();
     QCOMPARE(journal(), QByteArrayList{"m0: notify SqlConfig_barrier"});
@@ -184,17 +188,20 @@ void TestDispatch::setStaysInertAndDeleteCarriesItsType()
     m_peer->send("SET DBP/1.0\r\nPacket-Type:Mic\r\nContent-Length:6\r\n\r\n<Mic/>");
     m_peer->send("DELETE DBP/1.0\r\nPacket-Type:MIC\r\nId: 7\r\nContent-Length:0\r\n\r\n");
     barrier();
-    QCOMPARE(journal(), (QByteArrayList{"m0: body ''", "m3: body ''", "m18: body ''", "m0: delete 'MIC' 7",
-                                        "m3: delete 'MIC' 7", "m18: delete 'MIC' 7", "m0: notify SqlConfig_barrier"}));
+    QCOMPARE(journal(),
+             (QByteArrayList{"m0: body ''", "m3: body ''", "m18: body ''", "m0: delete 'MIC' 7",
+                             "m3: delete 'MIC' 7", "m18: delete 'MIC' 7", "m0: notify SqlConfig_barrier"}));
 }
 
 void TestDispatch::deleteWithoutFamilyOrNumberReachesNobody_data()
 {
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("Id not a number") << QByteArray("DELETE DBP/1.0\r\nPacket-Type:M26\r\nId: abc\r\n\r\n");
-    QTest::newRow("Id with trailing letters") << QByteArray("DELETE DBP/1.0\r\nPacket-Type:M26\r\nId: 30x\r\n\r\n");
+    QTest::newRow("Id with trailing letters")
+        << QByteArray("DELETE DBP/1.0\r\nPacket-Type:M26\r\nId: 30x\r\n\r\n");
     QTest::newRow("Id empty") << QByteArray("DELETE DBP/1.0\r\nPacket-Type:M26\r\nId:\r\n\r\n");
-    QTest::newRow("Id beyond 32 bits") << QByteArray("DELETE DBP/1.0\r\nPacket-Type:M26\r\nId: 4294967326\r\n\r\n");
+    QTest::newRow("Id beyond 32 bits")
+        << QByteArray("DELETE DBP/1.0\r\nPacket-Type:M26\r\nId: 4294967326\r\n\r\n");
     QTest::newRow("no Id line") << QByteArray("DELETE DBP/1.0\r\nPacket-Type:M26\r\n\r\n");
     QTest::newRow("no Packet-Type") << QByteArray("DELETE DBP/1.0\r\nId: 30\r\n\r\n");
 }

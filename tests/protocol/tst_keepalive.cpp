@@ -44,7 +44,8 @@ void TestKeepAlive::cadenceIsOneSecondThenEvery21()
     QVERIFY(peer.waitFor("ONLINE ", 3));
     QCOMPARE(peer.count("ONLINE "), 3);
     const QByteArray online = peer.received().last();
-    QCOMPARE(online, "ONLINE DBP/1.0\r\nCSeq: " + QByteArray::number(ScriptedPeer::cseqOf(online)) + "\r\n\r\n");
+    QCOMPARE(online,
+             "ONLINE DBP/1.0\r\nCSeq: " + QByteArray::number(ScriptedPeer::cseqOf(online)) + "\r\n\r\n");
 }
 
 void TestKeepAlive::lossLimit_data()

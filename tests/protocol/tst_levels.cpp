@@ -51,12 +51,13 @@ void TestLevels::lowestIdOfTypeDecides_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("decidingId");
     QTest::addColumn<bool>("userMayAct");
-    const QByteArray two = "<?xml?><LevelList><Level id=\"7\" lv=\"0\" type=\"5\"/>"
-                           "<Level id=\"3\" lv=\"1\" type=\"5\"/><Level id=\"1\" lv=\"0\" type=\"4\"/></LevelList>";
+    const QByteArray two =
+        "<?xml?><LevelList><Level id=\"7\" lv=\"0\" type=\"5\"/>"
+        "<Level id=\"3\" lv=\"1\" type=\"5\"/><Level id=\"1\" lv=\"0\" type=\"4\"/></LevelList>";
     QTest::newRow("id 3 decides over 7") << two << 5 << 3 << true;
     QTest::newRow("lv 0 denies") << two << 4 << 1 << false;
-    QTest::newRow("no level of the type") << QByteArray("<?xml?><LevelList><Level id=\"1\" type=\"4\"/></LevelList>")
-                                          << 5 << -1 << false;
+    QTest::newRow("no level of the type")
+        << QByteArray("<?xml?><LevelList><Level id=\"1\" type=\"4\"/></LevelList>") << 5 << -1 << false;
 }
 
 void TestLevels::lowestIdOfTypeDecides()
@@ -86,7 +87,8 @@ void TestLevels::lvOutOfRangeGrantsNothing()
 {
     QFETCH(QByteArray, lv);
     std::vector<OvLevel> levels;
-    QVERIFY(readLevelList("<?xml?><LevelList><Level id=\"1\" lv=\"" + lv + "\" type=\"5\"/></LevelList>", levels));
+    QVERIFY(readLevelList("<?xml?><LevelList><Level id=\"1\" lv=\"" + lv + "\" type=\"5\"/></LevelList>",
+                          levels));
     QCOMPARE(levels.size(), size_t(1));
     QTEST(int(levels[0].level), "level");
     QTEST(levelAllows(levels, OvLevel::TerminalOperations, currentUser().level), "userMayAct");

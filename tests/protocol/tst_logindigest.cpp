@@ -24,9 +24,9 @@ void TestLoginDigest::rfc2202_data()
                        << QByteArray("effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
     QTest::newRow("3") << QByteArray(20, '\xaa') << QByteArray(50, '\xdd')
                        << QByteArray("125d7342b9ac11cd91a39af48aa17b4f63f175d3");
-    QTest::newRow("6 key over a block") << QByteArray(80, '\xaa')
-                                        << QByteArray("Test Using Larger Than Block-Size Key - Hash Key First")
-                                        << QByteArray("aa4ae5e15272d00e95705637ce8a3b55ed402112");
+    QTest::newRow("6 key over a block")
+        << QByteArray(80, '\xaa') << QByteArray("Test Using Larger Than Block-Size Key - Hash Key First")
+        << QByteArray("aa4ae5e15272d00e95705637ce8a3b55ed402112");
     QTest::newRow("7 key and data over a block")
         << QByteArray(80, '\xaa')
         << QByteArray("Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data")
@@ -55,7 +55,8 @@ void TestLoginDigest::loginBody_data()
         << QStringLiteral("操作员一号").toUtf8() << QByteArray("abcdefghijklmnopqrstuvwxyz0123456789")
         << QByteArray("2026-01-02 03:04:05")
         << (QStringLiteral("{\"Name\":\"操作员一号\",").toUtf8()
-            + "\"PassWord\":\"81a7797397c1ca723157cbb3e112012cbce3946d\",\"Time\":\"2026-01-02 03:04:05\"}\n");
+            + "\"PassWord\":\"81a7797397c1ca723157cbb3e112012cbce3946d\",\"Time\":\"2026-01-02 "
+              "03:04:05\"}\n");
 }
 
 void TestLoginDigest::loginBody()

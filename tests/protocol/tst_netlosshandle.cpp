@@ -25,10 +25,11 @@ void TestNetLossHandle::conflictText_data()
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("text");
     const QString head = QStringLiteral("设备ID冲突，请重新设置!\r\n\r\n");
-    QTest::newRow("two terminals")
-        << QStringLiteral("[{\"terminalId\":\"12\",\"name\":\"大厅\",\"type\":\"IP\",\"ip\":\"10.0.0.12\"},"
-                          "{\"terminalId\":\"12\",\"name\":\"Gym\",\"type\":\"IP\",\"ip\":\"10.0.0.99\"}]")
-        << head + QStringLiteral("  ID:12 Name:大厅 IP:10.0.0.12\r\n  ID:12 Name:Gym IP:10.0.0.99\r\n");
+    QTest::newRow("two terminals") << QStringLiteral(
+        "[{\"terminalId\":\"12\",\"name\":\"大厅\",\"type\":\"IP\",\"ip\":\"10.0.0.12\"},"
+        "{\"terminalId\":\"12\",\"name\":\"Gym\",\"type\":\"IP\",\"ip\":\"10.0.0.99\"}]")
+                                   << head
+            + QStringLiteral("  ID:12 Name:大厅 IP:10.0.0.12\r\n  ID:12 Name:Gym IP:10.0.0.99\r\n");
     QTest::newRow("empty name shows the id text")
         << QStringLiteral("[{\"terminalId\":\"0031\",\"name\":\"\",\"type\":\"IP\",\"ip\":\"10.0.0.31\"}]")
         << head + QStringLiteral("  ID:31 Name:0031 IP:10.0.0.31\r\n");

@@ -16,12 +16,16 @@ void TestProtocolLog::loggedCopy_data()
 {
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<QByteArray>("logged");
-    const QByteArray head = "POST DBP/1.0\r\nCSeq: 9\r\nPacket-Type:ModifyPassWord\r\nContent-Length:55\r\n\r\n";
-    QTest::newRow("password change")
-        << head + R"({"Name":"admin","NewPassWord":"s3cret","OldPassWord":"admin"})" "\n"
-        << head + R"({"Name":"admin","NewPassWord":"***","OldPassWord":"***"})" "\n";
-    QTest::newRow("escaped quote inside the password")
-        << QByteArray(R"({"PassWord":"a\"b\\","Time":"t"})") << QByteArray(R"({"PassWord":"***","Time":"t"})");
+    const QByteArray head =
+        "POST DBP/1.0\r\nCSeq: 9\r\nPacket-Type:ModifyPassWord\r\nContent-Length:55\r\n\r\n";
+    QTest::newRow("password change") << head
+            + R"({"Name":"admin","NewPassWord":"s3cret","OldPassWord":"admin"})"
+              "\n"
+                                     << head
+            + R"({"Name":"admin","NewPassWord":"***","OldPassWord":"***"})"
+              "\n";
+    QTest::newRow("escaped quote inside the password") << QByteArray(R"({"PassWord":"a\"b\\","Time":"t"})")
+                                                       << QByteArray(R"({"PassWord":"***","Time":"t"})");
     QTest::newRow("blanks around the colon, any case")
         << QByteArray(R"({ "password" : "x y" , "n":1})") << QByteArray(R"({ "password" : "***" , "n":1})");
     QTest::newRow("number value") << QByteArray(R"({"PassWord":123456,"Id":"4"})")

@@ -30,37 +30,35 @@ void TestServerRequest::parse_data()
     QTest::newRow("bare answer") << QByteArray("DBP/1.0 200 OK\r\nCSeq: 17\r\n\r\n") << 17 << QByteArray()
                                  << QByteArray() << -1 << 0 << QByteArray();
     QTest::newRow("notification without blanks")
-        << QByteArray("POST DBP/1.0\r\nPacket-Type:SqlConfig\r\nPacket-Subtype:mic35\r\nContent-Length:2\r\n\r\n[]")
+        << QByteArray(
+               "POST DBP/1.0\r\nPacket-Type:SqlConfig\r\nPacket-Subtype:mic35\r\nContent-Length:2\r\n\r\n[]")
         << -1 << QByteArray("SqlConfig") << QByteArray("mic35") << -1 << 2 << QByteArray("[]");
     QTest::newRow("subtype keeps its blank")
         << QByteArray("POST DBP/1.0\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: mic35\r\n\r\n") << -1
         << QByteArray("SqlConfig") << QByteArray(" mic35") << -1 << 0 << QByteArray();
-    QTest::newRow("id and data lines")
-        << QByteArray("DELETE DBP/1.0\r\nData: MIC\r\nId: 42\r\n\r\n") << -1 << QByteArray() << QByteArray()
-        << 42 << 0 << QByteArray();
+    QTest::newRow("id and data lines") << QByteArray("DELETE DBP/1.0\r\nData: MIC\r\nId: 42\r\n\r\n") << -1
+                                       << QByteArray() << QByteArray() << 42 << 0 << QByteArray();
     QTest::newRow("earlier key in test order wins within a line")
         << QByteArray("X Packet-Type:A CSeq: 8\r\n\r\n") << 8 << QByteArray() << QByteArray() << -1 << 0
         << QByteArray();
     QTest::newRow("body lines are examined and overwrite")
-        << QByteArray("DBP/1.0 200 OK\r\nCSeq: 3\r\nContent-Length:10\r\n\r\nCSeq: 99\r\n") << 99 << QByteArray()
-        << QByteArray() << -1 << 10 << QByteArray("CSeq: 99\r\n");
+        << QByteArray("DBP/1.0 200 OK\r\nCSeq: 3\r\nContent-Length:10\r\n\r\nCSeq: 99\r\n") << 99
+        << QByteArray() << QByteArray() << -1 << 10 << QByteArray("CSeq: 99\r\n");
     QTest::newRow("final piece without CRLF is not examined")
         << QByteArray("DBP/1.0 200 OK\r\nCSeq: 3\r\n\r\nCSeq: 99") << 3 << QByteArray() << QByteArray() << -1
         << 0 << QByteArray("CSeq: 99");
-    QTest::newRow("terminalId contains Id:")
-        << QByteArray("POST DBP/1.0\r\n\"terminalId\":12\r\n\r\n") << -1 << QByteArray() << QByteArray() << -1
-        << 0 << QByteArray();
-    QTest::newRow("terminalId: counts as Id")
-        << QByteArray("POST DBP/1.0\r\nterminalId: 12\r\n\r\n") << -1 << QByteArray() << QByteArray() << 12
-        << 0 << QByteArray();
+    QTest::newRow("terminalId contains Id:") << QByteArray("POST DBP/1.0\r\n\"terminalId\":12\r\n\r\n") << -1
+                                             << QByteArray() << QByteArray() << -1 << 0 << QByteArray();
+    QTest::newRow("terminalId: counts as Id") << QByteArray("POST DBP/1.0\r\nterminalId: 12\r\n\r\n") << -1
+                                              << QByteArray() << QByteArray() << 12 << 0 << QByteArray();
     QTest::newRow("non-numeric values give zero")
         << QByteArray("DBP/1.0 200 OK\r\nCSeq: x\r\nId:\r\nContent-Length: 7a\r\n\r\n") << 0 << QByteArray()
         << QByteArray() << 0 << 7 << QByteArray();
     QTest::newRow("huge numbers are clamped")
         << QByteArray("DBP/1.0 200 OK\r\nCSeq: 99999999999999\r\n\r\n") << 2147483647 << QByteArray()
         << QByteArray() << -1 << 0 << QByteArray();
-    QTest::newRow("no header end") << QByteArray("garbage\r\nCSeq: 4\r\n") << 4 << QByteArray() << QByteArray()
-                                   << -1 << 0 << QByteArray();
+    QTest::newRow("no header end") << QByteArray("garbage\r\nCSeq: 4\r\n") << 4 << QByteArray()
+                                   << QByteArray() << -1 << 0 << QByteArray();
     QTest::newRow("empty") << QByteArray() << -1 << QByteArray() << QByteArray() << -1 << 0 << QByteArray();
 }
 
@@ -83,14 +81,15 @@ void TestServerRequest::classify_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("expected");
     QTest::newRow("ok") << QByteArray("DBP/1.0 200 OK\r\nCSeq: 1\r\n\r\n") << int(MessageClass::AnswerOk);
-    QTest::newRow("failed") << QByteArray("DBP/1.0 400 FAILED\r\nCSeq: 1\r\n\r\n") << int(MessageClass::AnswerFailed);
+    QTest::newRow("failed") << QByteArray("DBP/1.0 400 FAILED\r\nCSeq: 1\r\n\r\n")
+                            << int(MessageClass::AnswerFailed);
     QTest::newRow("notification") << QByteArray("POST DBP/1.0\r\n\r\n") << int(MessageClass::Notification);
     QTest::newRow("set") << QByteArray("SET DBP/1.0\r\n\r\n") << int(MessageClass::SetMessage);
     QTest::newRow("delete") << QByteArray("DELETE DBP/1.0\r\n\r\n") << int(MessageClass::DeleteMessage);
     QTest::newRow("ok wins over SET in body")
         << QByteArray("DBP/1.0 200 OK\r\nContent-Length:3\r\n\r\nSET") << int(MessageClass::AnswerOk);
-    QTest::newRow("400 Error is no refusal") << QByteArray("DBP/1.0 400 Error\r\nCSeq: 2\r\n\r\n")
-                                             << int(MessageClass::Unknown);
+    QTest::newRow("400 Error is no refusal")
+        << QByteArray("DBP/1.0 400 Error\r\nCSeq: 2\r\n\r\n") << int(MessageClass::Unknown);
     QTest::newRow("400 Error with DELETE later")
         << QByteArray("DBP/1.0 400 Error\r\n\r\nDELETE") << int(MessageClass::DeleteMessage);
     QTest::newRow("case sensitive") << QByteArray("post dbp/1.0\r\n\r\n") << int(MessageClass::Unknown);
@@ -123,7 +122,9 @@ void TestServerRequest::classifyBody_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("expected");
-    QTest::newRow("level list") << QByteArray("<?xml version=\"1.0\"?><LevelList><Level id=\"1\"/></LevelList>") << 37;
+    QTest::newRow("level list") << QByteArray(
+        "<?xml version=\"1.0\"?><LevelList><Level id=\"1\"/></LevelList>")
+                                << 37;
     QTest::newRow("level") << QByteArray("<?xml?>\n<Level id=\"1\"/>") << 38;
     QTest::newRow("first table entry") << QByteArray("<?xml?><BroadcastList>") << 0;
     QTest::newRow("last table entry") << QByteArray("<?xml?><MicGroup>") << 51;

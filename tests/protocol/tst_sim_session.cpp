@@ -16,7 +16,7 @@ class CaptureMgr final : public OvBaseMgr
 {
 public:
     static constexpr int kListCode = 3;
-    CaptureMgr() : OvBaseMgr({kListCode}) {}
+    CaptureMgr() : OvBaseMgr({kListCode}) { }
     void onOk(int code, const QByteArray &body) override
     {
         if (code != kListCode)
@@ -33,7 +33,7 @@ public:
         return true;
     }
     bool onBody(const QByteArray &) override { return false; }
-    void onDeleted(int) override {}
+    void onDeleted(int) override { }
 
     QByteArrayList takeNotifications()
     {
@@ -91,7 +91,7 @@ struct Session
     std::atomic<int> losses{0};
 };
 
-} // namespace
+}  // namespace
 
 // The console's session core against the installation simulator.
 class TestSimSession : public QObject
@@ -171,7 +171,8 @@ void TestSimSession::listFetchAndChangeNotification()
     QVERIFY(s.login("admin", "admin"));
     OvCommandRequest r;
     const int cseq = s.centre.nextCSeq();
-    QCOMPARE(int(s.centre.request(r.buildSqlConfig(cseq, "ipamp", "select * from ipamp"), CaptureMgr::kListCode)),
+    QCOMPARE(int(s.centre.request(r.buildSqlConfig(cseq, "ipamp", "select * from ipamp"),
+                                  CaptureMgr::kListCode)),
              int(Done));
     QVERIFY(s.sim.receivedLog().endsWith("GET DBP/1.0\r\nCSeq: " + QByteArray::number(cseq)
                                          + "\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: ipamp\r\n"
@@ -202,7 +203,9 @@ void TestSimSession::refusedCommandAndServerTime()
     Session s({"--fault", "refuse IpAmpPower"});
     QVERIFY(s.login("admin", "admin"));
     OvCommandRequest r;
-    QCOMPARE(int(s.centre.request(r.buildPost(s.centre.nextCSeq(), "IpAmpPower", "{\"Id\":\"5\",\"Power\":\"1\"}\n"), 5)),
+    QCOMPARE(int(s.centre.request(r.buildPost(s.centre.nextCSeq(), "IpAmpPower",
+                                              "{\"Id\":\"5\",\"Power\":\"1\"}\n"),
+                                  5)),
              int(Refused));
     QCOMPARE(s.centre.getSystemTime(), 0);
     QTRY_VERIFY(!s.centre.systemTime().isEmpty());

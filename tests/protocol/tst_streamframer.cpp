@@ -7,7 +7,8 @@
 
 namespace {
 
-QByteArrayList feedAll(StreamFramer &framer, const QByteArrayList &chunks, StreamFramer::Status *last = nullptr)
+QByteArrayList feedAll(StreamFramer &framer, const QByteArrayList &chunks,
+                       StreamFramer::Status *last = nullptr)
 {
     QByteArrayList out;
     StreamFramer::Status status = StreamFramer::Status::Ok;
@@ -50,9 +51,10 @@ QByteArrayList receiveLikeTheLoop(StreamFramer &framer, const QByteArray &bytes,
 
 const QByteArray kAnswer = "DBP/1.0 200 OK\r\nCSeq: 5\r\nContent-Length:5\r\n\r\nhello";
 const QByteArray kNoLength = "DBP/1.0 200 OK\r\nCSeq: 6\r\n\r\n";
-const QByteArray kNotify = "POST DBP/1.0\r\nPacket-Type:SqlConfig\r\nPacket-Subtype:ipamp\r\nContent-Length: 12\r\n\r\n[{\"id\":\"1\"}]";
+const QByteArray kNotify = "POST DBP/1.0\r\nPacket-Type:SqlConfig\r\nPacket-Subtype:ipamp\r\nContent-Length: "
+                           "12\r\n\r\n[{\"id\":\"1\"}]";
 
-} // namespace
+}  // namespace
 
 class TestStreamFramer : public QObject
 {
@@ -76,9 +78,8 @@ void TestStreamFramer::chunking_data()
     QTest::addColumn<QByteArrayList>("messages");
     QTest::addColumn<qsizetype>("leftOver");
 
-    QTest::newRow("two whole and half a third")
-        << QByteArrayList{kAnswer + kNotify + kAnswer.left(20)} << QByteArrayList{kAnswer, kNotify}
-        << qsizetype(20);
+    QTest::newRow("two whole and half a third") << QByteArrayList{kAnswer + kNotify + kAnswer.left(20)}
+                                                << QByteArrayList{kAnswer, kNotify} << qsizetype(20);
     QTest::newRow("third completed by next chunk")
         << QByteArrayList{kAnswer + kNotify + kAnswer.left(20), kAnswer.mid(20)}
         << QByteArrayList{kAnswer, kNotify, kAnswer} << qsizetype(0);
@@ -101,8 +102,8 @@ void TestStreamFramer::chunking_data()
     QTest::newRow("length header anywhere in the block")
         << QByteArrayList{"POST DBP/1.0\r\nX: Content-Length:2\r\n\r\nab"}
         << QByteArrayList{"POST DBP/1.0\r\nX: Content-Length:2\r\n\r\nab"} << qsizetype(0);
-    QTest::newRow("body waits for its bytes")
-        << QByteArrayList{kAnswer.left(kAnswer.size() - 1)} << QByteArrayList{} << qsizetype(kAnswer.size() - 1);
+    QTest::newRow("body waits for its bytes") << QByteArrayList{kAnswer.left(kAnswer.size() - 1)}
+                                              << QByteArrayList{} << qsizetype(kAnswer.size() - 1);
     QTest::newRow("header never ends")
         << QByteArrayList{"DBP/1.0 200 OK\r\nCSeq: 1\r\n"} << QByteArrayList{} << qsizetype(25);
 }
@@ -148,7 +149,8 @@ void TestStreamFramer::oversized_data()
     QByteArray endless = "POST DBP/1.0\r\n";
     while (endless.size() <= StreamFramer::kMaxHeaderBytes)
         endless += "X-Filler: 0123456789012345678901234567890123456789\r\n";
-    QTest::newRow("header block that never ends") << QByteArrayList{endless.left(40000), endless.mid(40000)} << 0;
+    QTest::newRow("header block that never ends")
+        << QByteArrayList{endless.left(40000), endless.mid(40000)} << 0;
     QTest::newRow("header block over the cap but terminated") << QByteArrayList{endless + "\r\n"} << 0;
 }
 
@@ -170,8 +172,8 @@ void TestStreamFramer::oversized()
 void TestStreamFramer::largeBodyArrivesWhole()
 {
     const QByteArray body(3 * 1024 * 1024 + 7, 'r');
-    const QByteArray message = "DBP/1.0 200 OK\r\nCSeq: 9\r\nContent-Length:" + QByteArray::number(body.size())
-        + "\r\n\r\n" + body;
+    const QByteArray message =
+        "DBP/1.0 200 OK\r\nCSeq: 9\r\nContent-Length:" + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     QByteArrayList chunks;
     for (int at = 0; at < message.size(); at += 65536)
         chunks.append(message.mid(at, 65536));
@@ -192,10 +194,12 @@ void TestStreamFramer::directReadAtEverySplit()
         for (qsizetype directRead : {qsizetype(1), qsizetype(3), qsizetype(4096)}) {
             StreamFramer framer;
             QByteArrayList out;
-            QCOMPARE(framer.feed(stream.left(cut), [&out](QByteArray &&h, QByteArray &&b) { out.append(h + b); }),
+            QCOMPARE(framer.feed(stream.left(cut),
+                                 [&out](QByteArray &&h, QByteArray &&b) { out.append(h + b); }),
                      StreamFramer::Status::Ok);
             out += receiveLikeTheLoop(framer, stream.mid(cut), directRead, &directReads);
-            QVERIFY2(out == expected, qPrintable(QStringLiteral("cut at %1, reads of %2").arg(cut).arg(directRead)));
+            QVERIFY2(out == expected,
+                     qPrintable(QStringLiteral("cut at %1, reads of %2").arg(cut).arg(directRead)));
             QCOMPARE(framer.buffered(), qsizetype(0));
         }
     }
@@ -217,10 +221,9 @@ void TestStreamFramer::directReadOffered_data()
     QTest::newRow("message without a body") << kNoLength << qsizetype(0);
     QTest::newRow("zero length") << QByteArray("POST DBP/1.0\r\nContent-Length:0\r\n\r\n") << qsizetype(0);
     QTest::newRow("next header partly in") << kAnswer + kNotify.left(10) << qsizetype(0);
-    QTest::newRow("body over the cap")
-        << QByteArray("POST DBP/1.0\r\nContent-Length:" + QByteArray::number(StreamFramer::kMaxBodyBytes + 1)
-                      + "\r\n\r\n")
-        << qsizetype(0);
+    QTest::newRow("body over the cap") << QByteArray(
+        "POST DBP/1.0\r\nContent-Length:" + QByteArray::number(StreamFramer::kMaxBodyBytes + 1) + "\r\n\r\n")
+                                       << qsizetype(0);
 }
 
 void TestStreamFramer::directReadOffered()

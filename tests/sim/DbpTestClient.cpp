@@ -1,8 +1,8 @@
 #include "DbpTestClient.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QMessageAuthenticationCode>
 
 bool DbpTestClient::connectTo(quint16 port)
@@ -70,23 +70,28 @@ bool DbpTestClient::waitClosed(int timeoutMs)
 QByteArray DbpTestClient::login(int cseq, const QByteArray &user, const QByteArray &password)
 {
     const QByteArray time = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8();
-    const QByteArray digest = QMessageAuthenticationCode::hash(
-        "Name$" + user + "$PassWord$" + password + "$Time$" + time, password, QCryptographicHash::Sha1).toHex();
-    const QByteArray b = "{\"Name\":\"" + user + "\",\"PassWord\":\"" + digest + "\",\"Time\":\"" + time + "\"}\n";
-    send("LOGIN DBP/1.0\r\nCSeq: " + QByteArray::number(cseq) + "\r\nPacket-Type:TalkManagerLogin\r\nContent-Length:"
-         + QByteArray::number(b.size()) + "\r\n\r\n" + b);
+    const QByteArray digest =
+        QMessageAuthenticationCode::hash("Name$" + user + "$PassWord$" + password + "$Time$" + time, password,
+                                         QCryptographicHash::Sha1)
+            .toHex();
+    const QByteArray b =
+        "{\"Name\":\"" + user + "\",\"PassWord\":\"" + digest + "\",\"Time\":\"" + time + "\"}\n";
+    send("LOGIN DBP/1.0\r\nCSeq: " + QByteArray::number(cseq)
+         + "\r\nPacket-Type:TalkManagerLogin\r\nContent-Length:" + QByteArray::number(b.size()) + "\r\n\r\n"
+         + b);
     return next();
 }
 
 QByteArray DbpTestClient::post(int cseq, const QByteArray &type, const QByteArray &b)
 {
-    return "POST DBP/1.0\r\nCSeq: " + QByteArray::number(cseq) + "\r\nPacket-Type:" + type + "\r\nContent-Length:"
-        + QByteArray::number(b.size()) + "\r\n\r\n" + b;
+    return "POST DBP/1.0\r\nCSeq: " + QByteArray::number(cseq) + "\r\nPacket-Type:" + type
+        + "\r\nContent-Length:" + QByteArray::number(b.size()) + "\r\n\r\n" + b;
 }
 
 QByteArray DbpTestClient::list(int cseq, const QByteArray &name, const QByteArray &sql)
 {
-    return "GET DBP/1.0\r\nCSeq: " + QByteArray::number(cseq) + "\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: " + name
+    return "GET DBP/1.0\r\nCSeq: " + QByteArray::number(cseq)
+        + "\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: " + name
         + "\r\nContent-Length:" + QByteArray::number(sql.size()) + "\r\n\r\n" + sql;
 }
 

@@ -76,12 +76,18 @@ void TestSimRules::loginChecksDigestOfStoredPassword_data()
     QTest::addColumn<QByteArray>("messagePassword");
     QTest::addColumn<bool>("upperHex");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("right password") << QByteArray("admin") << QByteArray("admin") << QByteArray("admin") << false << true;
-    QTest::newRow("upper-case hex") << QByteArray("admin") << QByteArray("admin") << QByteArray("admin") << true << true;
-    QTest::newRow("chinese user") << QByteArray("值班员") << QByteArray("888888") << QByteArray("888888") << false << true;
-    QTest::newRow("wrong key") << QByteArray("admin") << QByteArray("admim") << QByteArray("admin") << false << false;
-    QTest::newRow("wrong text") << QByteArray("admin") << QByteArray("admin") << QByteArray("secret") << false << false;
-    QTest::newRow("unknown user") << QByteArray("nobody") << QByteArray("admin") << QByteArray("admin") << false << false;
+    QTest::newRow("right password") << QByteArray("admin") << QByteArray("admin") << QByteArray("admin")
+                                    << false << true;
+    QTest::newRow("upper-case hex") << QByteArray("admin") << QByteArray("admin") << QByteArray("admin")
+                                    << true << true;
+    QTest::newRow("chinese user") << QByteArray("值班员") << QByteArray("888888") << QByteArray("888888")
+                                  << false << true;
+    QTest::newRow("wrong key") << QByteArray("admin") << QByteArray("admim") << QByteArray("admin") << false
+                               << false;
+    QTest::newRow("wrong text") << QByteArray("admin") << QByteArray("admin") << QByteArray("secret") << false
+                                << false;
+    QTest::newRow("unknown user") << QByteArray("nobody") << QByteArray("admin") << QByteArray("admin")
+                                  << false << false;
 }
 
 void TestSimRules::loginChecksDigestOfStoredPassword()
@@ -94,12 +100,15 @@ void TestSimRules::loginChecksDigestOfStoredPassword()
     SimDatabase db;
     QString error;
     QVERIFY2(db.open(QString(), &error), qPrintable(error));
-    QVERIFY(db.execScript("insert into users(name, password) values('admin', 'admin'), ('值班员', '888888');", &error));
+    QVERIFY(db.execScript("insert into users(name, password) values('admin', 'admin'), ('值班员', '888888');",
+                          &error));
     const QByteArray time = "2024-06-01 08:30:00";
-    QByteArray digest = LoginVerifier::hmacSha1Hex(key, "Name$" + user + "$PassWord$" + messagePassword + "$Time$" + time);
+    QByteArray digest =
+        LoginVerifier::hmacSha1Hex(key, "Name$" + user + "$PassWord$" + messagePassword + "$Time$" + time);
     if (upperHex)
         digest = digest.toUpper();
-    const QByteArray body = "{\"Name\":\"" + user + "\",\"PassWord\":\"" + digest + "\",\"Time\":\"" + time + "\"}\n";
+    const QByteArray body =
+        "{\"Name\":\"" + user + "\",\"PassWord\":\"" + digest + "\",\"Time\":\"" + time + "\"}\n";
     const LoginVerifier::Outcome o = LoginVerifier::verify(db, body);
     QCOMPARE(o.ok, accepted);
 }
@@ -146,9 +155,11 @@ void TestSimRules::framesEveryTruncation()
 void TestSimRules::rejectsBrokenFraming_data()
 {
     QTest::addColumn<QByteArray>("stream");
-    QTest::newRow("non-numeric length") << QByteArray("POST DBP/1.0\r\nCSeq: 1\r\nContent-Length:abc\r\n\r\n");
+    QTest::newRow("non-numeric length")
+        << QByteArray("POST DBP/1.0\r\nCSeq: 1\r\nContent-Length:abc\r\n\r\n");
     QTest::newRow("negative length") << QByteArray("POST DBP/1.0\r\nCSeq: 1\r\nContent-Length:-5\r\n\r\n");
-    QTest::newRow("length over cap") << QByteArray("POST DBP/1.0\r\nCSeq: 1\r\nContent-Length:2147483647\r\n\r\n");
+    QTest::newRow("length over cap") << QByteArray(
+        "POST DBP/1.0\r\nCSeq: 1\r\nContent-Length:2147483647\r\n\r\n");
     QTest::newRow("endless header") << QByteArray("POST DBP/1.0\r\n") + QByteArray(70 * 1024, 'x');
 }
 
@@ -176,8 +187,10 @@ void TestSimRules::listGuardAllowsOnlyOneReadOnlyQuery_data()
     QTest::addColumn<bool>("allowed");
     QTest::newRow("select") << QByteArray("select * from ipamp") << true;
     QTest::newRow("select with semicolon") << QByteArray("select terminalId from ipamp;\n") << true;
-    QTest::newRow("union") << QByteArray("select terminalId,name,type,exten from mic26 union select terminalId,name,"
-                                         "type,exten from ipamp order by terminalId") << true;
+    QTest::newRow("union") << QByteArray(
+        "select terminalId,name,type,exten from mic26 union select terminalId,name,"
+        "type,exten from ipamp order by terminalId")
+                           << true;
     QTest::newRow("insert") << QByteArray("insert into ipamp(terminalId) values(99)") << false;
     QTest::newRow("update") << QByteArray("update ipamp set name = 'x'") << false;
     QTest::newRow("delete") << QByteArray("delete from ipamp") << false;
@@ -209,8 +222,10 @@ void TestSimRules::rowsAreArraysOfStringObjects()
     QString error;
     QVERIFY(db.open(QString(), &error));
     const QString awkward = QStringLiteral("走廊 \"A\"\\\n\t\x01 end");
-    QVERIFY(db.exec("insert into tts83(terminalId, status, name) values(?, ?, ?)", {601, 2, awkward}, &error) == 1);
-    const JsonRows::Result r = db.readOnlyQuery("select terminalId, status, name, 1.5 as f, null as n from tts83", {});
+    QVERIFY(db.exec("insert into tts83(terminalId, status, name) values(?, ?, ?)", {601, 2, awkward}, &error)
+            == 1);
+    const JsonRows::Result r =
+        db.readOnlyQuery("select terminalId, status, name, 1.5 as f, null as n from tts83", {});
     QVERIFY(r.ok);
     QJsonParseError pe{};
     const QJsonDocument doc = QJsonDocument::fromJson(r.joined(), &pe);
@@ -289,7 +304,8 @@ void TestSimRules::everyRegisteredTableHasItsKeyColumn()
     QSet<QByteArray> subtypes, deleteTypes;
     for (const TableRegistry::Table &t : TableRegistry::tables()) {
         const QByteArray what = t.name + "." + t.keyColumn;
-        QVERIFY2(db.value("select 1 from pragma_table_info('" + t.name + "') where name = ?", {QString(t.keyColumn)}),
+        QVERIFY2(db.value("select 1 from pragma_table_info('" + t.name + "') where name = ?",
+                          {QString(t.keyColumn)}),
                  what.constData());
         QVERIFY2(t.subtype == t.name.toLower(), what.constData());
         QVERIFY2(!subtypes.contains(t.subtype), what.constData());
@@ -320,8 +336,8 @@ void TestSimRules::generatedTerminalsCarryTheSampleTypeTexts()
     QVERIFY(sample.open(QString(), &error) && generated.open(QString(), &error));
     QVERIFY2(sample.execScript(file.readAll(), &error), qPrintable(error));
     QVERIFY2(InstallationGenerator::generate(generated, 400, &error), qPrintable(error));
-    const QByteArray types = "select group_concat(type, ' ') from (select distinct type from \"" + table
-        + "\" order by type)";
+    const QByteArray types =
+        "select group_concat(type, ' ') from (select distinct type from \"" + table + "\" order by type)";
     const QByteArray expected = sample.value(types, {}).value_or("?");
     QVERIFY(!expected.isEmpty());
     QCOMPARE(generated.value(types, {}).value_or("?"), expected);
@@ -340,21 +356,29 @@ void TestSimRules::generatedMicrophoneBooksHoldTheirEntries()
     QVERIFY2(InstallationGenerator::generateMicBooks(db, 10, &error), qPrintable(error));
     QCOMPARE(db.count("mic35"), qint64(30));
     const QByteArray first = db.value("select min(terminalId) from mic35", {}).value_or("?");
-    const struct { const char *book; const char *known; } books[] = {
+    const struct
+    {
+        const char *book;
+        const char *known;
+    } books[] = {
         {"m35call", "select count(*) from m35call c join mic35 m on m.terminalId = c.contactId"},
-        {"m35transfercall", "select count(*) from m35transfercall t where (t.transferType = 3 and t.transferId in"
-                            " (select terminalId from mic35)) or (t.transferType = 10 and t.transferId in"
-                            " (select groupId from callservergroup))"},
+        {"m35transfercall",
+         "select count(*) from m35transfercall t where (t.transferType = 3 and t.transferId in"
+         " (select terminalId from mic35)) or (t.transferType = 10 and t.transferId in"
+         " (select groupId from callservergroup))"},
         {"m35monitor", "select count(*) from m35monitor b join ipamp a on a.terminalId = b.monitorId"},
-        {"m35soundsource", "select count(*) from m35soundsource b join soundsource s on s.sourceId = b.sourceId"},
+        {"m35soundsource",
+         "select count(*) from m35soundsource b join soundsource s on s.sourceId = b.sourceId"},
         {"m35broadcast", "select count(*) from m35broadcast b join region r on r.regionId = b.regionId"},
     };
     for (const auto &b : books) {
-        const QByteArray owned = "select count(*) from " + QByteArray(b.book) + " where terminalId = " + first;
+        const QByteArray owned =
+            "select count(*) from " + QByteArray(b.book) + " where terminalId = " + first;
         QCOMPARE(db.value(owned, {}).value_or("?"), QByteArray("10"));
         QCOMPARE(db.value(b.known, {}).value_or("?"), QByteArray("10"));
     }
-    QCOMPARE(db.value("select count(*) from m35call where contactId = " + first, {}).value_or("?"), QByteArray("0"));
+    QCOMPARE(db.value("select count(*) from m35call where contactId = " + first, {}).value_or("?"),
+             QByteArray("0"));
 }
 
 QTEST_GUILESS_MAIN(TestSimRules)

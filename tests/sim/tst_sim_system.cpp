@@ -23,7 +23,7 @@ QByteArray fileMd5(const QString &path)
     return h.result().toHex();
 }
 
-} // namespace
+}  // namespace
 
 // The simulator's own settings with literal DBP texts: parameter changes and
 // their refusals, the backup answer, and a restore that ends every session.
@@ -42,30 +42,35 @@ void TestSimSystem::parameterChanges_data()
 {
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QByteArray>("reason"); // empty: accepted
+    QTest::addColumn<QByteArray>("reason");  // empty: accepted
     QTest::newRow("time-out") << QByteArray("SystemParameter")
-                              << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"300\"}\n")
+                              << QByteArray(
+                                     "{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"300\"}\n")
                               << QByteArray();
     QTest::newRow("unknown name") << QByteArray("SystemParameter")
                                   << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Foo\",\"Value\":\"1\"}\n")
                                   << QByteArray("unknown parameter Foo");
-    QTest::newRow("time-out with text") << QByteArray("SystemParameter")
-                                        << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"300s\"}\n")
-                                        << QByteArray("Value must be a number from 0 to 86400");
-    QTest::newRow("server without port") << QByteArray("SystemParameter")
-                                         << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Record_Server\",\"Value\":\"1.2.3.4\"}\n")
-                                         << QByteArray("Value must be address:port");
-    QTest::newRow("server port 70000") << QByteArray("SystemParameter")
-                                       << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Talk_Log_Server\",\"Value\":\"h:70000\"}\n")
-                                       << QByteArray("Value must be address:port");
+    QTest::newRow("time-out with text")
+        << QByteArray("SystemParameter")
+        << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"300s\"}\n")
+        << QByteArray("Value must be a number from 0 to 86400");
+    QTest::newRow("server without port")
+        << QByteArray("SystemParameter")
+        << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Record_Server\",\"Value\":\"1.2.3.4\"}\n")
+        << QByteArray("Value must be address:port");
+    QTest::newRow("server port 70000")
+        << QByteArray("SystemParameter")
+        << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Talk_Log_Server\",\"Value\":\"h:70000\"}\n")
+        << QByteArray("Value must be address:port");
     QTest::newRow("not Mod") << QByteArray("SystemParameter")
                              << QByteArray("{\"Action\":\"Add\",\"Name\":\"System_Name\",\"Value\":\"x\"}\n")
                              << QByteArray("Action must be Mod");
     QTest::newRow("password of an unknown account")
-        << QByteArray("ModTalkManagerInfo") << QByteArray("{\"Action\":\"Mod\",\"Name\":\"nobody\",\"PassWord\":\"x\"}\n")
+        << QByteArray("ModTalkManagerInfo")
+        << QByteArray("{\"Action\":\"Mod\",\"Name\":\"nobody\",\"PassWord\":\"x\"}\n")
         << QByteArray("unknown account nobody");
-    QTest::newRow("empty password") << QByteArray("ModTalkManagerInfo")
-                                    << QByteArray("{\"Action\":\"Mod\",\"Name\":\"admin\",\"PassWord\":\"\"}\n")
+    QTest::newRow("empty password") << QByteArray(
+        "ModTalkManagerInfo") << QByteArray("{\"Action\":\"Mod\",\"Name\":\"admin\",\"PassWord\":\"\"}\n")
                                     << QByteArray("PassWord must not be empty");
 }
 
@@ -85,7 +90,8 @@ void TestSimSystem::parameterChanges()
     QVERIFY(answer.contains("\r\nCSeq: 2\r\n"));
     if (reason.isEmpty()) {
         QCOMPARE(firstLine(answer), QByteArray("DBP/1.0 200 OK"));
-        c.send(DbpTestClient::list(3, "SystemParameter", "select value from parameter where name = 'Vad_Ptt_Time_Out'"));
+        c.send(DbpTestClient::list(3, "SystemParameter",
+                                   "select value from parameter where name = 'Vad_Ptt_Time_Out'"));
         QCOMPARE(DbpTestClient::body(c.nextStartingWith("DBP/1.0")), QByteArray("[{\"value\":\"300\"}]"));
     } else {
         QCOMPARE(firstLine(answer), QByteArray("DBP/1.0 400 FAILED"));
@@ -140,8 +146,9 @@ void TestSimSystem::recoveryRestoresAndEndsEverySession()
     const QString from = sim.command("backup dir").mid(3) + "/before.backup";
     const QString to = sim.command("backup recoverydir").mid(3) + "/restore.backup";
     QVERIFY(QFile::copy(from, to));
-    const QByteArray md5 = fileMd5(to).toUpper(); // the digest's case does not matter
-    a.send(DbpTestClient::post(3, "DataRecovery", "{\"Md5\":\"" + md5 + "\",\"RecoveryFile\":\"restore.backup\"}\n"));
+    const QByteArray md5 = fileMd5(to).toUpper();  // the digest's case does not matter
+    a.send(DbpTestClient::post(3, "DataRecovery",
+                               "{\"Md5\":\"" + md5 + "\",\"RecoveryFile\":\"restore.backup\"}\n"));
     const QByteArray answer = a.nextStartingWith("DBP/1.0");
     QCOMPARE(firstLine(answer), QByteArray("DBP/1.0 200 OK"));
     QVERIFY(answer.contains("\r\nCSeq: 3\r\n"));
@@ -151,7 +158,8 @@ void TestSimSystem::recoveryRestoresAndEndsEverySession()
     QVERIFY(c.connectTo(sim.dbpPort()));
     QCOMPARE(firstLine(c.login(1, "admin", "admin")), QByteArray("DBP/1.0 200 OK"));
     c.send(DbpTestClient::list(2, "TerminalList", "select name from ipamp where terminalId = 1"));
-    QCOMPARE(DbpTestClient::body(c.nextStartingWith("DBP/1.0")), QByteArray("[{\"name\":\"教学楼一楼走廊\"}]"));
+    QCOMPARE(DbpTestClient::body(c.nextStartingWith("DBP/1.0")),
+             QByteArray("[{\"name\":\"教学楼一楼走廊\"}]"));
 }
 
 QTEST_GUILESS_MAIN(TestSimSystem)

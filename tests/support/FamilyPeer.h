@@ -45,7 +45,8 @@ public:
             centre->stopReceiveThread();
     }
 
-    void setReply(const QByteArray &packetType, ScriptedPeer::Reply kind, const QByteArray &body = QByteArray())
+    void setReply(const QByteArray &packetType, ScriptedPeer::Reply kind,
+                  const QByteArray &body = QByteArray())
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_replies[packetType] = Reply{kind, body};
@@ -53,8 +54,8 @@ public:
 
     void push(const QByteArray &subtype, const QByteArray &rowsBody)
     {
-        peer->send("POST DBP/1.0\r\nPacket-Type:SqlConfig\r\nPacket-Subtype:" + subtype + "\r\nContent-Length:"
-                   + QByteArray::number(rowsBody.size()) + "\r\n\r\n" + rowsBody);
+        peer->send("POST DBP/1.0\r\nPacket-Type:SqlConfig\r\nPacket-Subtype:" + subtype
+                   + "\r\nContent-Length:" + QByteArray::number(rowsBody.size()) + "\r\n\r\n" + rowsBody);
     }
 
     // Requests after the login, keep-alives left out.

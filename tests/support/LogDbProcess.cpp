@@ -16,7 +16,7 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-} // namespace
+}  // namespace
 
 LogDbProcess::LogDbProcess(const QStringList &extraArguments)
 {

@@ -54,8 +54,7 @@ struct ScreenSession : SimCentre
 };
 
 // Selects the rows showing these ids (whole rows, the last one current).
-template <typename Page>
-bool selectIds(Page &page, const QList<int> &ids)
+template <typename Page> bool selectIds(Page &page, const QList<int> &ids)
 {
     page.table()->clearSelection();
     for (const int id : ids) {
@@ -102,8 +101,7 @@ public:
 
     // `handle` gets the dialog, built and not shown; it presses its buttons
     // and returns the dialog's result().
-    template <typename Dialog>
-    void on(std::function<int(Dialog &)> handle)
+    template <typename Dialog> void on(std::function<int(Dialog &)> handle)
     {
         m_handlers[std::type_index(typeid(Dialog))] = [handle](QDialog &d) {
             return handle(static_cast<Dialog &>(d));
@@ -111,8 +109,7 @@ public:
     }
 
     // How many dialogs of exactly this type were opened, answered or not.
-    template <typename Dialog>
-    int opened() const
+    template <typename Dialog> int opened() const
     {
         const auto count = m_counts.find(std::type_index(typeid(Dialog)));
         return count == m_counts.end() ? 0 : count->second;

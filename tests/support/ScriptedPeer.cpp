@@ -155,8 +155,7 @@ void ScriptedPeer::run()
             break;
         if (fds[1].revents & POLLIN) {
             char drain[64];
-            while (::read(m_wakePipe[0], drain, sizeof drain) > 0) {
-            }
+            while (::read(m_wakePipe[0], drain, sizeof drain) > 0) { }
         }
         if (fds[0].revents & POLLIN) {
             const int accepted = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);

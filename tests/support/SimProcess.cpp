@@ -3,7 +3,8 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
-SimProcess::SimProcess(const QStringList &extraArguments, int startTimeoutMs) : m_extraArguments(extraArguments)
+SimProcess::SimProcess(const QStringList &extraArguments, int startTimeoutMs)
+    : m_extraArguments(extraArguments)
 {
     start(extraArguments + QStringList{"--port", "0", "--media-port", "0"}, startTimeoutMs);
 }
@@ -37,7 +38,8 @@ bool SimProcess::start(const QStringList &arguments, int startTimeoutMs)
         return false;
     }
     const QString line = readLine(startTimeoutMs);
-    static const QRegularExpression startup(QStringLiteral("^talkback-sim listening dbp=(\\d+) media=(\\d+)$"));
+    static const QRegularExpression startup(
+        QStringLiteral("^talkback-sim listening dbp=(\\d+) media=(\\d+)$"));
     const auto match = startup.match(line);
     if (!match.hasMatch()) {
         m_error = QStringLiteral("unexpected start-up line \"%1\"").arg(line);

@@ -32,7 +32,7 @@ void addButtons(QDialog &d, QLayout *into, QLineEdit *&edit, QPushButton *&ok, i
     });
     QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
 }
-} // namespace
+}  // namespace
 
 // Every dialog frame closes on Esc and accepts on Enter.
 class TestDialogKeys : public QObject
@@ -48,9 +48,12 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("okClicks");
         for (const char *frame : {"framed", "base"}) {
-            QTest::addRow("%s Enter", frame) << QString::fromLatin1(frame) << int(Qt::Key_Return) << int(QDialog::Accepted) << 1;
-            QTest::addRow("%s keypad Enter", frame) << QString::fromLatin1(frame) << int(Qt::Key_Enter) << int(QDialog::Accepted) << 1;
-            QTest::addRow("%s Esc", frame) << QString::fromLatin1(frame) << int(Qt::Key_Escape) << int(QDialog::Rejected) << 0;
+            QTest::addRow("%s Enter", frame)
+                << QString::fromLatin1(frame) << int(Qt::Key_Return) << int(QDialog::Accepted) << 1;
+            QTest::addRow("%s keypad Enter", frame)
+                << QString::fromLatin1(frame) << int(Qt::Key_Enter) << int(QDialog::Accepted) << 1;
+            QTest::addRow("%s Esc", frame)
+                << QString::fromLatin1(frame) << int(Qt::Key_Escape) << int(QDialog::Rejected) << 0;
         }
     }
     void keys()
@@ -91,7 +94,8 @@ private slots:
         dialog.show();
         QPushButton *before = dialogkeys::enterButton(dialog);
         QVERIFY(before && before->isDefault());
-        FramedDialog plain(QStringLiteral(":/images/info18x18.png"), QStringLiteral("x"), FrameTitleBar::Close);
+        FramedDialog plain(QStringLiteral(":/images/info18x18.png"), QStringLiteral("x"),
+                           FrameTitleBar::Close);
         auto *apply = new QPushButton(QStringLiteral("应用"), &plain);
         plain.body()->addWidget(apply);
         plain.show();
@@ -105,11 +109,13 @@ private slots:
 
     void messageDialogEnterConfirms()
     {
-        BaseMessageDialog confirm(QStringLiteral("提示"), QStringLiteral("删除所选终端?"), BaseMessageDialog::ConfirmCancel);
+        BaseMessageDialog confirm(QStringLiteral("提示"), QStringLiteral("删除所选终端?"),
+                                  BaseMessageDialog::ConfirmCancel);
         confirm.show();
         QTest::keyClick(&confirm, Qt::Key_Return);
         QCOMPARE(confirm.result(), int(QDialog::Accepted));
-        BaseMessageDialog cancelOnly(QStringLiteral("提示"), QStringLiteral("x"), BaseMessageDialog::CancelOnly);
+        BaseMessageDialog cancelOnly(QStringLiteral("提示"), QStringLiteral("x"),
+                                     BaseMessageDialog::CancelOnly);
         cancelOnly.show();
         QTest::keyClick(&cancelOnly, Qt::Key_Escape);
         QCOMPARE(cancelOnly.result(), int(QDialog::Rejected));

@@ -13,8 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -23,8 +23,10 @@ namespace {
 void sendMouse(QWidget *to, QEvent::Type type, Qt::MouseButton button, const QPoint &global)
 {
     const QPoint local = to->mapFromGlobal(global);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                      Qt::NoModifier);
     QApplication::sendEvent(to, &event);
 }
 
@@ -43,7 +45,7 @@ struct ShownDialogs
     }
     ~ShownDialogs() { modal::setHook(previous); }
 };
-} // namespace
+}  // namespace
 
 class TestDialogs : public QObject
 {
@@ -142,7 +144,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(QString, gap);
         const QString text(length, QChar(0x6d88));  // counted in characters, not bytes
-        QCOMPARE(BaseMessageDialog::layoutText(text), QStringLiteral("    ") + gap + QStringLiteral("    ") + text);
+        QCOMPARE(BaseMessageDialog::layoutText(text),
+                 QStringLiteral("    ") + gap + QStringLiteral("    ") + text);
     }
 
     void messageButtons_data()

@@ -10,7 +10,7 @@ QWidget *fixedBox(QWidget *parent, int width, int height)
     w->setFixedSize(width, height);
     return w;
 }
-} // namespace
+}  // namespace
 
 class TestLayouts : public QObject
 {

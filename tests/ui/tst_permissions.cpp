@@ -56,7 +56,7 @@ public:
 public slots:
     void delCap(int id) { deleted << id; }
 };
-} // namespace
+}  // namespace
 
 class TestPermissions : public QObject
 {

@@ -18,7 +18,7 @@ void fill(OvSelectTableCtrl &ctrl, int rows)
     for (int i = 0; i < rows; ++i)
         ctrl.addRow(QStringLiteral("T%1").arg(i), 100 + i, QStringLiteral("IP"), false);
 }
-} // namespace
+}  // namespace
 
 class TestTables : public QObject
 {

@@ -26,7 +26,8 @@ private slots:
         QTest::newRow("empty") << QString() << true;
         const QString forbidden = QStringLiteral("/\\:*?\"<>|'&");
         for (const QChar c : forbidden)
-            QTest::newRow(qPrintable(QStringLiteral("holds %1").arg(c))) << (QStringLiteral("a") + c + "b") << false;
+            QTest::newRow(qPrintable(QStringLiteral("holds %1").arg(c)))
+                << (QStringLiteral("a") + c + "b") << false;
     }
     void validName()
     {
@@ -41,8 +42,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("duration 3725 s") << textutil::formatDuration(3725) << QStringLiteral("01:02:05");
         QTest::newRow("duration zero") << textutil::formatDuration(0) << QStringLiteral("00:00:00");
-        QTest::newRow("duration hours wrap at 256") << textutil::formatDuration(257 * 3600 + 1)
-                                                     << QStringLiteral("01:00:01");
+        QTest::newRow("duration hours wrap at 256")
+            << textutil::formatDuration(257 * 3600 + 1) << QStringLiteral("01:00:01");
         QTest::newRow("size 1.5 MiB") << textutil::formatSizeMB(1572864) << QStringLiteral("1.50MB");
         QTest::newRow("size zero") << textutil::formatSizeMB(0) << QStringLiteral("0.00MB");
         QTest::newRow("size rounds") << textutil::formatSizeMB(1048576 + 10486) << QStringLiteral("1.01MB");
@@ -61,7 +62,8 @@ private slots:
     {
         const QByteArray utf8 = QStringLiteral("广播日志 log").toUtf8();
         char gbk[64];
-        const int n = textutil::utf8ToGbk(utf8.constData(), static_cast<size_t>(utf8.size()), gbk, sizeof gbk);
+        const int n =
+            textutil::utf8ToGbk(utf8.constData(), static_cast<size_t>(utf8.size()), gbk, sizeof gbk);
         QCOMPARE(n, 12);  // four two-byte characters, a blank and three letters
         QCOMPARE(QByteArray(gbk, 2), QByteArray("\xb9\xe3"));
         QCOMPARE(gbk[n], '\0');
@@ -76,7 +78,9 @@ private slots:
         // GBK 0x80 is the euro sign: one byte in, three bytes of UTF-8 out.
         const QByteArray euro = QStringLiteral("€").toUtf8();
         QCOMPARE(textutil::gbkToUtf8(QByteArray("\x80")), euro);
-        QCOMPARE(textutil::gbkToUtf8(QByteArray("\x80\x80" "a")), euro + euro + "a");
+        QCOMPARE(textutil::gbkToUtf8(QByteArray("\x80\x80"
+                                                "a")),
+                 euro + euro + "a");
         QCOMPARE(textutil::utf8ToGbk(euro + euro), QByteArray("\x80\x80"));
     }
 
@@ -85,7 +89,8 @@ private slots:
         const QByteArray utf8 = QStringLiteral("广播").toUtf8();
         char small[4];  // needs 4 bytes plus the terminating zero
         std::memset(small, 'x', sizeof small);
-        QCOMPARE(textutil::utf8ToGbk(utf8.constData(), static_cast<size_t>(utf8.size()), small, sizeof small), -1);
+        QCOMPARE(textutil::utf8ToGbk(utf8.constData(), static_cast<size_t>(utf8.size()), small, sizeof small),
+                 -1);
         QCOMPARE(QByteArray(small, sizeof small), QByteArray(4, '\0'));
         const QByteArray broken("\xe5\xb9", 2);  // a cut UTF-8 sequence
         char out[16];

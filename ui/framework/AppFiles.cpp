@@ -29,4 +29,4 @@ QString imagesDir()
     return QFileInfo(locate(QStringLiteral("images"))).filePath();
 }
 
-} // namespace appfiles
+}  // namespace appfiles

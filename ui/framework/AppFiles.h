@@ -16,4 +16,4 @@ QString locate(const QString &relative);
 // The "images" directory of the dialog-frame pictures, without a final "/".
 QString imagesDir();
 
-} // namespace appfiles
+}  // namespace appfiles

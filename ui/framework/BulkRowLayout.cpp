@@ -12,7 +12,7 @@ namespace {
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &bytes) : m_data(bytes.constData()), m_size(bytes.size()) {}
+    explicit Reader(const QByteArray &bytes) : m_data(bytes.constData()), m_size(bytes.size()) { }
     bool ok() const { return m_ok; }
     int pos() const { return m_pos; }
     qint32 int32()
@@ -21,10 +21,7 @@ public:
             return 0;
         return qFromBigEndian<qint32>(m_data + m_pos - 4);
     }
-    bool flag()
-    {
-        return take(1) && m_data[m_pos - 1] != 0;
-    }
+    bool flag() { return take(1) && m_data[m_pos - 1] != 0; }
     // A count of `width`-byte elements that must fit in what is left.
     int count(int width)
     {
@@ -33,10 +30,7 @@ public:
             m_ok = false;
         return m_ok ? n : 0;
     }
-    QByteArray bytes(int n)
-    {
-        return take(n) ? QByteArray(m_data + m_pos - n, n) : QByteArray();
-    }
+    QByteArray bytes(int n) { return take(n) ? QByteArray(m_data + m_pos - n, n) : QByteArray(); }
 
 private:
     bool take(int n)
@@ -254,7 +248,8 @@ bool applyAtOnce(QHeaderView *header, const QVector<int> &order, const QVector<b
         HeaderImage::Item &item = image.items[visual];
         item.mode = mode[logical];
         if (hidden[logical]) {
-            image.hiddenBits[visual >> 3] = static_cast<char>(image.hiddenBits[visual >> 3] | (1 << (visual & 7)));
+            image.hiddenBits[visual >> 3] =
+                static_cast<char>(image.hiddenBits[visual >> 3] | (1 << (visual & 7)));
             image.hiddenSizes.append({logical, height[logical]});
             item.size = 0;
         } else {
@@ -282,7 +277,7 @@ void applyStepwise(QTableView *table, const QVector<int> &order, const QVector<b
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace bulkrows {
 
@@ -318,4 +313,4 @@ QVector<int> shownOrder(const QTableView *table)
     return order;
 }
 
-} // namespace bulkrows
+}  // namespace bulkrows

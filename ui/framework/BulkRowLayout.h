@@ -13,9 +13,9 @@ class QTableView;
 namespace bulkrows {
 
 enum class Applied {
-    Refused,    // the order or the flags do not fit the model: nothing changed
-    AtOnce,     // through the header's state, one pass over the rows
-    RowByRow,   // a header state of a form not known here: row by row (slow)
+    Refused,  // the order or the flags do not fit the model: nothing changed
+    AtOnce,  // through the header's state, one pass over the rows
+    RowByRow,  // a header state of a form not known here: row by row (slow)
 };
 
 // `order` lists every model row once, in the order to show them (empty:
@@ -25,4 +25,4 @@ Applied apply(QTableView *table, const QVector<int> &order, const QVector<bool> 
 // The model rows in the order the view shows them.
 QVector<int> shownOrder(const QTableView *table);
 
-} // namespace bulkrows
+}  // namespace bulkrows

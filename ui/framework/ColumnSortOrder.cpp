@@ -33,8 +33,7 @@ QVector<int> orderBy(const QVector<Key> &keys, Qt::SortOrder order, Less less)
 }
 
 // Empty cells carry no key and sort before every value.
-template <typename Value>
-struct Keyed
+template <typename Value> struct Keyed
 {
     bool present = false;
     Value value{};
@@ -46,7 +45,7 @@ struct Keyed
     }
 };
 
-} // namespace
+}  // namespace
 
 bool parseAddress(const QString &text, quint32 *address)
 {
@@ -115,7 +114,8 @@ QVector<int> sortedRows(const QVector<QString> &texts, Qt::SortOrder order)
     keys.reserve(rows);
     for (const QString &text : texts)
         keys.append(collator.sortKey(text));
-    return orderBy(keys, order, [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; });
+    return orderBy(keys, order,
+                   [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; });
 }
 
 QVector<int> sortedRows(const QAbstractItemModel &model, int column, Qt::SortOrder order)
@@ -128,4 +128,4 @@ QVector<int> sortedRows(const QAbstractItemModel &model, int column, Qt::SortOrd
     return sortedRows(texts, order);
 }
 
-} // namespace columnsort
+}  // namespace columnsort

@@ -25,4 +25,4 @@ bool parseAddress(const QString &text, quint32 *address);
 QVector<int> sortedRows(const QAbstractItemModel &model, int column, Qt::SortOrder order);
 QVector<int> sortedRows(const QVector<QString> &texts, Qt::SortOrder order);
 
-} // namespace columnsort
+}  // namespace columnsort

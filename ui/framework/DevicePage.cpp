@@ -54,4 +54,4 @@ int rowForId(OvTerBaseCtr &ctrl, int id)
     return 0;
 }
 
-} // namespace devicepage
+}  // namespace devicepage

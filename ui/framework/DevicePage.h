@@ -21,7 +21,8 @@ namespace devicepage {
 // headers and bound to `ctrl`. A page that shows more beside its buttons
 // asks for their row in `buttonRow`.
 QTableWidget *build(QWidget *page, const QString &title, const QStringList &headers,
-                    const QList<QPushButton *> &buttons, OvTerBaseCtr &ctrl, QHBoxLayout **buttonRow = nullptr);
+                    const QList<QPushButton *> &buttons, OvTerBaseCtr &ctrl,
+                    QHBoxLayout **buttonRow = nullptr);
 
 // Removes the row showing the id, if one does.
 void removeRowOf(OvTerBaseCtr &ctrl, int id);
@@ -39,4 +40,4 @@ void updateRow(OvTerBaseCtr &ctrl, int id, const std::optional<Record> &record,
         writeRow(rowForId(ctrl, id), *record);
 }
 
-} // namespace devicepage
+}  // namespace devicepage

@@ -30,4 +30,4 @@ void ensureDefault(QDialog &dialog)
         b->setDefault(true);
 }
 
-} // namespace dialogkeys
+}  // namespace dialogkeys

@@ -17,4 +17,4 @@ QPushButton *enterButton(const QDialog &dialog);
 // they are shown).
 void ensureDefault(QDialog &dialog);
 
-} // namespace dialogkeys
+}  // namespace dialogkeys

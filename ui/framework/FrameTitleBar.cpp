@@ -59,10 +59,14 @@ QString FrameTitleBar::title() const
 QPushButton *FrameTitleBar::button(Button which) const
 {
     switch (which) {
-    case Minimise: return m_min;
-    case Maximise: return m_max;
-    case Restore: return m_restore;
-    case Close: return m_close;
+    case Minimise:
+        return m_min;
+    case Maximise:
+        return m_max;
+    case Restore:
+        return m_restore;
+    case Close:
+        return m_close;
     }
     return nullptr;
 }

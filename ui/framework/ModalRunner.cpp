@@ -10,7 +10,7 @@ Hook &currentHook()
     static Hook hook;
     return hook;
 }
-} // namespace
+}  // namespace
 
 int run(QDialog &dialog)
 {
@@ -26,4 +26,4 @@ Hook setHook(Hook hook)
     return previous;
 }
 
-} // namespace modal
+}  // namespace modal

@@ -17,4 +17,4 @@ int run(QDialog &dialog);
 // Installs a hook (an empty one restores exec()); returns the previous hook.
 Hook setHook(Hook hook);
 
-} // namespace modal
+}  // namespace modal

@@ -7,8 +7,9 @@ namespace {
 const char *const kGreenFirst = "background-color: #f0f9eb; border: 1px solid #3b4b54; border-radius: 6px;";
 const char *const kGreen = "background-color: #f0f9eb; border: 1px solid #3b4b54; border-radius: 10px;";
 const char *const kOrange = "background-color: #fdf6ec; border: 1px solid #3b4b54; border-radius: 10px;";
-const char *const kLabel = "color: #000000; font-size: 14px; border: 0px; margin-top: 10px; margin-left: 10px;";
-} // namespace
+const char *const kLabel =
+    "color: #000000; font-size: 14px; border: 0px; margin-top: 10px; margin-left: 10px;";
+}  // namespace
 
 MsgTips::MsgTips(QWidget *parent) : QDialog(parent), m_label(new QLabel(this))
 {

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-MsgTipsGroup::MsgTipsGroup(QWidget *widget, int w, int h, int right, int top, int bottom)
-    : QObject(widget)
+MsgTipsGroup::MsgTipsGroup(QWidget *widget, int w, int h, int right, int top, int bottom) : QObject(widget)
 {
     const int pitch = h + 5;
     const int n = pitch > 0 ? qMax(0, (widget->height() - top - bottom) / pitch) : 0;

@@ -18,4 +18,4 @@ QVector<int> selectedIdsLastFirst(const OvTerBaseCtr &ctrl)
     return ids;
 }
 
-} // namespace removal
+}  // namespace removal

@@ -23,8 +23,10 @@ QVector<int> selectedIdsLastFirst(const OvTerBaseCtr &ctrl);
 // offline!" for one whose status is not 0, sends the removal of the others
 // and tells "Delete Error!" for every result but 0; on 0 `removed` drops the row.
 template <typename Record>
-void removeSelectedOffline(QWidget *page, OvTerBaseCtr &ctrl, const std::function<std::optional<Record>(int)> &find,
-                           const std::function<int(const Record &)> &remove, const std::function<void(int)> &removed)
+void removeSelectedOffline(QWidget *page, OvTerBaseCtr &ctrl,
+                           const std::function<std::optional<Record>(int)> &find,
+                           const std::function<int(const Record &)> &remove,
+                           const std::function<void(int)> &removed)
 {
     const QVector<int> ids = selectedIdsLastFirst(ctrl);
     if (ids.isEmpty() || !ctrl.checkPermission())
@@ -51,4 +53,4 @@ void removeSelectedOffline(QWidget *page, OvTerBaseCtr &ctrl, const std::functio
     }
 }
 
-} // namespace removal
+}  // namespace removal

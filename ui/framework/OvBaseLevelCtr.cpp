@@ -18,6 +18,7 @@ bool OvBaseLevelCtr::checkPermission()
 {
     if (permitted())
         return true;
-    showMessageBox(nullptr, QString(), tr("Current user does not have permission to edit!"), OvMessageBox::Ok);
+    showMessageBox(nullptr, QString(), tr("Current user does not have permission to edit!"),
+                   OvMessageBox::Ok);
     return false;
 }

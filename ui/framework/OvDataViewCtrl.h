@@ -6,7 +6,7 @@ class QTableWidget;
 class OvDataViewCtrl
 {
 public:
-    explicit OvDataViewCtrl(QTableWidget *table = nullptr) : m_table(table) {}
+    explicit OvDataViewCtrl(QTableWidget *table = nullptr) : m_table(table) { }
     virtual ~OvDataViewCtrl() = default;
 
     // The id of the row's column-0 item; -1 when it does not exist.

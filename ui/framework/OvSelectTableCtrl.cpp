@@ -6,15 +6,18 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-OvSelectTableCtrl::OvSelectTableCtrl(int mode, QObject *parent) : QObject(parent), m_mode(mode) {}
+OvSelectTableCtrl::OvSelectTableCtrl(int mode, QObject *parent) : QObject(parent), m_mode(mode) { }
 
 QStringList OvSelectTableCtrl::headersForMode(int mode)
 {
     switch (mode) {
-    case 1: return {QStringLiteral("名称"), QStringLiteral("类型")};
+    case 1:
+        return {QStringLiteral("名称"), QStringLiteral("类型")};
     case 2:
-    case 4: return {QStringLiteral("名称"), QStringLiteral("ID")};
-    default: return {QStringLiteral("名称"), QStringLiteral("ID"), QStringLiteral("类型")};
+    case 4:
+        return {QStringLiteral("名称"), QStringLiteral("ID")};
+    default:
+        return {QStringLiteral("名称"), QStringLiteral("ID"), QStringLiteral("类型")};
     }
 }
 

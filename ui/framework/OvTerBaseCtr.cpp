@@ -4,7 +4,7 @@
 
 #include <QTableWidget>
 
-OvTerBaseCtr::OvTerBaseCtr(QTableWidget *table) : m_rows(table) {}
+OvTerBaseCtr::OvTerBaseCtr(QTableWidget *table) : m_rows(table) { }
 
 int OvTerBaseCtr::fetchLevel(const LevelHolder &holder, OvLevel &level)
 {

@@ -16,7 +16,7 @@ public:
 
     int fetchLevel(const LevelHolder &holder, OvLevel &level) override;
     virtual void setGeometry(const QRect &rect);
-    virtual void refresh() {}
+    virtual void refresh() { }
     virtual QTableWidget *tableWidget() const { return m_rows.table(); }
 
     void setTableWidget(QTableWidget *table) { m_rows.setTable(table); }

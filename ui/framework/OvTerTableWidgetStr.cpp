@@ -4,8 +4,7 @@
 
 OvTerTableWidgetStr::OvTerTableWidgetStr(QObject *parent)
     : QObject(parent), m_close(tr("close")), m_open(tr("open"))
-{
-}
+{ }
 
 QString OvTerTableWidgetStr::onOffText(int value) const
 {

@@ -5,8 +5,7 @@
 
 OvTitleMoveEvent::OvTitleMoveEvent(QWidget *window, QObject *parent)
     : QObject(parent ? parent : window), m_window(window)
-{
-}
+{ }
 
 bool OvTitleMoveEvent::eventFilter(QObject *watched, QEvent *event)
 {

@@ -45,7 +45,7 @@ bool hasChinese(const QString &text)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QString initials(const QString &text)
 {
@@ -78,4 +78,4 @@ QString initials(const QString &text)
     return out;
 }
 
-} // namespace pinyin
+}  // namespace pinyin

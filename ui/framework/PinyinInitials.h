@@ -13,4 +13,4 @@ namespace pinyin {
 
 QString initials(const QString &text);
 
-} // namespace pinyin
+}  // namespace pinyin

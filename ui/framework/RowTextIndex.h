@@ -17,11 +17,19 @@ public:
     static constexpr int kIdRole = 256;
 
     // `columns`: the columns searched; empty for every column.
-    void setColumns(const QVector<int> &columns) { m_columns = columns; forgetAll(); }
+    void setColumns(const QVector<int> &columns)
+    {
+        m_columns = columns;
+        forgetAll();
+    }
     const QVector<int> &columns() const { return m_columns; }
 
     // The model's rows changed as a whole (reset, new row count).
-    void forgetAll() { m_text.clear(); m_known.clear(); }
+    void forgetAll()
+    {
+        m_text.clear();
+        m_known.clear();
+    }
     void rowChanged(int row);
     void rowsInserted(int first, int last);
     void rowsRemoved(int first, int last);

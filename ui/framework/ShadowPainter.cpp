@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QPainter>
 
-ShadowPainter::ShadowPainter() : ShadowPainter(translucency::available() ? Style::Shadow : Style::Plain) {}
+ShadowPainter::ShadowPainter() : ShadowPainter(translucency::available() ? Style::Shadow : Style::Plain) { }
 
 ShadowPainter::ShadowPainter(Style style) : m_style(style)
 {

@@ -9,14 +9,13 @@
 // shadow in its outer 6 pixels where the platform can show see-through
 // windows, else a plain 1-pixel line. The content lies inside layout margins
 // of frameBorder().
-template <typename Base>
-class ShadowWidget : public Base
+template <typename Base> class ShadowWidget : public Base
 {
 public:
     explicit ShadowWidget(QWidget *parent = nullptr) : Base(parent)
     {
-        this->setWindowFlags(this->windowFlags() | Qt::FramelessWindowHint
-                             | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+        this->setWindowFlags(this->windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                             | Qt::WindowMaximizeButtonHint);
         // Without a compositor the see-through pixels would show black.
         if (m_shadow.style() == ShadowPainter::Style::Shadow)
             this->setAttribute(Qt::WA_TranslucentBackground);

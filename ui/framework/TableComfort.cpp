@@ -54,7 +54,7 @@ Qt::SortOrder qtOrder(TableComfort::Sort sort)
     return sort == TableComfort::Sort::Descending ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 
-} // namespace
+}  // namespace
 
 TableComfort *TableComfort::attach(QTableView *table, QWidget *page, const QVector<int> &filterColumns,
                                    bool reportRows)

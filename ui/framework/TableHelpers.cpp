@@ -105,4 +105,4 @@ QVector<int> selectedVisibleRows(const QTableView *table)
     return rows;
 }
 
-} // namespace tablehelp
+}  // namespace tablehelp

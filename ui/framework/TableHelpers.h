@@ -35,4 +35,4 @@ void setCellText(QTableWidgetItem *item, const QByteArray &local8Bit, int value)
 // filter hides is never acted on, even if it was selected before.
 QVector<int> selectedVisibleRows(const QTableView *table);
 
-} // namespace tablehelp
+}  // namespace tablehelp

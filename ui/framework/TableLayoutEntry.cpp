@@ -10,7 +10,7 @@ const QString kSortColumn = QStringLiteral("SortColumn");
 const QString kSortOrder = QStringLiteral("SortOrder");
 const QString kAscending = QStringLiteral("ascending");
 const QString kDescending = QStringLiteral("descending");
-} // namespace
+}  // namespace
 
 QString TableLayoutEntry::section(const QString &screen, const QString &table)
 {

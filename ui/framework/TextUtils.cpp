@@ -25,8 +25,8 @@ QString formatDateTime(qint64 secondsSince1970)
     std::tm local{};
     if (static_cast<qint64>(t) != secondsSince1970 || !localtime_r(&t, &local))
         return QStringLiteral("1900-01-01 00:00:00");
-    return QString::asprintf("%d/%d/%d %d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                             local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return QString::asprintf("%d/%d/%d %d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                             local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 QString formatSizeMB(qint64 bytes)
@@ -71,12 +71,12 @@ QByteArray convertAll(const char *to, const char *from, const QByteArray &text)
     // Neither direction writes more than three bytes per input byte: GBK's
     // single byte 0x80 is the euro sign, three bytes in UTF-8.
     std::vector<char> buffer(static_cast<std::size_t>(text.size()) * 3 + 1);
-    const int n = convert(to, from, text.constData(), static_cast<std::size_t>(text.size()),
-                          buffer.data(), buffer.size());
+    const int n = convert(to, from, text.constData(), static_cast<std::size_t>(text.size()), buffer.data(),
+                          buffer.size());
     return n < 0 ? QByteArray() : QByteArray(buffer.data(), n);
 }
 
-} // namespace
+}  // namespace
 
 int utf8ToGbk(const char *in, std::size_t inLength, char *out, std::size_t outSize)
 {
@@ -98,4 +98,4 @@ QByteArray gbkToUtf8(const QByteArray &gbk)
     return convertAll("UTF-8", "GBK", gbk);
 }
 
-} // namespace textutil
+}  // namespace textutil

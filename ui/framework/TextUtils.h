@@ -34,4 +34,4 @@ int gbkToUtf8(const char *in, std::size_t inLength, char *out, std::size_t outSi
 QByteArray utf8ToGbk(const QByteArray &utf8);
 QByteArray gbkToUtf8(const QByteArray &gbk);
 
-} // namespace textutil
+}  // namespace textutil

@@ -22,12 +22,15 @@ bool x11CompositorRunning()
     bool running = false;
     if (!xcb_connection_has_error(connection)) {
         const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData()),
-            nullptr);
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(connection,
+                                  xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()),
+                                                  name.constData()),
+                                  nullptr);
         if (atom && atom->atom != XCB_ATOM_NONE) {
-            xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+            xcb_get_selection_owner_reply_t *owner =
+                xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+                                              nullptr);
             running = owner && owner->owner != XCB_WINDOW_NONE;
             std::free(owner);
         }
@@ -43,7 +46,7 @@ bool x11CompositorRunning()
 }
 #endif
 
-} // namespace
+}  // namespace
 
 bool decide(const QString &platformName, const std::function<bool()> &compositorRunning)
 {
@@ -58,4 +61,4 @@ bool available()
     return translucent;
 }
 
-} // namespace translucency
+}  // namespace translucency

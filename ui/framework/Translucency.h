@@ -17,4 +17,4 @@ bool available();
 // probe that tells whether an X11 compositing manager runs.
 bool decide(const QString &platformName, const std::function<bool()> &compositorRunning);
 
-} // namespace translucency
+}  // namespace translucency

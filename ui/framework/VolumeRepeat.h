@@ -17,7 +17,7 @@ public:
     struct Timing
     {
         int repeatMs = 100;  // while a +/- button is held
-        int applyMs = 500;   // after the last release, before the command goes
+        int applyMs = 500;  // after the last release, before the command goes
     };
 
     VolumeRepeat(QSlider *slider, Timing timing, QObject *parent = nullptr);

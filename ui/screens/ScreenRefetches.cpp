@@ -30,7 +30,8 @@ void registerScreenRefetches(ScreenRegistry &registry)
     registry.registerRefetch(ScreenId::M48, [](QWidget *) { OvM48ListMgr::instance().fetchList(); });
     registry.registerRefetch(ScreenId::M37, [](QWidget *) { OvM37ListMgr::instance().fetchList(); });
     registry.registerRefetch(ScreenId::FAlarm, [](QWidget *) { OvFAlarmListMgr::instance().fetchList(); });
-    registry.registerRefetch(ScreenId::MicGroup, [](QWidget *) { OvMicGroupListMgr::instance().fetchList(); });
+    registry.registerRefetch(ScreenId::MicGroup,
+                             [](QWidget *) { OvMicGroupListMgr::instance().fetchList(); });
     registry.registerRefetch(ScreenId::Region, [](QWidget *) { OvRegionListMgr::instance().fetchList(); });
     registry.registerRefetch(ScreenId::Tts, [](QWidget *) { OvTtsListMgr::instance().fetchList(); });
     registry.registerRefetch(ScreenId::Capture, [](QWidget *) { CaptureHolder::instance().fetchAgain(); });

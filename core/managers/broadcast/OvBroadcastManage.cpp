@@ -2,7 +2,7 @@
 
 #include "protocol/OvMsgCheck.h"
 
-OvBroadcastManage::OvBroadcastManage() : OvBaseMgr({95, 96, 97, 98}, QByteArrayLiteral("BROADCAST")) {}
+OvBroadcastManage::OvBroadcastManage() : OvBaseMgr({95, 96, 97, 98}, QByteArrayLiteral("BROADCAST")) { }
 
 bool OvBroadcastManage::onBody(const QByteArray &text)
 {

@@ -12,8 +12,8 @@ class OvBroadcastManage final : public OvTermBaseManage, public OvBaseMgr
 public:
     OvBroadcastManage();
 
-    void onOk(int, const QByteArray &) override {}
+    void onOk(int, const QByteArray &) override { }
     // Through the default onNotify: true for a "BroadcastList" body.
     bool onBody(const QByteArray &text) override;
-    void onDeleted(int) override {}
+    void onDeleted(int) override { }
 };

@@ -15,7 +15,7 @@ OvMicBtnCall record(int stationId, const char *start, const char *stop, const Ca
     return c;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<OvMicBtnCall> m26CommitRecords(int stationId, const std::array<Callee, 3> &buttons, bool backupOn)
 {
@@ -33,4 +33,4 @@ OvMicBtnCall m48CommitRecord(int stationId, const Callee &callee)
     return record(stationId, "ButtonPushDown", "ButtonLongPress", callee);
 }
 
-} // namespace callstations
+}  // namespace callstations

@@ -6,14 +6,12 @@
 
 namespace {
 
-template <typename Build>
-int m26Request(OvManageCenter *centre, int requestCode, Build build)
+template <typename Build> int m26Request(OvManageCenter *centre, int requestCode, Build build)
 {
     return centreRequest<OvM26Manage>(centre, OvManageCenter::M26Slot, requestCode, build);
 }
 
-template <typename Build>
-int m48Request(OvManageCenter *centre, int requestCode, Build build)
+template <typename Build> int m48Request(OvManageCenter *centre, int requestCode, Build build)
 {
     return centreRequest<OvM48Manage>(centre, OvManageCenter::M48Slot, requestCode, build);
 }
@@ -30,17 +28,19 @@ int setCallbacks(OvManageCenter *centre, int slot, TermEventCallback<OvMic> stat
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int centreSetM26Callbacks(OvManageCenter *centre, TermEventCallback<OvMic> stations,
                           TermEventCallback<OvMicBtnCall> buttonCalls)
 {
-    return setCallbacks<OvM26Manage>(centre, OvManageCenter::M26Slot, std::move(stations), std::move(buttonCalls));
+    return setCallbacks<OvM26Manage>(centre, OvManageCenter::M26Slot, std::move(stations),
+                                     std::move(buttonCalls));
 }
 
 int centreM26List(OvManageCenter *centre)
 {
-    return m26Request(centre, OvM26Manage::ListCode, [](OvM26Manage &m, int cseq) { return m.buildList(cseq); });
+    return m26Request(centre, OvM26Manage::ListCode,
+                      [](OvM26Manage &m, int cseq) { return m.buildList(cseq); });
 }
 
 int centreM26ButtonCalls(OvManageCenter *centre, int stationId)
@@ -65,12 +65,14 @@ int centreM26CommitButtonCalls(OvManageCenter *centre, int stationId, const std:
 int centreSetM48Callbacks(OvManageCenter *centre, TermEventCallback<OvMic> stations,
                           TermEventCallback<OvMicBtnCall> buttonCalls)
 {
-    return setCallbacks<OvM48Manage>(centre, OvManageCenter::M48Slot, std::move(stations), std::move(buttonCalls));
+    return setCallbacks<OvM48Manage>(centre, OvManageCenter::M48Slot, std::move(stations),
+                                     std::move(buttonCalls));
 }
 
 int centreM48List(OvManageCenter *centre)
 {
-    return m48Request(centre, OvM48Manage::ListCode, [](OvM48Manage &m, int cseq) { return m.buildList(cseq); });
+    return m48Request(centre, OvM48Manage::ListCode,
+                      [](OvM48Manage &m, int cseq) { return m.buildList(cseq); });
 }
 
 int centreM48ButtonCalls(OvManageCenter *centre, int stationId)

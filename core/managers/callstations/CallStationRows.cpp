@@ -20,7 +20,7 @@ OvMic talkTerminal(const rows::Row &row)
     return m;
 }
 
-} // namespace
+}  // namespace
 
 OvMic m26FromRow(const rows::Row &row)
 {
@@ -45,4 +45,4 @@ OvMic m48FromRow(const rows::Row &row)
     return m;
 }
 
-} // namespace callstations
+}  // namespace callstations

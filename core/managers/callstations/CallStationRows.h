@@ -14,4 +14,4 @@ OvMic m26FromRow(const rows::Row &row);
 // An empty name becomes exten "_" id, or "M48_" and the id when exten is "--".
 OvMic m48FromRow(const rows::Row &row);
 
-} // namespace callstations
+}  // namespace callstations

@@ -6,8 +6,7 @@
 
 OvCallStationManage::OvCallStationManage(const Family &family, std::vector<int> codes)
     : OvBaseMgr(std::move(codes), family.familyKey), m_family(family)
-{
-}
+{ }
 
 bool OvCallStationManage::parseRows(const QByteArray &body, std::vector<OvMic> &out) const
 {
@@ -53,7 +52,8 @@ void OvCallStationManage::onOk(int requestCode, const QByteArray &body)
         TermEvent<OvMicBtnCall> event;
         event.code = m_family.buttonCallsCode;
         std::vector<OvMicBtnCall> calls;
-        if (!rows::readRows(body, [&calls](const rows::Row &row) { calls.push_back(OvMicBtnCall::fromRow(row)); }))
+        if (!rows::readRows(body,
+                            [&calls](const rows::Row &row) { calls.push_back(OvMicBtnCall::fromRow(row)); }))
             return;
         event.records = std::move(calls);
         m_buttonCalls.raise(event);

@@ -19,14 +19,14 @@ class OvCallStationManage : public OvTermBaseManage, public OvBaseMgr
 public:
     struct Family
     {
-        QByteArray familyKey;       // type of the family's delete messages
-        QByteArray changeKey;       // routing key of its change notifications
+        QByteArray familyKey;  // type of the family's delete messages
+        QByteArray changeKey;  // routing key of its change notifications
         QByteArray listName;
         QByteArray listSql;
         QByteArray buttonCallName;
-        QByteArray buttonCallSql;   // "%1" is the station's id
+        QByteArray buttonCallSql;  // "%1" is the station's id
         int listCode;
-        int changeCode;             // also the settings request
+        int changeCode;  // also the settings request
         int deleteCode;
         int buttonCallsCode;
         OvMic (*readRow)(const rows::Row &row);
@@ -35,7 +35,10 @@ public:
     explicit OvCallStationManage(const Family &family, std::vector<int> codes);
 
     void setStationCallback(TermEventCallback<OvMic> callback) { m_stations.set(std::move(callback)); }
-    void setButtonCallCallback(TermEventCallback<OvMicBtnCall> callback) { m_buttonCalls.set(std::move(callback)); }
+    void setButtonCallCallback(TermEventCallback<OvMicBtnCall> callback)
+    {
+        m_buttonCalls.set(std::move(callback));
+    }
 
     QByteArray buildList(int cseq);
     QByteArray buildButtonCalls(int cseq, int stationId);

@@ -6,7 +6,6 @@
 #include "managers/common/DeviceCentre.h"
 #include "managers/common/RemoveDevice.h"
 
-
 OvM26ListMgr &OvM26ListMgr::instance()
 {
     static OvM26ListMgr *const manager = new OvM26ListMgr(deviceCentre());
@@ -58,7 +57,8 @@ int OvM26ListMgr::removeStation(const OvMic &station)
 
 int OvM26ListMgr::commitButtonCalls(int stationId, const std::vector<OvMicBtnCall> &calls)
 {
-    return retryWhileBusy([&] { return centreM26CommitButtonCalls(m_centre, stationId, calls); }, kEditPauseMs);
+    return retryWhileBusy([&] { return centreM26CommitButtonCalls(m_centre, stationId, calls); },
+                          kEditPauseMs);
 }
 
 void OvM26ListMgr::applyAndSignal(const OvMic &station)

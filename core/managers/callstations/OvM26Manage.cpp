@@ -20,11 +20,12 @@ const OvCallStationManage::Family kM26 = {
     &callstations::m26FromRow,
 };
 
-} // namespace
+}  // namespace
 
-OvM26Manage::OvM26Manage() : OvCallStationManage(kM26, {228, 229, 230, 231, 232, 233, 234, 235, 236, 237}) {}
+OvM26Manage::OvM26Manage() : OvCallStationManage(kM26, {228, 229, 230, 231, 232, 233, 234, 235, 236, 237}) { }
 
-QByteArray OvM26Manage::buildCommitButtonCalls(int cseq, int stationId, const std::vector<OvMicBtnCall> &calls)
+QByteArray OvM26Manage::buildCommitButtonCalls(int cseq, int stationId,
+                                               const std::vector<OvMicBtnCall> &calls)
 {
     const bool withAlarmCall = calls.size() > 3;
     const size_t buttonCount = withAlarmCall ? calls.size() - 1 : calls.size();

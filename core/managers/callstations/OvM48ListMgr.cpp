@@ -6,7 +6,6 @@
 #include "managers/common/DeviceCentre.h"
 #include "managers/common/RemoveDevice.h"
 
-
 OvM48ListMgr &OvM48ListMgr::instance()
 {
     static OvM48ListMgr *const manager = new OvM48ListMgr(deviceCentre());
@@ -67,7 +66,8 @@ int OvM48ListMgr::setLed(const OvMic &station)
 
 int OvM48ListMgr::removeStation(const OvMic &station)
 {
-    return retryWhileBusy([&] { return centreRemoveDevice(m_centre, station.id, station.type); }, kEditPauseMs);
+    return retryWhileBusy([&] { return centreRemoveDevice(m_centre, station.id, station.type); },
+                          kEditPauseMs);
 }
 
 int OvM48ListMgr::commitButtonCall(int stationId, const OvMicBtnCall &call)

@@ -20,9 +20,9 @@ const OvCallStationManage::Family kM48 = {
     &callstations::m48FromRow,
 };
 
-} // namespace
+}  // namespace
 
-OvM48Manage::OvM48Manage() : OvCallStationManage(kM48, {238, 239, 240, 241, 242, 243, 244, 245, 246, 247}) {}
+OvM48Manage::OvM48Manage() : OvCallStationManage(kM48, {238, 239, 240, 241, 242, 243, 244, 245, 246, 247}) { }
 
 QByteArray OvM48Manage::buildNameAndVolume(int cseq, const OvMic &station)
 {

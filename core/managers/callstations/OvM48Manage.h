@@ -11,7 +11,7 @@ public:
         SettingsCode = 241,  // ModTalkTerminal and IpAmpSet; also the event of one changed station
         DeletedEvent = 242,
         ButtonCallsCode = 243,
-        LedCode = 244,       // ModM48Led and the button-call commit
+        LedCode = 244,  // ModM48Led and the button-call commit
     };
 
     OvM48Manage();

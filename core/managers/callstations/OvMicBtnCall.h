@@ -12,10 +12,10 @@
 // call-service group; 0 = none).
 struct OvMicBtnCall
 {
-    int terminalId = 0;   // "terminalId": the station
-    int mic35Id = 0;      // "mic35Id"
-    int groupId = 0;      // "groupId"
-    QByteArray startCall; // "startCall": e.g. "ButtonPopUp", "AlarmShortPress", "ButtonPushDown"
+    int terminalId = 0;  // "terminalId": the station
+    int mic35Id = 0;  // "mic35Id"
+    int groupId = 0;  // "groupId"
+    QByteArray startCall;  // "startCall": e.g. "ButtonPopUp", "AlarmShortPress", "ButtonPushDown"
     QByteArray stopCall;  // "stopCall": e.g. "ButtonLongPress", "AlarmLongPress"
 
     static OvMicBtnCall fromRow(const rows::Row &row);

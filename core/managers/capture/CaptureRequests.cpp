@@ -21,5 +21,7 @@ int centreCapList(OvManageCenter *centre)
 int centreCapSettings(OvManageCenter *centre, const OvCap &cap)
 {
     return centreRequest<OvCapManage>(centre, OvManageCenter::CapSlot, OvCapManage::SettingsCode,
-                                      [&cap](OvCapManage &m, int cseq) { return m.buildSettings(cseq, cap); });
+                                      [&cap](OvCapManage &m, int cseq) {
+                                          return m.buildSettings(cseq, cap);
+                                      });
 }

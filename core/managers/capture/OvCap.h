@@ -16,9 +16,9 @@
 class OvCap : public OvBaseTerminal
 {
 public:
-    QByteArray exten;       // "exten"
-    QByteArray ver;         // "ver"
-    int capVol = 0;         // "capVol": 0..100
+    QByteArray exten;  // "exten"
+    QByteArray ver;  // "ver"
+    int capVol = 0;  // "capVol": 0..100
     int capSamplerate = 0;  // "capSamplerate": 16000, 24000 or 32000 Hz
 
     // Reads one row. The id must be a number in the 32-bit range as the

@@ -11,7 +11,7 @@
 
 Q_LOGGING_CATEGORY(lcCapture, "talkback.capture")
 
-OvCapManage::OvCapManage() : OvBaseMgr({75, 76, 77}, QByteArrayLiteral("CAP")) {}
+OvCapManage::OvCapManage() : OvBaseMgr({75, 76, 77}, QByteArrayLiteral("CAP")) { }
 
 void OvCapManage::setCallbacks(ListCallback list, DeleteCallback deleted, ChangeCallback changed)
 {

@@ -37,7 +37,7 @@ public:
     void onOk(int requestCode, const QByteArray &body) override;
     bool onNotify(const QByteArray &key, const QByteArray &body) override;
     bool onBody(const QByteArray &text) override;
-    void onDeleted(int) override {}
+    void onDeleted(int) override { }
 
     // Rows in the order received (a row whose id is not a number is left
     // out and logged); false (out untouched) when the body is not a row list.

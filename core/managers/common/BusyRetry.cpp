@@ -32,7 +32,7 @@ void pauseAfterAttempt(int pauseMs)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
-} // namespace
+}  // namespace
 
 int retryWhileBusy(const std::function<int()> &attempt, int pauseMs, int maxAttempts)
 {

@@ -22,8 +22,7 @@ int centreRequest(OvManageCenter *centre, int slot, int requestCode, Build build
 }
 
 // The family's manager in its slot, or nullptr.
-template <typename Manager>
-Manager *centreManager(OvManageCenter *centre, int slot)
+template <typename Manager> Manager *centreManager(OvManageCenter *centre, int slot)
 {
     return centre ? dynamic_cast<Manager *>(centre->manager(slot)) : nullptr;
 }

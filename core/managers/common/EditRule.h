@@ -28,5 +28,5 @@ EditApplied applyEdit(TermListCache<Record> &cache, const Record &record, EditAc
         break;
     }
     return cache.applyChange(record) == TermListCache<Record>::Applied::NoList ? EditApplied::Nothing
-                                                                                : EditApplied::Changed;
+                                                                               : EditApplied::Changed;
 }

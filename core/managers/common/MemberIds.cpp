@@ -47,4 +47,4 @@ std::vector<int> mergeEdited(const std::vector<int> &before, const std::function
     return out;
 }
 
-} // namespace members
+}  // namespace members

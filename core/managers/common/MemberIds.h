@@ -21,4 +21,4 @@ QByteArray joinIds(const std::vector<int> &ids);
 std::vector<int> mergeEdited(const std::vector<int> &before, const std::function<bool(int id)> &listed,
                              const std::vector<int> &checkedInTableOrder);
 
-} // namespace members
+}  // namespace members

@@ -26,9 +26,9 @@ public:
     // an empty one), "type" and "status".
     void readBaseFields(const rows::Row &row);
 
-    int id = 0;          // "terminalId": unique across all families, the key of every cache
-    QByteArray ip;       // "ip"
-    QByteArray name;     // "name"
-    QByteArray type;     // "type": the server's type column
-    int status = 0;      // "status": meanings per family
+    int id = 0;  // "terminalId": unique across all families, the key of every cache
+    QByteArray ip;  // "ip"
+    QByteArray name;  // "name"
+    QByteArray type;  // "type": the server's type column
+    int status = 0;  // "status": meanings per family
 };

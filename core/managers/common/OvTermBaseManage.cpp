@@ -10,7 +10,8 @@ QByteArray OvTermBaseManage::buildListRequest(int cseq, const QByteArray &listNa
     return m_request.buildSqlConfig(cseq, listName, sql);
 }
 
-QByteArray OvTermBaseManage::buildIdValue(int cseq, int id, const QByteArray &packetType, const char *key, int value)
+QByteArray OvTermBaseManage::buildIdValue(int cseq, int id, const QByteArray &packetType, const char *key,
+                                          int value)
 {
     Json::Value object(Json::objectValue);
     object["Id"] = rows::jsonText(QByteArray::number(id));

@@ -30,7 +30,7 @@ inline bool sameBytes(const char *a, const char *b, size_t n)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 Row::Row(const Json::Value &object)
 {
@@ -262,7 +262,8 @@ int Row::probeHint(const char *name, bool whole, size_t &slot) const
     // probed from a hash of its address (names a few bytes apart in the
     // program would otherwise share one).
     static_assert(kHints == 64, "six bits of the hash pick the slot");
-    const auto hash = static_cast<size_t>((uint64_t(reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull) >> 58);
+    const auto hash =
+        static_cast<size_t>((uint64_t(reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull) >> 58);
     slot = hash;
     for (size_t probe = 0; probe < kHints; ++probe) {
         const size_t at = (hash + probe) % kHints;
@@ -329,4 +330,4 @@ std::string Row::text(int i) const
     return m_bytes.substr(m.text, m.textLength);
 }
 
-} // namespace rows
+}  // namespace rows

@@ -59,7 +59,8 @@ public:
     std::string text(int i) const;
 
 private:
-    struct Member {
+    struct Member
+    {
         uint32_t name;
         uint32_t nameLength;
         uint32_t text;
@@ -104,7 +105,8 @@ private:
     // the family's name text: rows of one layout answer from here.
     // A hint taken while the row was whole and in the layout numbered
     // `layout` holds for every later such row without checking the name.
-    struct Hint {
+    struct Hint
+    {
         const char *name = nullptr;
         int index = -1;
         uint32_t layout = 0;
@@ -118,7 +120,8 @@ private:
     // A family asks for the same names in the same order row after row: the
     // n-th lookup of a row is first compared with the n-th of the row
     // before, which answers most lookups without hashing or probing.
-    struct Ask {
+    struct Ask
+    {
         const char *name = nullptr;
         size_t slot = 0;
         int index = -1;
@@ -132,4 +135,4 @@ private:
     mutable size_t m_next = 0;
 };
 
-} // namespace rows
+}  // namespace rows

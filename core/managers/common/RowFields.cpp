@@ -43,7 +43,7 @@ int decimalOf(const char *p, const char *end)
     return static_cast<int>(value);
 }
 
-} // namespace
+}  // namespace
 
 int decimalValue(const QByteArray &text)
 {
@@ -124,4 +124,4 @@ Json::Value jsonText(const QByteArray &bytes)
     return Json::Value(bytes.constData(), bytes.constData() + bytes.size());
 }
 
-} // namespace rows
+}  // namespace rows

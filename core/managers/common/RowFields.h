@@ -40,4 +40,4 @@ long long wideDecimalValue(const QByteArray &text);
 // A JSON string holding exactly these bytes (embedded zero bytes included).
 Json::Value jsonText(const QByteArray &bytes);
 
-} // namespace rows
+}  // namespace rows

@@ -70,7 +70,7 @@ const char *objectEnd(const char *p, const char *end)
 class FlatRowHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FlatRowHandler>
 {
 public:
-    explicit FlatRowHandler(Row &row) : m_row(row) {}
+    explicit FlatRowHandler(Row &row) : m_row(row) { }
 
     void reset()
     {
@@ -115,7 +115,8 @@ const char *plainTextEnd(const char *p, const char *end)
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl);
-        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
         const int mask = _mm_movemask_epi8(special);
         if (mask != 0) {
             p += __builtin_ctz(static_cast<unsigned>(mask));
@@ -301,7 +302,7 @@ bool walk(const QByteArray &body, const std::function<void(const Row &row)> &fla
     }
 }
 
-} // namespace
+}  // namespace
 
 bool readRows(const QByteArray &body, const std::function<void(const Row &row)> &visit)
 {
@@ -327,4 +328,4 @@ bool forEachRow(const QByteArray &body, const std::function<void(const Json::Val
         visit);
 }
 
-} // namespace rows
+}  // namespace rows

@@ -28,4 +28,4 @@ bool readRows(const QByteArray &body, const std::function<void(const Row &row)> 
 // members' texts (nested values).
 bool forEachRow(const QByteArray &body, const std::function<void(const Json::Value &row)> &visit);
 
-} // namespace rows
+}  // namespace rows

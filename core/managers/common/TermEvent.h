@@ -8,10 +8,10 @@
 // Event codes a device data manager raises to its list manager. Families add
 // their own list and change codes next to these.
 enum TermEventCode : int {
-    ListEvent = 3,           // records: the whole list, in the order received
+    ListEvent = 3,  // records: the whole list, in the order received
     RemoveRefusedEvent = 7,  // refusal: a RemoveDevice was refused
-    ChangeEvent = 10,        // records: exactly one added or changed row
-    RemovedEvent = 12,       // records: one record carrying only the id the server deleted
+    ChangeEvent = 10,  // records: exactly one added or changed row
+    RemovedEvent = 12,  // records: one record carrying only the id the server deleted
 };
 
 // Why the server refused a RemoveDevice: the answer body as the server wrote it.
@@ -25,8 +25,7 @@ struct RemoveRefusal
 // event and its records belong to the manager; the callback may move the
 // records out (a list is handed over without copying), and nothing of the
 // event is used after the callback returns.
-template <typename Record>
-struct TermEvent
+template <typename Record> struct TermEvent
 {
     int code = 0;
     std::vector<Record> records;
@@ -34,8 +33,7 @@ struct TermEvent
 };
 
 // A DELETE message of the family, as an event: one record holding only the id.
-template <typename Record>
-TermEvent<Record> removedEvent(int code, int id)
+template <typename Record> TermEvent<Record> removedEvent(int code, int id)
 {
     TermEvent<Record> event;
     event.code = code;
@@ -46,5 +44,4 @@ TermEvent<Record> removedEvent(int code, int id)
 }
 
 // The list manager's side of the hand-over: returns 0 when it used the event.
-template <typename Record>
-using TermEventCallback = std::function<int(TermEvent<Record> &event)>;
+template <typename Record> using TermEventCallback = std::function<int(TermEvent<Record> &event)>;

@@ -9,8 +9,7 @@
 // sets it on the GUI thread while the receive thread may be raising events;
 // the callback is copied under the lock and called after it is released, so
 // the list manager's own lock is never taken inside this one.
-template <typename Record>
-class TermEventSink
+template <typename Record> class TermEventSink
 {
 public:
     void set(TermEventCallback<Record> callback)

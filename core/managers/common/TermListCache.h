@@ -16,8 +16,7 @@
 // in a list kept as received. (An index over 100,000 sorted records would
 // cost 100,000 allocations per list and a rebuild per removal, for lookups
 // the search does as well.) Record needs an int member `id`.
-template <typename Record>
-class TermListCache
+template <typename Record> class TermListCache
 {
 public:
     enum class Order { AscendingId, DescendingId, AsReceived };
@@ -28,7 +27,7 @@ public:
     class LockedList
     {
     public:
-        explicit LockedList(const TermListCache &cache) : m_guard(cache.m_lock), m_list(cache.m_records) {}
+        explicit LockedList(const TermListCache &cache) : m_guard(cache.m_lock), m_list(cache.m_records) { }
         bool exists() const { return m_guard.owns_lock() && m_list.has_value(); }
         // Only when exists().
         const std::vector<Record> &records() const { return *m_list; }
@@ -40,7 +39,7 @@ public:
         const std::optional<std::vector<Record>> &m_list;
     };
 
-    explicit TermListCache(Order order) : m_order(order) {}
+    explicit TermListCache(Order order) : m_order(order) { }
     TermListCache(const TermListCache &) = delete;
     TermListCache &operator=(const TermListCache &) = delete;
 
@@ -88,8 +87,7 @@ public:
     // Changes the cached record with this id in place, under the lock, so a
     // change arriving meanwhile is never overwritten by an older copy; false
     // when there is no such record.
-    template <typename Change>
-    bool modify(int id, Change change)
+    template <typename Change> bool modify(int id, Change change)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         const size_t at = positionLocked(id);

@@ -5,13 +5,12 @@
 
 namespace {
 
-template <typename Build>
-int fAlarmRequest(OvManageCenter *centre, int requestCode, Build build)
+template <typename Build> int fAlarmRequest(OvManageCenter *centre, int requestCode, Build build)
 {
     return centreRequest<OvFAlarmManage>(centre, OvManageCenter::FAlarmSlot, requestCode, build);
 }
 
-} // namespace
+}  // namespace
 
 int centreSetFAlarmCallback(OvManageCenter *centre, TermEventCallback<OvFAlarm> callback)
 {
@@ -36,6 +35,7 @@ int centreFAlarmSetName(OvManageCenter *centre, const OvFAlarm &alarm)
 
 int centreFAlarmSetTrigger(OvManageCenter *centre, const FAlarmTrigger &trigger)
 {
-    return fAlarmRequest(centre, OvFAlarmManage::SetTriggerCode,
-                         [&trigger](OvFAlarmManage &m, int cseq) { return m.buildSetTrigger(cseq, trigger); });
+    return fAlarmRequest(centre, OvFAlarmManage::SetTriggerCode, [&trigger](OvFAlarmManage &m, int cseq) {
+        return m.buildSetTrigger(cseq, trigger);
+    });
 }

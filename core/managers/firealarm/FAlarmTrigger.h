@@ -5,10 +5,10 @@
 // One channel binding as the console sends it ("SetFRTrigger").
 struct FAlarmTrigger
 {
-    int id = 0;             // "Id": the interface
-    QByteArray channelName; // "ChannelName"
-    int channel = 0;        // "Channel": from 1
-    int sourceId = 0;       // "SourceId": the bound task; 0 unbinds the channel
+    int id = 0;  // "Id": the interface
+    QByteArray channelName;  // "ChannelName"
+    int channel = 0;  // "Channel": from 1
+    int sourceId = 0;  // "SourceId": the bound task; 0 unbinds the channel
     int triggerSwitch = 1;  // "TriggerSwitch"
-    int stopPlay = 0;       // "StopPlay"
+    int stopPlay = 0;  // "StopPlay"
 };

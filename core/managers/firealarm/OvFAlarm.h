@@ -16,14 +16,14 @@ class OvFAlarm : public OvBaseTerminal
 public:
     enum TriggerType : int { RegularTrigger = 1, FireTrigger = 2 };
 
-    QByteArray ver;            // "ver"
-    QByteArray broadcast;      // "broadcast": the channel table (FAlarmChannels)
+    QByteArray ver;  // "ver"
+    QByteArray broadcast;  // "broadcast": the channel table (FAlarmChannels)
     // "shortCircuit": bit n set = channel n+1 triggered. Unsigned, so that
     // channel 32 (bit 31) reads as triggered like any other.
     quint32 shortCircuit = 0;
     int broadcastTrigger = 0;  // "broadcastTrigger": kept, not shown or sent
-    int stopBroadcast = 0;     // "stopBroadcast": kept, not shown or sent
-    int triggerType = 0;       // "triggerType": 1 regular, anything else a fire trigger
+    int stopBroadcast = 0;  // "stopBroadcast": kept, not shown or sent
+    int triggerType = 0;  // "triggerType": 1 regular, anything else a fire trigger
 
     // An empty name becomes "FAlarm_" and the "terminalId" text.
     static OvFAlarm fromRow(const rows::Row &row);

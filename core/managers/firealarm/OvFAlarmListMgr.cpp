@@ -2,10 +2,9 @@
 
 #include "managers/common/BusyRetry.h"
 #include "managers/common/DeviceCentre.h"
+#include "managers/common/RemoveDevice.h"
 #include "managers/firealarm/FAlarmRequests.h"
 #include "managers/firealarm/OvFAlarmManage.h"
-#include "managers/common/RemoveDevice.h"
-
 
 #include <chrono>
 #include <thread>

@@ -9,15 +9,15 @@
 OvFAlarmManage::OvFAlarmManage()
     : OvBaseMgr({289, 290, 291, 292, 293, 294, 295, 296, 297, 298, 299, 300, 301, 302, 303},
                 QByteArrayLiteral("FAlarm"))
-{
-}
+{ }
 
 bool OvFAlarmManage::parseRows(const QByteArray &body, std::vector<OvFAlarm> &out)
 {
     std::vector<OvFAlarm> list;
     if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvFAlarm::fromRow(row)); }))
         return false;
-    std::stable_sort(list.begin(), list.end(), [](const OvFAlarm &a, const OvFAlarm &b) { return a.id > b.id; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const OvFAlarm &a, const OvFAlarm &b) { return a.id > b.id; });
     out = std::move(list);
     return true;
 }

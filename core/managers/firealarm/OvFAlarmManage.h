@@ -10,17 +10,18 @@
 
 // The data manager of the fire-alarm interfaces (dispatch slot 17, delete type
 // "FAlarm"). Events: the list (289) and one changed interface per row (290),
-// both sorted by descending id, and the interface a DELETE removed (RemovedEvent). It holds the codes 289 to 303 and acts only on
-// the answer to 289; SetFRTrigger is registered under 292 so that no manager
-// acts on its answer.
+// both sorted by descending id, and the interface a DELETE removed (RemovedEvent). It holds the codes 289 to
+// 303 and acts only on the answer to 289; SetFRTrigger is registered under 292 so that no manager acts on its
+// answer.
 class OvFAlarmManage final : public OvTermBaseManage, public OvBaseMgr
 {
 public:
     enum Code : int { ListCode = 289, ChangeEvent = 290, SetNameCode = 291, SetTriggerCode = 292 };
 
     static constexpr const char *kListName = "FAlarmList";
-    static constexpr const char *kListSql = "select terminalId,type,status,name,ip,ver, shortCircuit, broadcast, "
-                                            "broadcastTrigger, stopBroadcast, triggerType from firealarm";
+    static constexpr const char *kListSql =
+        "select terminalId,type,status,name,ip,ver, shortCircuit, broadcast, "
+        "broadcastTrigger, stopBroadcast, triggerType from firealarm";
     static constexpr const char *kChangeKey = "SqlConfig_firealarm";
 
     OvFAlarmManage();

@@ -17,10 +17,10 @@ public:
     // Ring rules 1 to 5.
     enum RingRule : int { AllRing = 1, RingLeastFirst, AnswerLeastFirst, TalkLeastFirst, FixedOrder };
 
-    int id = -1;               // "groupId" / "Id"
-    QByteArray name;           // "name" / "Name"
-    int ringRule = AllRing;    // "callWaitRule" / "CallWaitRule"
-    int ringTime = 60;         // "ringTime" / "RingTime", seconds
+    int id = -1;  // "groupId" / "Id"
+    QByteArray name;  // "name" / "Name"
+    int ringRule = AllRing;  // "callWaitRule" / "CallWaitRule"
+    int ringTime = 60;  // "ringTime" / "RingTime", seconds
     std::vector<int> members;  // "terminalId" / "Mic35Id": microphone ids in ring order
 
     static MicGroup fromRow(const rows::Row &row);

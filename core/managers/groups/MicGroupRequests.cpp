@@ -20,7 +20,8 @@ int centreMicGroupList(OvManageCenter *centre)
 
 int centreMicGroupEdit(OvManageCenter *centre, const MicGroup &group, EditAction action)
 {
-    return centreRequest<OvMicGroupManage>(
-        centre, OvManageCenter::MicGroupSlot, OvMicGroupManage::EditCode,
-        [&](OvMicGroupManage &m, int cseq) { return m.buildEdit(cseq, group, action); });
+    return centreRequest<OvMicGroupManage>(centre, OvManageCenter::MicGroupSlot, OvMicGroupManage::EditCode,
+                                           [&](OvMicGroupManage &m, int cseq) {
+                                               return m.buildEdit(cseq, group, action);
+                                           });
 }

@@ -6,7 +6,6 @@
 #include "managers/groups/OvMicGroupManage.h"
 #include "protocol/RequestResult.h"
 
-
 #include <algorithm>
 
 OvMicGroupListMgr &OvMicGroupListMgr::instance()
@@ -15,7 +14,8 @@ OvMicGroupListMgr &OvMicGroupListMgr::instance()
     return *manager;
 }
 
-OvMicGroupListMgr::OvMicGroupListMgr(OvManageCenter *centre, QObject *parent) : QObject(parent), m_centre(centre)
+OvMicGroupListMgr::OvMicGroupListMgr(OvManageCenter *centre, QObject *parent)
+    : QObject(parent), m_centre(centre)
 {
     m_cache.replaceAll({});
     centreSetMicGroupCallback(m_centre, [this](TermEvent<MicGroup> &event) { return handleEvent(event); });
@@ -60,7 +60,8 @@ int OvMicGroupListMgr::maxGroupId() const
 
 int OvMicGroupListMgr::send(const MicGroup &group, EditAction action)
 {
-    const int result = retryWhileBusy([&] { return centreMicGroupEdit(m_centre, group, action); }, kEditPauseMs);
+    const int result =
+        retryWhileBusy([&] { return centreMicGroupEdit(m_centre, group, action); }, kEditPauseMs);
     if (result == Done)
         apply(group, action);
     else if (result == TimedOut)

@@ -20,9 +20,9 @@ const char *actionText(EditAction action)
     return "";
 }
 
-} // namespace
+}  // namespace
 
-OvMicGroupManage::OvMicGroupManage() : OvBaseMgr({ListCode, EditCode}, kFamilyKey) {}
+OvMicGroupManage::OvMicGroupManage() : OvBaseMgr({ListCode, EditCode}, kFamilyKey) { }
 
 bool OvMicGroupManage::parseRows(const QByteArray &body, std::vector<MicGroup> &out)
 {

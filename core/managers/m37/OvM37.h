@@ -15,7 +15,7 @@ class OvM37 : public OvBaseTerminal
 {
 public:
     QByteArray work;  // "work": kept, not shown
-    QByteArray ver;   // "ver"
+    QByteArray ver;  // "ver"
 
     // An empty name becomes "M37_" and the id.
     static OvM37 fromRow(const rows::Row &row);

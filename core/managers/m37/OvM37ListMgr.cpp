@@ -2,10 +2,9 @@
 
 #include "managers/common/BusyRetry.h"
 #include "managers/common/DeviceCentre.h"
+#include "managers/common/RemoveDevice.h"
 #include "managers/m37/M37Requests.h"
 #include "managers/m37/OvM37Manage.h"
-#include "managers/common/RemoveDevice.h"
-
 
 OvM37ListMgr &OvM37ListMgr::instance()
 {

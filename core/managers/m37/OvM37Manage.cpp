@@ -5,9 +5,9 @@
 #include <algorithm>
 
 OvM37Manage::OvM37Manage()
-    : OvBaseMgr({278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292}, QByteArrayLiteral("M37"))
-{
-}
+    : OvBaseMgr({278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292},
+                QByteArrayLiteral("M37"))
+{ }
 
 bool OvM37Manage::parseRows(const QByteArray &body, std::vector<OvM37> &out)
 {

@@ -5,8 +5,7 @@
 
 // The entries of one book as last received, under a mutex of their own: the
 // receive thread fills it, the settings dialog reads a copy.
-template <typename Entry>
-class MicBookHolder
+template <typename Entry> class MicBookHolder
 {
 public:
     void replace(std::vector<Entry> &&entries)

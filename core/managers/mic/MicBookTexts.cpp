@@ -42,4 +42,4 @@ QByteArray idListText(const QVector<int> &ids)
     return tokens.join(' ');
 }
 
-} // namespace micbooks
+}  // namespace micbooks

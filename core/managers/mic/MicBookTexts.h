@@ -30,4 +30,4 @@ QByteArray monitorListText(const QVector<Monitored> &terminals);
 // "M35SoundSource" and "M35BroadBook": the plan ids / region ids.
 QByteArray idListText(const QVector<int> &ids);
 
-} // namespace micbooks
+}  // namespace micbooks

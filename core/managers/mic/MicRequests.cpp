@@ -5,13 +5,12 @@
 
 namespace {
 
-template <typename Build>
-int micRequest(OvManageCenter *centre, int requestCode, Build build)
+template <typename Build> int micRequest(OvManageCenter *centre, int requestCode, Build build)
 {
     return centreRequest<OvMicManage>(centre, OvManageCenter::MicSlot, requestCode, build);
 }
 
-} // namespace
+}  // namespace
 
 int centreSetMicCallbacks(OvManageCenter *centre, TermEventCallback<OvMic> mics,
                           TermEventCallback<MicBookEntry> books)
@@ -26,7 +25,8 @@ int centreSetMicCallbacks(OvManageCenter *centre, TermEventCallback<OvMic> mics,
 
 int centreMicList(OvManageCenter *centre)
 {
-    return micRequest(centre, OvMicManage::ListCode, [](OvMicManage &m, int cseq) { return m.buildList(cseq); });
+    return micRequest(centre, OvMicManage::ListCode,
+                      [](OvMicManage &m, int cseq) { return m.buildList(cseq); });
 }
 
 int centreMicDetails(OvManageCenter *centre, int id)
@@ -43,12 +43,12 @@ int centreMicSettings(OvManageCenter *centre, const OvMic &mic)
 
 int centreMicBook(OvManageCenter *centre, int code, int id)
 {
-    return micRequest(centre, code, [code, id](OvMicManage &m, int cseq) { return m.buildBookFetch(cseq, code, id); });
+    return micRequest(centre, code,
+                      [code, id](OvMicManage &m, int cseq) { return m.buildBookFetch(cseq, code, id); });
 }
 
 int centreMicBookCommit(OvManageCenter *centre, int code, int id, const QByteArray &listText)
 {
-    return micRequest(centre, code, [&](OvMicManage &m, int cseq) {
-        return m.buildBookCommit(cseq, code, id, listText);
-    });
+    return micRequest(centre, code,
+                      [&](OvMicManage &m, int cseq) { return m.buildBookCommit(cseq, code, id, listText); });
 }

@@ -37,10 +37,10 @@ OvMic OvMic::fromPlayingRow(const rows::Row &row)
 QByteArray OvMic::toString() const
 {
     return "OvMic(id=" + QByteArray::number(id) + " name=\"" + name + "\" type=\"" + type + "\" ip=\"" + ip
-           + "\" status=" + QByteArray::number(status) + " exten=\"" + exten + "\" ver=\"" + ver
-           + "\" capVol=" + QByteArray::number(capVol) + " bellVol=" + QByteArray::number(bellVol)
-           + " callVol=" + QByteArray::number(callVol) + " broVol=" + QByteArray::number(broVol)
-           + " pttMode=" + QByteArray::number(pttMode) + " ppt=" + QByteArray::number(ppt)
-           + " aec=" + QByteArray::number(aec) + " led=" + QByteArray::number(ledColor) + "/"
-           + QByteArray::number(switchMode) + "/" + QByteArray::number(displayTime) + " \"" + ledTxt + "\")";
+        + "\" status=" + QByteArray::number(status) + " exten=\"" + exten + "\" ver=\"" + ver
+        + "\" capVol=" + QByteArray::number(capVol) + " bellVol=" + QByteArray::number(bellVol)
+        + " callVol=" + QByteArray::number(callVol) + " broVol=" + QByteArray::number(broVol)
+        + " pttMode=" + QByteArray::number(pttMode) + " ppt=" + QByteArray::number(ppt)
+        + " aec=" + QByteArray::number(aec) + " led=" + QByteArray::number(ledColor) + "/"
+        + QByteArray::number(switchMode) + "/" + QByteArray::number(displayTime) + " \"" + ledTxt + "\")";
 }

@@ -2,9 +2,9 @@
 
 #include "managers/common/BusyRetry.h"
 #include "managers/common/DeviceCentre.h"
+#include "managers/common/RemoveDevice.h"
 #include "managers/mic/MicRequests.h"
 #include "managers/mic/OvMicManage.h"
-#include "managers/common/RemoveDevice.h"
 #include "protocol/RequestResult.h"
 
 OvMicListMgr &OvMicListMgr::instance()

@@ -45,16 +45,16 @@ const BookCommit kBookCommits[] = {
 bool isBookCode(int code)
 {
     return code == OvMicManage::CallBookCode || code == OvMicManage::TransferBookCode
-           || code == OvMicManage::MonitorListCode || code == OvMicManage::PlanListCode
-           || code == OvMicManage::RegionsCode;
+        || code == OvMicManage::MonitorListCode || code == OvMicManage::PlanListCode
+        || code == OvMicManage::RegionsCode;
 }
 
-} // namespace
+}  // namespace
 
 OvMicManage::OvMicManage()
-    : OvBaseMgr({262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 276}, QByteArrayLiteral("MIC"))
-{
-}
+    : OvBaseMgr({262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 276},
+                QByteArrayLiteral("MIC"))
+{ }
 
 bool OvMicManage::parseMicRows(const QByteArray &body, std::vector<OvMic> &out)
 {
@@ -72,7 +72,8 @@ bool OvMicManage::parseDetails(const QByteArray &body, OvMic &out)
     if (!body::parseXml(body, doc))
         return false;
     const tinyxml2::XMLElement *list = doc.FirstChildElement(OvMsgCheck::listName(OvMsgCheck::MicList));
-    const tinyxml2::XMLElement *mic = list ? list->FirstChildElement(OvMsgCheck::listName(OvMsgCheck::Mic)) : nullptr;
+    const tinyxml2::XMLElement *mic =
+        list ? list->FirstChildElement(OvMsgCheck::listName(OvMsgCheck::Mic)) : nullptr;
     if (!mic || !mic->Attribute("terminalId"))
         return false;
     Json::Value row(Json::objectValue);
@@ -113,7 +114,8 @@ QByteArray OvMicManage::buildBookFetch(int cseq, int code, int id)
 {
     for (const BookRequest &r : kBookRequests) {
         if (r.code == code)
-            return buildListRequest(cseq, r.listName, QByteArray(r.sql).replace("%1", QByteArray::number(id)));
+            return buildListRequest(cseq, r.listName,
+                                    QByteArray(r.sql).replace("%1", QByteArray::number(id)));
     }
     return QByteArray();
 }
@@ -151,7 +153,8 @@ void OvMicManage::onOk(int requestCode, const QByteArray &body)
         TermEvent<OvMic> event;
         event.code = PlayingTerminalsCode;
         std::vector<OvMic> list;
-        if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(OvMic::fromPlayingRow(row)); }))
+        if (!rows::readRows(body,
+                            [&list](const rows::Row &row) { list.push_back(OvMic::fromPlayingRow(row)); }))
             return;
         event.records = std::move(list);
         m_mics.raise(event);
@@ -159,7 +162,9 @@ void OvMicManage::onOk(int requestCode, const QByteArray &body)
         TermEvent<MicBookEntry> event;
         event.code = requestCode;
         std::vector<MicBookEntry> list;
-        if (!rows::readRows(body, [&](const rows::Row &row) { list.push_back(MicBookEntry::fromRow(requestCode, row)); }))
+        if (!rows::readRows(body, [&](const rows::Row &row) {
+                list.push_back(MicBookEntry::fromRow(requestCode, row));
+            }))
             return;
         event.records = std::move(list);
         m_books.raise(event);

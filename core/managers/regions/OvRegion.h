@@ -23,9 +23,9 @@ public:
     OvRegion &operator=(OvRegion &&) noexcept = default;
     virtual ~OvRegion();
 
-    int id = 0;          // "regionId"
-    QByteArray name;     // "name"
-    QByteArray note;     // kept with the record, neither filled nor shown
+    int id = 0;  // "regionId"
+    QByteArray name;  // "name"
+    QByteArray note;  // kept with the record, neither filled nor shown
     // "terminalId": from a list only the ids are known, from the dialog the
     // ids and names too.
     std::vector<OvBaseTerminal> members;

@@ -6,7 +6,6 @@
 #include "managers/regions/RegionRequests.h"
 #include "protocol/RequestResult.h"
 
-
 #include <algorithm>
 
 OvRegionListMgr &OvRegionListMgr::instance()
@@ -60,7 +59,8 @@ int OvRegionListMgr::maxRegionId() const
 
 int OvRegionListMgr::send(const OvRegion &region, EditAction action)
 {
-    const int result = retryWhileBusy([&] { return centreRegionEdit(m_centre, region, action); }, kEditPauseMs);
+    const int result =
+        retryWhileBusy([&] { return centreRegionEdit(m_centre, region, action); }, kEditPauseMs);
     if (result == Done)
         apply(region, action);
     else if (result == TimedOut)

@@ -20,9 +20,9 @@ const char *actionText(EditAction action)
     return "";
 }
 
-} // namespace
+}  // namespace
 
-OvRegionManage::OvRegionManage() : OvBaseMgr({ListCode, EditCode}, kFamilyKey) {}
+OvRegionManage::OvRegionManage() : OvBaseMgr({ListCode, EditCode}, kFamilyKey) { }
 
 bool OvRegionManage::parseRows(const QByteArray &body, std::vector<OvRegion> &out)
 {

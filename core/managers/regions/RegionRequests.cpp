@@ -20,7 +20,8 @@ int centreRegionList(OvManageCenter *centre)
 
 int centreRegionEdit(OvManageCenter *centre, const OvRegion &region, EditAction action)
 {
-    return centreRequest<OvRegionManage>(
-        centre, OvManageCenter::RegionSlot, OvRegionManage::EditCode,
-        [&](OvRegionManage &m, int cseq) { return m.buildEdit(cseq, region, action); });
+    return centreRequest<OvRegionManage>(centre, OvManageCenter::RegionSlot, OvRegionManage::EditCode,
+                                         [&](OvRegionManage &m, int cseq) {
+                                             return m.buildEdit(cseq, region, action);
+                                         });
 }

@@ -22,11 +22,11 @@ public:
     static constexpr qint32 kUnknownId = -1;  // not yet given by the server
 
     qint32 id = 0;
-    qint32 level = 0;    // XML documents only
+    qint32 level = 0;  // XML documents only
     qint32 enabled = 1;  // 1 enabled, anything else disabled
-    qint32 type = 0;     // XML documents only
+    qint32 type = 0;  // XML documents only
     QByteArray name;
-    QByteArray remark;   // XML documents only
+    QByteArray remark;  // XML documents only
     QByteArray comment;
 
     bool isEnabled() const { return enabled == 1; }

@@ -18,7 +18,8 @@ constexpr int kElementKinds[] = {OvMsgCheck::Scheme, OvMsgCheck::AmpScheme, OvMs
 std::vector<int> allCodes()
 {
     std::vector<int> codes;
-    for (int c = OvSchemeManage::kFirstCode; c < OvSchemeManage::kFirstCode + 4 * OvSchemeManage::kFamilies; ++c)
+    for (int c = OvSchemeManage::kFirstCode; c < OvSchemeManage::kFirstCode + 4 * OvSchemeManage::kFamilies;
+         ++c)
         codes.push_back(c);
     return codes;
 }
@@ -47,9 +48,9 @@ std::optional<OvScheme> readElement(const QByteArray &text, int family)
     return s;
 }
 
-} // namespace
+}  // namespace
 
-OvSchemeManage::OvSchemeManage() : OvBaseMgr(allCodes(), QByteArray(kDeleteTypes[0])) {}
+OvSchemeManage::OvSchemeManage() : OvBaseMgr(allCodes(), QByteArray(kDeleteTypes[0])) { }
 
 int OvSchemeManage::codeOf(int family, int step)
 {

@@ -26,7 +26,8 @@ public:
 
     // Installed by the scheme store; run on the receive thread. fromAnswer
     // marks a scheme read from the answer to this console's own add or modify.
-    struct Callbacks {
+    struct Callbacks
+    {
         std::function<void(const std::vector<OvScheme> &, int family)> listed;
         std::function<void(const OvScheme &, int family, bool fromAnswer)> added;
         std::function<void(const OvScheme &, int family, bool fromAnswer)> changed;
@@ -65,7 +66,7 @@ public:
     bool onNotify(const QByteArray &key, const QByteArray &body) override;
     bool onBody(const QByteArray &text) override;
     void onDelete(const QByteArray &type, int id) override;
-    void onDeleted(int) override {}
+    void onDeleted(int) override { }
 
     static bool parseList(const QByteArray &body, std::vector<OvScheme> &out);
     // The answer's scheme: a one-row JSON list or the family's XML element.

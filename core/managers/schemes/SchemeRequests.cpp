@@ -4,8 +4,7 @@
 
 namespace {
 
-template <typename Build>
-int schemeRequest(OvManageCenter *centre, int family, int step, Build build)
+template <typename Build> int schemeRequest(OvManageCenter *centre, int family, int step, Build build)
 {
     const int code = OvSchemeManage::codeOf(family, step);
     if (code < 0)
@@ -13,7 +12,7 @@ int schemeRequest(OvManageCenter *centre, int family, int step, Build build)
     return centreRequest<OvSchemeManage>(centre, OvManageCenter::SchemeSlot, code, build);
 }
 
-} // namespace
+}  // namespace
 
 int centreSetSchemeCallbacks(OvManageCenter *centre, OvSchemeManage::Callbacks callbacks)
 {

@@ -12,7 +12,7 @@
 
 #include <mutex>
 
-BackupTransfer::BackupTransfer(QObject *parent) : QObject(parent) {}
+BackupTransfer::BackupTransfer(QObject *parent) : QObject(parent) { }
 
 void BackupTransfer::setTimeouts(const MediaTimeouts &timeouts)
 {
@@ -35,7 +35,8 @@ void BackupTransfer::download(int id, const QString &host, int port, const QStri
     MediaConnection conn;
     QByteArray header;
     QByteArray rest;
-    if (request.isEmpty() || !conn.open(host, quint16(port), t.connectGet) || !conn.write(request, t.answerLong)
+    if (request.isEmpty() || !conn.open(host, quint16(port), t.connectGet)
+        || !conn.write(request, t.answerLong)
         || !conn.readHeader(t.answerLong, MediaAnswer::kHeaderCap, &header, &rest)) {
         emit failed(id, QStringLiteral("文件服务器没有应答"));
         return;
@@ -67,7 +68,8 @@ void BackupTransfer::download(int id, const QString &host, int port, const QStri
     qint64 reported = 0;
     while (received < fileLen) {
         QByteArray piece;
-        if (conn.readSome(qMin(fileLen - received, kPiece), t.answerLong, &piece) != MediaConnection::Read::Data) {
+        if (conn.readSome(qMin(fileLen - received, kPiece), t.answerLong, &piece)
+            != MediaConnection::Read::Data) {
             local.cancelWriting();
             emit failed(id, QStringLiteral("下载中断（已收到%1/%2字节）").arg(received).arg(fileLen));
             return;
@@ -105,7 +107,8 @@ void BackupTransfer::upload(int id, const QString &host, int port, const QString
     const QByteArray request = MediaRequests::postFile(MediaPaths::dirPart(serverPath), nextSeq(),
                                                        MediaPaths::namePart(serverPath), fileLen);
     MediaConnection conn;
-    if (request.isEmpty() || !conn.open(host, quint16(port), t.connectShort) || !conn.write(request, t.answerShort)) {
+    if (request.isEmpty() || !conn.open(host, quint16(port), t.connectShort)
+        || !conn.write(request, t.answerShort)) {
         emit failed(id, QStringLiteral("文件服务器没有应答"));
         return;
     }
@@ -139,7 +142,8 @@ void BackupTransfer::upload(int id, const QString &host, int port, const QString
     }
     conn.close();
     const auto answer = MediaAnswer::parseObject(header);
-    const QString why = answer ? MediaAnswer::text(*answer, "Error") : QStringLiteral("文件服务器的应答无法识别");
+    const QString why =
+        answer ? MediaAnswer::text(*answer, "Error") : QStringLiteral("文件服务器的应答无法识别");
     if (!why.isEmpty()) {
         emit failed(id, why);
         return;

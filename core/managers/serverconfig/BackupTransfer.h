@@ -8,8 +8,8 @@
 #include <QThread>
 
 #include <atomic>
-#include <mutex>
 #include <memory>
+#include <mutex>
 
 // Moves a backup file between the server's file service and this computer:
 // the download of a written backup and the upload of a file to restore, each
@@ -48,7 +48,7 @@ private:
     MediaTimeouts timeouts() const;
 
     std::atomic<int> m_seq{1};
-    mutable std::mutex m_lock; // the time-outs
+    mutable std::mutex m_lock;  // the time-outs
     MediaTimeouts m_timeouts;
 };
 

@@ -8,10 +8,10 @@
 class OvBackupMng final : public OvBaseMgr
 {
 public:
-    OvBackupMng() : OvBaseMgr({}) {}
+    OvBackupMng() : OvBaseMgr({}) { }
 
-    void onOk(int, const QByteArray &) override {}
+    void onOk(int, const QByteArray &) override { }
     bool onBody(const QByteArray &) override { return false; }
-    void onDelete(const QByteArray &, int) override {}
-    void onDeleted(int) override {}
+    void onDelete(const QByteArray &, int) override { }
+    void onDeleted(int) override { }
 };

@@ -11,11 +11,16 @@ namespace {
 QByteArray parameterName(int code)
 {
     switch (code) {
-    case OvServerConfigManage::SystemNameCode: return QByteArrayLiteral("System_Name");
-    case OvServerConfigManage::RecordServerCode: return QByteArrayLiteral("Record_Server");
-    case OvServerConfigManage::VadTimeoutCode: return QByteArrayLiteral("Vad_Ptt_Time_Out");
-    case OvServerConfigManage::TalkLogServerCode: return QByteArrayLiteral("Talk_Log_Server");
-    default: return QByteArray();
+    case OvServerConfigManage::SystemNameCode:
+        return QByteArrayLiteral("System_Name");
+    case OvServerConfigManage::RecordServerCode:
+        return QByteArrayLiteral("Record_Server");
+    case OvServerConfigManage::VadTimeoutCode:
+        return QByteArrayLiteral("Vad_Ptt_Time_Out");
+    case OvServerConfigManage::TalkLogServerCode:
+        return QByteArrayLiteral("Talk_Log_Server");
+    default:
+        return QByteArray();
     }
 }
 
@@ -34,9 +39,9 @@ QByteArray refusalReason(const QByteArray &body)
     return body.trimmed().left(512);
 }
 
-} // namespace
+}  // namespace
 
-OvServerConfigManage::OvServerConfigManage() : OvBaseMgr({}) {}
+OvServerConfigManage::OvServerConfigManage() : OvBaseMgr({}) { }
 
 void OvServerConfigManage::setResultCallback(ResultCallback callback)
 {
@@ -97,7 +102,8 @@ QByteArray OvServerConfigManage::buildChange(int cseq, const ConfigRequest &requ
 bool OvServerConfigManage::parseParameterRows(const QByteArray &body, std::vector<ServerParameter> &out)
 {
     std::vector<ServerParameter> list;
-    if (!rows::readRows(body, [&list](const rows::Row &row) { list.push_back(ServerParameter::fromRow(row)); }))
+    if (!rows::readRows(body,
+                        [&list](const rows::Row &row) { list.push_back(ServerParameter::fromRow(row)); }))
         return false;
     out = std::move(list);
     return true;

@@ -25,9 +25,9 @@ struct ConfigResult
 {
     int code = 0;
     bool ok = true;
-    std::vector<ServerParameter> parameters; // 174, 178
-    ServerParameter record;                  // 181
-    QByteArray reason;                       // a refusal's text
+    std::vector<ServerParameter> parameters;  // 174, 178
+    ServerParameter record;  // 181
+    QByteArray reason;  // a refusal's text
 };
 
 // The data manager of the system parameters (dispatch slot 8): it builds
@@ -66,8 +66,8 @@ public:
     void onOk(int requestCode, const QByteArray &body) override;
     void onError(int requestCode, const QByteArray &body) override;
     bool onBody(const QByteArray &) override { return false; }
-    void onDelete(const QByteArray &, int) override {}
-    void onDeleted(int) override {}
+    void onDelete(const QByteArray &, int) override { }
+    void onDeleted(int) override { }
     bool onLateAnswer(int cseq, bool ok, const QByteArray &body) override;
 
     // Writing a large backup takes the server longer than a request waits:

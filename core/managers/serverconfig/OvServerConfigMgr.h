@@ -4,9 +4,9 @@
 #include "managers/serverconfig/ServerParameter.h"
 #include "media/MediaTimeouts.h"
 
+#include "managers/common/QueuedHandOver.h"
 #include <QByteArray>
 #include <QList>
-#include "managers/common/QueuedHandOver.h"
 
 #include <QObject>
 #include <QString>
@@ -83,7 +83,7 @@ private:
     BackupTransferThread &transfers();
 
     OvManageCenter *m_centre;
-    mutable std::mutex m_lock; // the values below
+    mutable std::mutex m_lock;  // the values below
     QList<ServerParameter> m_parameters;
     QByteArray m_logServerIp;
     int m_logServerPort = 0;

@@ -5,14 +5,17 @@
 int centreConfigQuery(OvManageCenter *centre, int code)
 {
     return centreRequest<OvServerConfigManage>(centre, OvManageCenter::ServerConfigSlot, code,
-                                               [code](OvServerConfigManage &m, int cseq) { return m.buildQuery(cseq, code); });
+                                               [code](OvServerConfigManage &m, int cseq) {
+                                                   return m.buildQuery(cseq, code);
+                                               });
 }
 
 int centreConfigChange(OvManageCenter *centre, const ConfigRequest &request)
 {
-    return centreRequest<OvServerConfigManage>(
-        centre, OvManageCenter::ServerConfigSlot, request.code,
-        [&request](OvServerConfigManage &m, int cseq) { return m.buildChange(cseq, request); });
+    return centreRequest<OvServerConfigManage>(centre, OvManageCenter::ServerConfigSlot, request.code,
+                                               [&request](OvServerConfigManage &m, int cseq) {
+                                                   return m.buildChange(cseq, request);
+                                               });
 }
 
 int centreSetConfigCallback(OvManageCenter *centre, OvServerConfigManage::ResultCallback callback)

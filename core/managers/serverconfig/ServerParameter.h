@@ -12,12 +12,12 @@
 struct ServerParameter
 {
     enum Kind : int {
-        RecordServer = 0,   // "Record_Server": address:port
+        RecordServer = 0,  // "Record_Server": address:port
         TalkLogServer = 1,  // "Talk_Log_Server": address:port
         VadPttTimeOut = 2,  // "Vad_Ptt_Time_Out": seconds, decimal
         BackupAnswer = 3,
-        SystemName = 4,     // "System_Name": the console's title
-        Other = 5,          // kept but not used
+        SystemName = 4,  // "System_Name": the console's title
+        Other = 5,  // kept but not used
     };
 
     QByteArray name;

@@ -31,7 +31,7 @@ bool isHexDigest(const QByteArray &d)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool isServerHost(const QString &host)
 {
@@ -48,8 +48,8 @@ bool isServerHost(const QString &host)
         }
         return true;
     }
-    static const QRegularExpression name(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
+    static const QRegularExpression name(QStringLiteral(
+        "^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
     return name.match(host).hasMatch();
 }
 
@@ -74,7 +74,7 @@ std::optional<int> vadTimeout(const QString &text)
     bool ok = false;
     const int value = t.toInt(&ok);
     if (!ok)
-        return std::nullopt; // beyond the 32-bit range
+        return std::nullopt;  // beyond the 32-bit range
     return value;
 }
 
@@ -111,4 +111,4 @@ bool sameDigest(const QByteArray &a, const QByteArray &b)
     return isHexDigest(a) && isHexDigest(b) && a.toLower() == b.toLower();
 }
 
-} // namespace settingchecks
+}  // namespace settingchecks

@@ -10,8 +10,8 @@
 // server, and the rules of the backup and restore files. Pure functions.
 namespace settingchecks {
 
-constexpr qint64 kRestoreSizeLimit = 1073741824; // 1,024 MiB; exactly this passes
-constexpr int kRestoreNameLimit = 128;           // bytes of UTF-8
+constexpr qint64 kRestoreSizeLimit = 1073741824;  // 1,024 MiB; exactly this passes
+constexpr int kRestoreNameLimit = 128;  // bytes of UTF-8
 constexpr int kMinVadTimeout = 300;
 
 // A server address as the parameter table stores it: an IPv4 address or a
@@ -41,4 +41,4 @@ bool isSafeServerFileName(const QString &name);
 // their letters; anything but 32 hexadecimal digits never matches.
 bool sameDigest(const QByteArray &a, const QByteArray &b);
 
-} // namespace settingchecks
+}  // namespace settingchecks

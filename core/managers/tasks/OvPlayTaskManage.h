@@ -9,7 +9,7 @@ public:
     OvPlayTaskManage();
 
 protected:
-    explicit OvPlayTaskManage(Names names) : OvTaskBaseManage(std::move(names)) {}
+    explicit OvPlayTaskManage(Names names) : OvTaskBaseManage(std::move(names)) { }
 };
 
 // Plan-task documents, "PlanTaskList" / "PlanTask", codes 215 to 221 (slot 13):

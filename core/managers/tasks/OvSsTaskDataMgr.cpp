@@ -6,7 +6,6 @@
 #include "managers/tasks/SsTaskRequests.h"
 #include "protocol/RequestResult.h"
 
-
 OvSsTaskDataMgr &OvSsTaskDataMgr::instance()
 {
     static OvSsTaskDataMgr *const manager = new OvSsTaskDataMgr(deviceCentre());
@@ -16,7 +15,8 @@ OvSsTaskDataMgr &OvSsTaskDataMgr::instance()
 OvSsTaskDataMgr::OvSsTaskDataMgr(OvManageCenter *centre, QObject *parent) : QObject(parent), m_centre(centre)
 {
     m_cache.replaceAll({});
-    centreSetSsTaskCallback(m_centre, [this](TermEvent<SoundSourceTask> &event) { return handleEvent(event); });
+    centreSetSsTaskCallback(m_centre,
+                            [this](TermEvent<SoundSourceTask> &event) { return handleEvent(event); });
     fetchList();
 }
 
@@ -108,8 +108,8 @@ int OvSsTaskDataMgr::handleEvent(TermEvent<SoundSourceTask> &event)
         return 0;
     case OvSsTaskManage::DeleteRefusedEvent: {
         setRefusal(event.refusal.text);
-        const QString text = event.refusal.text.trimmed().isEmpty() ? tr(kDeleteError)
-                                                                    : QString::fromUtf8(event.refusal.text);
+        const QString text =
+            event.refusal.text.trimmed().isEmpty() ? tr(kDeleteError) : QString::fromUtf8(event.refusal.text);
         m_handOver.post([this, text] { emit taskDeleteFailed(text); });
         return 0;
     }

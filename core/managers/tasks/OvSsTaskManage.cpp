@@ -7,8 +7,7 @@
 OvSsTaskManage::OvSsTaskManage()
     : OvBaseMgr({ListCode, codeOf(Add), codeOf(Mod), codeOf(Del), codeOf(Start), codeOf(Stop)},
                 QByteArray(kDeleteType))
-{
-}
+{ }
 
 const char *OvSsTaskManage::actionName(int action)
 {
@@ -31,7 +30,8 @@ const char *OvSsTaskManage::actionName(int action)
 bool OvSsTaskManage::parseRows(const QByteArray &body, std::vector<SoundSourceTask> &out)
 {
     std::vector<SoundSourceTask> list;
-    if (!rows::forEachRow(body, [&list](const Json::Value &row) { list.push_back(SoundSourceTask::fromRow(row)); }))
+    if (!rows::forEachRow(body,
+                          [&list](const Json::Value &row) { list.push_back(SoundSourceTask::fromRow(row)); }))
         return false;
     out = std::move(list);
     return true;

@@ -18,8 +18,14 @@ class OvSsTaskManage final : public OvTermBaseManage, public OvBaseMgr
 public:
     enum Action : int { Add = 0, Mod = 1, Del = 2, Start = 3, Stop = 4 };
     enum Code : int { ListCode = 247, EditCode = 249, DeleteCode = 251 };
-    enum Event : int { ListEvent = 247, ChangedEvent = 250, DeleteOkEvent = 251,
-                       DeleteRefusedEvent = 1251, DeletedEvent = 1252, EditRefusedEvent = 1249 };
+    enum Event : int {
+        ListEvent = 247,
+        ChangedEvent = 250,
+        DeleteOkEvent = 251,
+        DeleteRefusedEvent = 1251,
+        DeletedEvent = 1252,
+        EditRefusedEvent = 1249
+    };
 
     static constexpr const char *kListName = "SoundSourceList";
     static constexpr const char *kListSql = "select * from soundsource";

@@ -18,12 +18,11 @@ std::vector<int> codesFrom(int first)
     return codes;
 }
 
-} // namespace
+}  // namespace
 
 OvTaskBaseManage::OvTaskBaseManage(Names names)
     : OvBaseMgr(codesFrom(names.firstCode), names.item), m_names(std::move(names))
-{
-}
+{ }
 
 void OvTaskBaseManage::setCallbacks(Callbacks callbacks)
 {
@@ -138,7 +137,8 @@ bool OvTaskBaseManage::onNotify(const QByteArray &key, const QByteArray &body)
 void OvTaskBaseManage::onDeleted(int id)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [id](const OvPlayTask &t) { return t.id == id; }),
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(),
+                                 [id](const OvPlayTask &t) { return t.id == id; }),
                   m_tasks.end());
 }
 

@@ -16,18 +16,20 @@
 class OvTaskBaseManage : public OvBaseMgr
 {
 public:
-    struct Names {
-        QByteArray list;      // "TaskList"
-        QByteArray item;      // "Task"
-        QByteArray remove;    // "DeletePlayTask"
+    struct Names
+    {
+        QByteArray list;  // "TaskList"
+        QByteArray item;  // "Task"
+        QByteArray remove;  // "DeletePlayTask"
         QByteArray terminal;  // "TaskTerminal" (kept, not used by the reader)
-        int firstCode;        // 13
+        int firstCode;  // 13
         int listKind, itemKind, deleteKind;  // OvMsgCheck indexes
     };
 
     // Result callbacks: by the code's offset from the first code, 0 the list,
     // 1, 2 and 5 an item, 3 and 4 a status. Empty ones are skipped.
-    struct Callbacks {
+    struct Callbacks
+    {
         std::function<void(const std::vector<OvPlayTask> &)> list;
         std::function<void(const OvPlayTask &)> item[3];
         std::function<void(bool ok)> status[2];

@@ -14,7 +14,7 @@ qint64 integer64(const Json::Value &row, const char *key)
     return tasktext::leadingDecimal(rows::text(row, key).constData());
 }
 
-} // namespace
+}  // namespace
 
 SoundSourceTask SoundSourceTask::fromRow(const Json::Value &row)
 {
@@ -140,7 +140,8 @@ const char *SoundSourceTask::sourceTypeName(int sourceType)
 
 QString SoundSourceTask::toString() const
 {
-    return QStringLiteral("task %1 \"%2\" status %3 category %4 source %5 scheme %6 terminals \"%7\" exec \"%8\"")
+    return QStringLiteral(
+               "task %1 \"%2\" status %3 category %4 source %5 scheme %6 terminals \"%7\" exec \"%8\"")
         .arg(id)
         .arg(QString::fromUtf8(name))
         .arg(status)

@@ -40,8 +40,8 @@ public:
     qint32 openAmp = 0;
     qint32 week = 0;
     qint64 startDate = 0;  // seconds since 1970-01-01 00:00 UTC; 64 bits, past 2038
-    qint64 endDate = 0;    // 0: no end
-    QByteArray executeTime;   // text form of execTimes
+    qint64 endDate = 0;  // 0: no end
+    QByteArray executeTime;  // text form of execTimes
     QByteArray terminalText;  // ids separated by single blanks
     std::vector<qint32> terminals;
     std::vector<ExecTime> execTimes;

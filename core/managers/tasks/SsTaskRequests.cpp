@@ -22,7 +22,8 @@ int centreSsTaskEdit(OvManageCenter *centre, const SoundSourceTask &task, int ac
 {
     if (!OvSsTaskManage::actionName(action))
         return kMissingManager;
-    return centreRequest<OvSsTaskManage>(
-        centre, OvManageCenter::SsTaskSlot, OvSsTaskManage::codeOf(action),
-        [&](OvSsTaskManage &m, int cseq) { return m.buildEdit(cseq, task, action); });
+    return centreRequest<OvSsTaskManage>(centre, OvManageCenter::SsTaskSlot, OvSsTaskManage::codeOf(action),
+                                         [&](OvSsTaskManage &m, int cseq) {
+                                             return m.buildEdit(cseq, task, action);
+                                         });
 }

@@ -26,7 +26,7 @@ bool isContinuation(unsigned char c)
     return (c & 0xC0) == 0x80;
 }
 
-} // namespace
+}  // namespace
 
 int cutUtf8Length(const char *text, int size, int maxBytes)
 {
@@ -81,4 +81,4 @@ qint64 leadingDecimal(const char *p)
     return negative ? -static_cast<qint64>(value) : static_cast<qint64>(value);
 }
 
-} // namespace tasktext
+}  // namespace tasktext

@@ -18,4 +18,4 @@ int cutUtf8Length(const char *text, int size, int maxBytes);
 // atoll; no digits give 0. Values beyond 64 bits are clamped.
 qint64 leadingDecimal(const char *text);
 
-} // namespace tasktext
+}  // namespace tasktext

@@ -17,8 +17,7 @@ bool named(const char *name, const char *wanted)
 }
 
 // Only elements are visited: a comment or text between the children is not one.
-template <typename Visit>
-void forEachChild(const tinyxml2::XMLElement *parent, const char *name, Visit visit)
+template <typename Visit> void forEachChild(const tinyxml2::XMLElement *parent, const char *name, Visit visit)
 {
     for (const tinyxml2::XMLElement *c = parent->FirstChildElement(); c; c = c->NextSiblingElement()) {
         if (named(c->Name(), name))
@@ -66,7 +65,7 @@ const tinyxml2::XMLElement *findNamed(const tinyxml2::XMLNode &parent, const cha
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool parseTask(const tinyxml2::XMLElement *e, OvPlayTask &t)
 {
@@ -126,11 +125,13 @@ bool readList(const QByteArray &body, const char *list, const char *item, std::v
     if (!listElement)
         return false;
     size_t count = 0;
-    for (const tinyxml2::XMLElement *e = listElement->FirstChildElement(item); e; e = e->NextSiblingElement(item))
+    for (const tinyxml2::XMLElement *e = listElement->FirstChildElement(item); e;
+         e = e->NextSiblingElement(item))
         ++count;
     tasks.reserve(count);
     // Read in place: a copy would copy each of the task's lists.
-    for (const tinyxml2::XMLElement *e = listElement->FirstChildElement(item); e; e = e->NextSiblingElement(item)) {
+    for (const tinyxml2::XMLElement *e = listElement->FirstChildElement(item); e;
+         e = e->NextSiblingElement(item)) {
         tasks.emplace_back();
         if (!parseTask(e, tasks.back()))
             tasks.pop_back();
@@ -153,4 +154,4 @@ bool readItem(const QByteArray &body, const char *item, OvPlayTask &current)
     return true;
 }
 
-} // namespace TaskXmlReader
+}  // namespace TaskXmlReader

@@ -31,4 +31,4 @@ bool readList(const QByteArray &body, const char *list, const char *item, std::v
 // when the text does not parse or has no such element (`current` untouched).
 bool readItem(const QByteArray &body, const char *item, OvPlayTask &current);
 
-} // namespace TaskXmlReader
+}  // namespace TaskXmlReader

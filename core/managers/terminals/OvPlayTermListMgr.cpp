@@ -4,14 +4,15 @@
 #include "managers/common/DeviceCentre.h"
 #include "managers/terminals/TerminalRequests.h"
 
-
 OvPlayTermListMgr &OvPlayTermListMgr::instance()
 {
     static OvPlayTermListMgr *const manager = new OvPlayTermListMgr(deviceCentre());
     return *manager;
 }
 
-OvPlayTermListMgr::OvPlayTermListMgr(OvManageCenter *centre, QObject *parent) : QObject(parent), m_centre(centre) {}
+OvPlayTermListMgr::OvPlayTermListMgr(OvManageCenter *centre, QObject *parent)
+    : QObject(parent), m_centre(centre)
+{ }
 
 OvPlayTermListMgr::~OvPlayTermListMgr()
 {
@@ -89,8 +90,9 @@ QByteArray OvPlayTermListMgr::lastErrorText() const
 
 int OvPlayTermListMgr::removeTerminal(const OvTerminal &terminal)
 {
-    const int result = retryWhileBusy(
-        [&] { return centreRemoveDevice(m_centre, terminal.id, terminal.type); }, kEditPauseMs);
+    const int result =
+        retryWhileBusy([&] { return centreRemoveDevice(m_centre, terminal.id, terminal.type); },
+                       kEditPauseMs);
     if (result == 0)
         m_cache.remove(terminal.id);
     return result;
@@ -98,8 +100,9 @@ int OvPlayTermListMgr::removeTerminal(const OvTerminal &terminal)
 
 int OvPlayTermListMgr::setNameAndVolume(const OvTerminal &terminal)
 {
-    const int result = retryWhileBusy(
-        [&] { return centreIpAmpSet(m_centre, terminal.id, terminal.name, terminal.broVol); }, kEditPauseMs);
+    const int result =
+        retryWhileBusy([&] { return centreIpAmpSet(m_centre, terminal.id, terminal.name, terminal.broVol); },
+                       kEditPauseMs);
     // Only the edited fields: the rest of the cached record may already be
     // newer than the screen's copy (a change pushed during the wait).
     if (result == 0) {
@@ -147,7 +150,8 @@ int OvPlayTermListMgr::setAmplifierLimits(const OvTerminal &terminal)
 
 int OvPlayTermListMgr::applyTerminalSettings(const OvTerminal &terminal)
 {
-    const int result = retryWhileBusy([&] { return centreTerminalSettings(m_centre, terminal); }, kEditPauseMs);
+    const int result =
+        retryWhileBusy([&] { return centreTerminalSettings(m_centre, terminal); }, kEditPauseMs);
     if (result == 0) {
         m_cache.modify(terminal.id, [&terminal](OvTerminal &cached) {
             cached.defaultVolumn = terminal.defaultVolumn;

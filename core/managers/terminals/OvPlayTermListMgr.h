@@ -5,8 +5,8 @@
 #include "managers/terminals/OvTerminal.h"
 #include "managers/terminals/SpeakerCheckOutcome.h"
 
-#include <QByteArray>
 #include "managers/common/QueuedHandOver.h"
+#include <QByteArray>
 
 #include <QObject>
 #include <QVector>

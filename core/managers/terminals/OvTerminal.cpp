@@ -30,14 +30,14 @@ OvTerminal OvTerminal::fromRow(const rows::Row &row)
 
 QByteArray OvTerminal::toString() const
 {
-    return "OvTerminal(id=" + QByteArray::number(id) + " name=\"" + name + "\" type=\"" + type
-           + "\" ip=\"" + ip + "\" status=" + QByteArray::number(status) + " exten=\"" + exten
-           + "\" ver=\"" + ver + "\" broVol=" + QByteArray::number(broVol) + " power="
-           + QByteArray::number(int(power)) + " ampTemp=" + QByteArray::number(ampTemp) + " localTemp="
-           + QByteArray::number(localTemp) + " speaker=" + QByteArray::number(speaker) + " input="
-           + QByteArray::number(int(input)) + " defaultVolumn=" + QByteArray::number(defaultVolumn)
-           + " defaultPower=" + QByteArray::number(int(defaultPower)) + " isDefault="
-           + QByteArray::number(int(isDefault)) + " warnTemp=" + QByteArray::number(warnTempThreshold)
-           + " fanTemp=" + QByteArray::number(fanTempThreshold) + " maxVol=" + QByteArray::number(maxVol)
-           + " tcp=" + QByteArray::number(int(transport_tcp)) + " master=" + QByteArray::number(master_id) + ")";
+    return "OvTerminal(id=" + QByteArray::number(id) + " name=\"" + name + "\" type=\"" + type + "\" ip=\""
+        + ip + "\" status=" + QByteArray::number(status) + " exten=\"" + exten + "\" ver=\"" + ver
+        + "\" broVol=" + QByteArray::number(broVol) + " power=" + QByteArray::number(int(power))
+        + " ampTemp=" + QByteArray::number(ampTemp) + " localTemp=" + QByteArray::number(localTemp)
+        + " speaker=" + QByteArray::number(speaker) + " input=" + QByteArray::number(int(input))
+        + " defaultVolumn=" + QByteArray::number(defaultVolumn) + " defaultPower="
+        + QByteArray::number(int(defaultPower)) + " isDefault=" + QByteArray::number(int(isDefault))
+        + " warnTemp=" + QByteArray::number(warnTempThreshold)
+        + " fanTemp=" + QByteArray::number(fanTempThreshold) + " maxVol=" + QByteArray::number(maxVol)
+        + " tcp=" + QByteArray::number(int(transport_tcp)) + " master=" + QByteArray::number(master_id) + ")";
 }

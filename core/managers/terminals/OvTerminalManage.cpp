@@ -4,7 +4,7 @@
 #include "managers/common/RowSplitter.h"
 #include "util/BodyParsers.h"
 
-OvTerminalManage::OvTerminalManage() : OvBaseMgr({3, 4, 5, 6, 7, 8, 9}, QByteArrayLiteral("01")) {}
+OvTerminalManage::OvTerminalManage() : OvBaseMgr({3, 4, 5, 6, 7, 8, 9}, QByteArrayLiteral("01")) { }
 
 bool OvTerminalManage::parseRows(const QByteArray &body, std::vector<OvTerminal> &out)
 {

@@ -5,13 +5,12 @@
 
 namespace {
 
-template <typename Build>
-int terminalRequest(OvManageCenter *centre, int requestCode, Build build)
+template <typename Build> int terminalRequest(OvManageCenter *centre, int requestCode, Build build)
 {
     return centreRequest<OvTerminalManage>(centre, OvManageCenter::TerminalSlot, requestCode, build);
 }
 
-} // namespace
+}  // namespace
 
 int centreSetTerminalCallback(OvManageCenter *centre, TermEventCallback<OvTerminal> callback)
 {

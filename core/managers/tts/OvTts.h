@@ -14,7 +14,7 @@
 class OvTts : public OvBaseTerminal
 {
 public:
-    QByteArray ver;    // "ver"
+    QByteArray ver;  // "ver"
     QByteArray exten;  // "exten"
 
     // An empty name becomes the "terminalId" text.

@@ -6,7 +6,6 @@
 #include "managers/tts/OvTtsManage.h"
 #include "managers/tts/TtsRequests.h"
 
-
 OvTtsListMgr &OvTtsListMgr::instance()
 {
     static OvTtsListMgr *const manager = new OvTtsListMgr(deviceCentre());

@@ -4,7 +4,7 @@
 #include "managers/common/RowSplitter.h"
 #include "util/BodyParsers.h"
 
-OvTtsManage::OvTtsManage() : OvBaseMgr({}, kFamilyKey) {}
+OvTtsManage::OvTtsManage() : OvBaseMgr({}, kFamilyKey) { }
 
 bool OvTtsManage::parseRows(const QByteArray &body, std::vector<OvTts> &out)
 {

@@ -21,5 +21,7 @@ int centreTtsList(OvManageCenter *centre)
 int centreTtsRename(OvManageCenter *centre, int id, const QByteArray &name)
 {
     return centreRequest<OvTtsManage>(centre, OvManageCenter::TtsSlot, OvTtsManage::RenameCode,
-                                      [&](OvTtsManage &m, int cseq) { return m.buildRename(cseq, id, name); });
+                                      [&](OvTtsManage &m, int cseq) {
+                                          return m.buildRename(cseq, id, name);
+                                      });
 }

@@ -12,15 +12,15 @@ namespace {
 class ProbeMgr final : public OvBaseMgr
 {
 public:
-    explicit ProbeMgr(std::atomic<int> *offered) : OvBaseMgr({}), m_offered(offered) {}
-    void onOk(int, const QByteArray &) override {}
+    explicit ProbeMgr(std::atomic<int> *offered) : OvBaseMgr({}), m_offered(offered) { }
+    void onOk(int, const QByteArray &) override { }
     bool onNotify(const QByteArray &, const QByteArray &) override
     {
         ++*m_offered;
         return true;
     }
     bool onBody(const QByteArray &) override { return false; }
-    void onDeleted(int) override {}
+    void onDeleted(int) override { }
 
 private:
     std::atomic<int> *m_offered;
@@ -28,11 +28,11 @@ private:
 
 QByteArray notification(const QByteArray &subtype, const QByteArray &body)
 {
-    return "POST DBP/1.0\r\nPacket-Type:SqlConfig\r\nPacket-Subtype:" + subtype + "\r\nContent-Length:"
-           + QByteArray::number(body.size()) + "\r\n\r\n";
+    return "POST DBP/1.0\r\nPacket-Type:SqlConfig\r\nPacket-Subtype:" + subtype
+        + "\r\nContent-Length:" + QByteArray::number(body.size()) + "\r\n\r\n";
 }
 
-} // namespace
+}  // namespace
 
 // A broadcast list ends the search for a notification's manager at slot 3.
 class TestBroadcastRouting : public QObject
@@ -48,7 +48,8 @@ void TestBroadcastRouting::broadcastListStopsAtSlotThree_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("reachesSlot17");
-    QTest::newRow("BroadcastList") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><Broadcast/></BroadcastList>")
+    QTest::newRow("BroadcastList") << QByteArray(
+        "<?xml version=\"1.0\"?><BroadcastList><Broadcast/></BroadcastList>")
                                    << 0;
     QTest::newRow("Broadcast") << QByteArray("<?xml version=\"1.0\"?><Broadcast/>") << 1;
     QTest::newRow("JSON") << QByteArray(R"([{"terminalId":"1"}])") << 1;

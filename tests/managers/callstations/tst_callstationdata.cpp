@@ -23,8 +23,7 @@ QByteArray bodyOf(const QByteArray &request)
     return request.mid(request.indexOf("\r\n\r\n") + 4);
 }
 
-template <typename List>
-QList<int> cachedIds(const List &list)
+template <typename List> QList<int> cachedIds(const List &list)
 {
     QList<int> ids;
     const auto locked = list.lockList();
@@ -33,13 +32,12 @@ QList<int> cachedIds(const List &list)
     return ids;
 }
 
-template <typename Manager>
-Manager *managerIn(OvManageCenter &centre, int slot)
+template <typename Manager> Manager *managerIn(OvManageCenter &centre, int slot)
 {
     return dynamic_cast<Manager *>(centre.manager(slot));
 }
 
-} // namespace
+}  // namespace
 
 // The call stations without a server: rows, commit bodies, and the caches as
 // the managers' events leave them (the centre is not connected).
@@ -66,9 +64,11 @@ void TestCallStationData::rows_data()
     QTest::addColumn<int>("ppt");
     QTest::addColumn<int>("aec");
 
-    QTest::newRow("M26 empty name") << false << QByteArray(R"({"terminalId":"205","name":"","ppt":"2","aec":"0"})")
+    QTest::newRow("M26 empty name") << false
+                                    << QByteArray(R"({"terminalId":"205","name":"","ppt":"2","aec":"0"})")
                                     << QByteArray("M26_205") << 2 << 0;
-    QTest::newRow("M26 named") << false << QByteArray(R"({"terminalId":"201","name":"Gate","ppt":"1","aec":"1"})")
+    QTest::newRow("M26 named") << false
+                               << QByteArray(R"({"terminalId":"201","name":"Gate","ppt":"1","aec":"1"})")
                                << QByteArray("Gate") << 1 << 1;
     QTest::newRow("M48 exten --") << true << QByteArray(R"({"terminalId":"303","name":"","exten":"--"})")
                                   << QByteArray("M48_303") << 0 << 0;
@@ -107,21 +107,26 @@ void TestCallStationData::m26CommitBody()
     const auto records = callstations::m26CommitRecords(201, {{{101, 0}, {0, 2}, {102, 3}}}, backup);
     const QByteArray text = manage.buildCommitButtonCalls(3, 201, records);
     QVERIFY(text.contains("Packet-Type:M26ButtonCall\r\n"));
-    QCOMPARE(bodyOf(text),
-             R"({"Action":"Mod","AlarmCall":")" + alarmCall
-                 + R"(","ButtonCalls":[{"CallServiceGroup":"0","Mic35":"101","StartCall":"ButtonPopUp",)"
-                   R"("StopCall":"ButtonLongPress"},{"CallServiceGroup":"2","Mic35":"0","StartCall":"AlarmShortPress",)"
-                   R"("StopCall":"AlarmLongPress"},{"CallServiceGroup":"3","Mic35":"102",)"
-                   R"("StartCall":"Alarm2ShortPress","StopCall":"Alarm2LongPress"}],"Id":"201"})" "\n");
+    QCOMPARE(
+        bodyOf(text),
+        R"({"Action":"Mod","AlarmCall":")" + alarmCall
+            + R"(","ButtonCalls":[{"CallServiceGroup":"0","Mic35":"101","StartCall":"ButtonPopUp",)"
+              R"("StopCall":"ButtonLongPress"},{"CallServiceGroup":"2","Mic35":"0","StartCall":"AlarmShortPress",)"
+              R"("StopCall":"AlarmLongPress"},{"CallServiceGroup":"3","Mic35":"102",)"
+              R"("StartCall":"Alarm2ShortPress","StopCall":"Alarm2LongPress"}],"Id":"201"})"
+              "\n");
 }
 
 void TestCallStationData::m48CommitBody()
 {
     OvM48Manage manage;
-    const QByteArray text = manage.buildCommitButtonCall(3, 301, callstations::m48CommitRecord(301, {101, 0}));
+    const QByteArray text =
+        manage.buildCommitButtonCall(3, 301, callstations::m48CommitRecord(301, {101, 0}));
     QVERIFY(text.contains("Packet-Type:M48ButtonCall\r\n"));
-    QCOMPARE(bodyOf(text), QByteArray(R"({"Action":"Mod","CallServiceGroup":"0","Id":"301","Mic35":"101",)"
-                                      R"("StartCall":"ButtonPushDown","StopCall":"ButtonLongPress"})" "\n"));
+    QCOMPARE(bodyOf(text),
+             QByteArray(R"({"Action":"Mod","CallServiceGroup":"0","Id":"301","Mic35":"101",)"
+                        R"("StartCall":"ButtonPushDown","StopCall":"ButtonLongPress"})"
+                        "\n"));
 }
 
 void TestCallStationData::m26CacheKeepsTheReceivedOrder()
@@ -153,7 +158,8 @@ void TestCallStationData::m48CacheKeepsTheReceivedOrder()
     OvM48ListMgr list(&centre);
     auto *manage = managerIn<OvM48Manage>(centre, OvManageCenter::M48Slot);
     manage->onOk(238, R"([{"terminalId":"304"},{"terminalId":"301"}])");
-    QVERIFY(manage->onNotify("SqlConfig_mic48", R"([{"terminalId":"301","ledTxt":"Hi"},{"terminalId":"302"}])"));
+    QVERIFY(
+        manage->onNotify("SqlConfig_mic48", R"([{"terminalId":"301","ledTxt":"Hi"},{"terminalId":"302"}])"));
     QCOMPARE(cachedIds(list), QList<int>({304, 301, 302}));
     QCOMPARE(list.findCopy(301)->ledTxt, QByteArray("Hi"));
     QVERIFY(!manage->onNotify("SqlConfig_mic26", "[]"));
@@ -177,8 +183,10 @@ void TestCallStationData::deleteMessagesMatchTheirFamily()
     OvManageCenter centre;
     OvM26ListMgr m26(&centre);
     OvM48ListMgr m48(&centre);
-    managerIn<OvM26Manage>(centre, OvManageCenter::M26Slot)->onOk(228, R"([{"terminalId":"30"},{"terminalId":"31"}])");
-    managerIn<OvM48Manage>(centre, OvManageCenter::M48Slot)->onOk(238, R"([{"terminalId":"30"},{"terminalId":"32"}])");
+    managerIn<OvM26Manage>(centre, OvManageCenter::M26Slot)
+        ->onOk(228, R"([{"terminalId":"30"},{"terminalId":"31"}])");
+    managerIn<OvM48Manage>(centre, OvManageCenter::M48Slot)
+        ->onOk(238, R"([{"terminalId":"30"},{"terminalId":"32"}])");
     QSignalSpy deleted(&m26, &OvM26ListMgr::m26Deleted);
     for (int slot = 0; slot < OvManageCenter::SlotCount; ++slot) {
         if (OvBaseMgr *m = centre.manager(slot))

@@ -52,7 +52,8 @@ void TestCallStationsSim::buttonCalls()
 {
     QCOMPARE(m_m26->fetchButtonCalls(201), 0);
     QCOMPARE(int(m_m26->buttonCalls().size()), 4);
-    QCOMPARE(m_m26->commitButtonCalls(204, callstations::m26CommitRecords(204, {{{101, 0}, {0, 1}, {}}}, false)),
+    QCOMPARE(m_m26->commitButtonCalls(204,
+                                      callstations::m26CommitRecords(204, {{{101, 0}, {0, 1}, {}}}, false)),
              0);
     QCOMPARE(m_m26->fetchButtonCalls(204), 0);
     const std::vector<OvMicBtnCall> calls = m_m26->buttonCalls();

@@ -55,8 +55,10 @@ void TestCaptureSim::changeNotification()
     QCOMPARE(updated.at(0).at(0).toInt(), 502);
 
     // A row whose id is not a number is skipped; the connection stays.
-    QVERIFY(m_sim.sim->command(R"(notify SqlConfig capm59 [{"terminalId":"x"},{"terminalId":"501","capVol":"44"}])")
-                .startsWith("ok"));
+    QVERIFY(
+        m_sim.sim
+            ->command(R"(notify SqlConfig capm59 [{"terminalId":"x"},{"terminalId":"501","capVol":"44"}])")
+            .startsWith("ok"));
     QTRY_COMPARE(m_holder->findCopy(501)->capVol, 44);
     QCOMPARE(m_sim.centre->state(), ConnectionState::LoggedIn);
 }

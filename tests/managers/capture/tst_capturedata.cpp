@@ -1,6 +1,6 @@
-#include "view/CaptureHolder.h"
 #include "managers/capture/OvCapManage.h"
 #include "protocol/OvManageCenter.h"
+#include "view/CaptureHolder.h"
 #include "view/OvCreateViewCtrMgr.h"
 #include "view/OvQtViewCtrl.h"
 #include "view/OvQtViewSignal.h"
@@ -20,7 +20,7 @@ QList<int> heldIds(CaptureHolder &holder)
     return ids;
 }
 
-} // namespace
+}  // namespace
 
 // The capture boxes without a server: rows (a bad id skips its row only),
 // and the capture holder as the manager's callbacks leave it.
@@ -86,8 +86,9 @@ void TestCaptureData::terminalIds()
 
 void TestCaptureData::badRowsAreSkippedAndTheOthersKept()
 {
-    m_manage->onOk(75, R"([{"terminalId":"1","name":""},{"terminalId":"x1"},{"terminalId":"3"},)"
-                       R"({"terminalId":"5000000000"},{"name":"no id"},{"terminalId":"2"}])");
+    m_manage->onOk(75,
+                   R"([{"terminalId":"1","name":""},{"terminalId":"x1"},{"terminalId":"3"},)"
+                   R"({"terminalId":"5000000000"},{"name":"no id"},{"terminalId":"2"}])");
     QCOMPARE(heldIds(*m_holder), QList<int>({3, 2, 1}));
     QCOMPARE(m_holder->findCopy(1)->name, QByteArray("Cap_1"));
     QVERIFY(m_manage->onNotify("SqlConfig_capm59", R"([{"terminalId":""},{"terminalId":"4"}])"));
@@ -109,7 +110,8 @@ void TestCaptureData::holderOrderAndCallbacks()
     m_manage->onOk(75, R"([{"terminalId":"3"},{"terminalId":"1"},{"terminalId":"2"}])");
     QCOMPARE(heldIds(*m_holder), QList<int>({3, 2, 1}));
     QCOMPARE(have.count(), 1);
-    QVERIFY(m_manage->onNotify("SqlConfig_capm59", R"([{"terminalId":"5"},{"terminalId":"3","capVol":"9"}])"));
+    QVERIFY(
+        m_manage->onNotify("SqlConfig_capm59", R"([{"terminalId":"5"},{"terminalId":"3","capVol":"9"}])"));
     QCOMPARE(heldIds(*m_holder), QList<int>({2, 1, 5, 3}));
     QCOMPARE(updated.count(), 2);
     QCOMPARE(updated.at(0).at(0).toInt(), 5);

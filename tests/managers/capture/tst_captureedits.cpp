@@ -16,9 +16,10 @@ private slots:
 
 namespace {
 
-const QByteArray kList = R"([{"terminalId":"501","name":"Hall","type":"Cap","capVol":"80"},{"terminalId":"502"}])";
+const QByteArray kList =
+    R"([{"terminalId":"501","name":"Hall","type":"Cap","capVol":"80"},{"terminalId":"502"}])";
 
-} // namespace
+}  // namespace
 
 void TestCaptureEdits::failedEditsLeaveTheList_data()
 {

@@ -19,7 +19,7 @@ private slots:
 
 void TestBusyRetry::attempts_data()
 {
-    QTest::addColumn<int>("busyFor");   // attempts answered busy before another result
+    QTest::addColumn<int>("busyFor");  // attempts answered busy before another result
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("attempts");
     QTest::addColumn<int>("result");
@@ -58,7 +58,8 @@ void TestBusyRetry::pauseKeepsTheGuiThreadServed()
     connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(5);
     bool queuedRan = false;
-    QMetaObject::invokeMethod(this, [&] { queuedRan = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&] { queuedRan = true; }, Qt::QueuedConnection);
     QCOMPARE(retryWhileBusy([] { return int(Done); }, 100), int(Done));
     QVERIFY(queuedRan);
     QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
@@ -66,7 +67,8 @@ void TestBusyRetry::pauseKeepsTheGuiThreadServed()
     bool ranOnWorker = false;
     std::thread worker([&] {
         QObject local;
-        QMetaObject::invokeMethod(&local, [&] { ranOnWorker = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &local, [&] { ranOnWorker = true; }, Qt::QueuedConnection);
         retryWhileBusy([] { return int(Done); }, 20);
     });
     worker.join();

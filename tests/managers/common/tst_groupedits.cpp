@@ -22,7 +22,7 @@ std::vector<int> idsOf(const TermListCache<Rec> &cache)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
@@ -88,7 +88,9 @@ void TestGroupEdits::mergeKeepsOrderAndUnlistedMembers()
     QFETCH(std::vector<int>, checked);
     QFETCH(std::vector<int>, after);
     const std::set<int> shown(listed.begin(), listed.end());
-    QCOMPARE(members::mergeEdited(before, [&shown](int id) { return shown.count(id) > 0; }, checked), after);
+    QCOMPARE(members::mergeEdited(
+                 before, [&shown](int id) { return shown.count(id) > 0; }, checked),
+             after);
 }
 
 void TestGroupEdits::changeRule_data()
@@ -102,12 +104,14 @@ void TestGroupEdits::changeRule_data()
     const std::vector<int> unchanged{3, 12};
     QTest::newRow("found, Add") << 3 << add << int(EditApplied::Nothing) << unchanged << QByteArray("old");
     QTest::newRow("found, Mod") << 3 << mod << int(EditApplied::Changed) << unchanged << QByteArray("new");
-    QTest::newRow("found, Del") << 3 << del << int(EditApplied::Deleted) << std::vector<int>{12} << QByteArray();
+    QTest::newRow("found, Del") << 3 << del << int(EditApplied::Deleted) << std::vector<int>{12}
+                                << QByteArray();
     QTest::newRow("not found, Add") << 20 << add << int(EditApplied::Changed) << std::vector<int>{3, 12, 20}
                                     << QByteArray("old");
     QTest::newRow("not found, Mod") << 20 << mod << int(EditApplied::Changed) << std::vector<int>{3, 12, 20}
                                     << QByteArray("old");
-    QTest::newRow("not found, Del") << 20 << del << int(EditApplied::Nothing) << unchanged << QByteArray("old");
+    QTest::newRow("not found, Del") << 20 << del << int(EditApplied::Nothing) << unchanged
+                                    << QByteArray("old");
 }
 
 void TestGroupEdits::changeRule()

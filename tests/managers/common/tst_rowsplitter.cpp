@@ -34,7 +34,8 @@ QByteArrayList namesOf(const QByteArray &body, bool *ok)
     QByteArrayList names;
     *ok = rows::forEachRow(body, [&names](const Json::Value &row) { names.append(rows::text(row, "name")); });
     QByteArrayList read;
-    const bool readOk = rows::readRows(body, [&read](const rows::Row &row) { read.append(rows::text(row, "name")); });
+    const bool readOk =
+        rows::readRows(body, [&read](const rows::Row &row) { read.append(rows::text(row, "name")); });
     if (readOk != *ok || (readOk && read != names)) {
         qWarning("readRows %s, forEachRow %s", readOk ? "accepts" : "refuses", *ok ? "accepts" : "refuses");
         *ok = !*ok;  // fails the caller's comparison
@@ -72,7 +73,7 @@ Members membersOf(const rows::Row &row)
     std::sort(out.begin(), out.end());
     return out;
 }
-} // namespace
+}  // namespace
 
 void TestRowSplitter::bodies_data()
 {
@@ -82,16 +83,16 @@ void TestRowSplitter::bodies_data()
 
     QTest::newRow("empty array") << QByteArray("[]") << true << QByteArrayList();
     QTest::newRow("blanks around") << QByteArray(" \r\n[ ]\n") << true << QByteArrayList();
-    QTest::newRow("two rows in order") << QByteArray(R"([{"name":"b"},{"name":"a"}])") << true
-                                       << QByteArrayList{"b", "a"};
-    QTest::newRow("blanks between rows") << QByteArray("[ {\"name\":\"x\"} ,\n {\"name\":\"y\"} ]\n") << true
-                                         << QByteArrayList{"x", "y"};
+    QTest::newRow("two rows in order")
+        << QByteArray(R"([{"name":"b"},{"name":"a"}])") << true << QByteArrayList{"b", "a"};
+    QTest::newRow("blanks between rows")
+        << QByteArray("[ {\"name\":\"x\"} ,\n {\"name\":\"y\"} ]\n") << true << QByteArrayList{"x", "y"};
     QTest::newRow("braces and quotes inside a text")
         << QByteArray(R"([{"name":"a}{\"]["},{"name":"b"}])") << true << QByteArrayList{"a}{\"][", "b"};
-    QTest::newRow("slashes inside texts") << QByteArray(R"([{"name":"a/b"},{"x":1,"name":"/*c*/"}])") << true
-                                          << QByteArrayList{"a/b", "/*c*/"};
-    QTest::newRow("nested value kept inside its row") << QByteArray(R"([{"x":{"y":[1,{}]},"name":"n"}])") << true
-                                                      << QByteArrayList{"n"};
+    QTest::newRow("slashes inside texts")
+        << QByteArray(R"([{"name":"a/b"},{"x":1,"name":"/*c*/"}])") << true << QByteArrayList{"a/b", "/*c*/"};
+    QTest::newRow("nested value kept inside its row")
+        << QByteArray(R"([{"x":{"y":[1,{}]},"name":"n"}])") << true << QByteArrayList{"n"};
     QTest::newRow("utf-8 name") << QByteArray("[{\"name\":\"\xe6\x95\x99\xe5\xae\xa4\"}]") << true
                                 << QByteArrayList{"\xe6\x95\x99\xe5\xae\xa4"};
 
@@ -100,27 +101,31 @@ void TestRowSplitter::bodies_data()
     QTest::newRow("object at top") << QByteArray(R"({"name":"a"})") << false << QByteArrayList();
     QTest::newRow("element not an object") << QByteArray(R"([{"name":"a"},3])") << false << QByteArrayList();
     QTest::newRow("trailing comma") << QByteArray(R"([{"name":"a"},])") << false << QByteArrayList();
-    QTest::newRow("missing comma") << QByteArray(R"([{"name":"a"}{"name":"b"}])") << false << QByteArrayList();
+    QTest::newRow("missing comma") << QByteArray(R"([{"name":"a"}{"name":"b"}])") << false
+                                   << QByteArrayList();
     QTest::newRow("text after the array") << QByteArray(R"([{"name":"a"}] x)") << false << QByteArrayList();
     QTest::newRow("broken row") << QByteArray(R"([{"name":"a"},{"name":}])") << false << QByteArrayList();
     // Found by fuzzing against a strict JSON parser: these reached the batch
     // parser, which took them although they are not JSON.
-    QTest::newRow("trailing comma inside a row") << QByteArray("[ {\n \"name\" : \"1\" \r, \r } ]\n") << false
-                                                 << QByteArrayList();
+    QTest::newRow("trailing comma inside a row")
+        << QByteArray("[ {\n \"name\" : \"1\" \r, \r } ]\n") << false << QByteArrayList();
     QTest::newRow("trailing comma inside a nested value")
         << QByteArray(R"([{"name":"a","x":[1,]}])") << false << QByteArrayList();
-    QTest::newRow("comment inside a row") << QByteArray(R"([{"name":"a" /* c */}])") << false << QByteArrayList();
-    QTest::newRow("comment hiding a brace") << QByteArray(R"([{"name":"a" /* } */ }])") << false
-                                            << QByteArrayList();
-    QTest::newRow("zero byte after the array") << QByteArray("[{\"name\":\"a\"}]\0x", 16) << false
-                                               << QByteArrayList();
-    QTest::newRow("raw zero byte inside a text") << QByteArray("[{\"name\":\"x\0y\"}]", 17) << false
-                                                 << QByteArrayList();
+    QTest::newRow("comment inside a row")
+        << QByteArray(R"([{"name":"a" /* c */}])") << false << QByteArrayList();
+    QTest::newRow("comment hiding a brace")
+        << QByteArray(R"([{"name":"a" /* } */ }])") << false << QByteArrayList();
+    QTest::newRow("zero byte after the array")
+        << QByteArray("[{\"name\":\"a\"}]\0x", 16) << false << QByteArrayList();
+    QTest::newRow("raw zero byte inside a text")
+        << QByteArray("[{\"name\":\"x\0y\"}]", 17) << false << QByteArrayList();
     QTest::newRow("bad escape") << QByteArray(R"([{"name":"\x41"}])") << false << QByteArrayList();
-    QTest::newRow("high surrogate alone") << QByteArray(R"([{"name":"\ud800"}])") << false << QByteArrayList();
+    QTest::newRow("high surrogate alone")
+        << QByteArray(R"([{"name":"\ud800"}])") << false << QByteArrayList();
     QTest::newRow("raw quote where the layout's name held an escaped one")
         << QByteArray(R"([{"a\"b":"1"},{"a"b":"2"}])") << false << QByteArrayList();
-    QTest::newRow("long text that never closes") << "[{\"name\":\"" + QByteArray(45, 'x') << false << QByteArrayList();
+    QTest::newRow("long text that never closes")
+        << "[{\"name\":\"" + QByteArray(45, 'x') << false << QByteArrayList();
     QTest::newRow("mismatched brackets") << QByteArray(R"([{"name":[}]])") << false << QByteArrayList();
 }
 
@@ -166,7 +171,8 @@ void TestRowSplitter::decimalValues_data()
     QTest::newRow("plus sign") << QByteArray("+4") << 4;
     QTest::newRow("digits then text") << QByteArray("12abc") << 12;
     QTest::newRow("not a number") << QByteArray("idle") << 0;
-    QTest::newRow("too large clamps") << QByteArray("99999999999999999999") << std::numeric_limits<int>::max();
+    QTest::newRow("too large clamps")
+        << QByteArray("99999999999999999999") << std::numeric_limits<int>::max();
     QTest::newRow("too small clamps") << QByteArray("-99999999999") << std::numeric_limits<int>::min();
 }
 
@@ -211,7 +217,8 @@ void TestRowSplitter::sameRowsAsTheGeneralParser_data()
     // Flat rows take a fast reader; whatever it reads must be exactly what
     // the general parser reads, and rows it does not take must still come out.
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("plain") << QByteArray(R"([{"terminalId":"1","name":"Lobby"},{"terminalId":"2","name":""}])");
+    QTest::newRow("plain") << QByteArray(
+        R"([{"terminalId":"1","name":"Lobby"},{"terminalId":"2","name":""}])");
     QTest::newRow("utf8 names") << QStringLiteral(R"([{"name":"东楼大厅","ip":"10.0.0.1"}])").toUtf8();
     QTest::newRow("escapes") << QByteArray(R"([{"name":"a\"b\\c\/d\b\f\n\r\t"}])");
     QTest::newRow("unicode escapes") << QByteArray(R"([{"name":"\u4e1c\u697c \u00e9 \ud83d\ude00 \u0041"}])");
@@ -240,9 +247,8 @@ void TestRowSplitter::sameRowsAsTheGeneralParser_data()
         escaped.insert(at, "\\\"");
         QByteArray control = longText;
         control[at] = '\x1f';
-        QTest::newRow(qPrintable(QString("long text, escape at %1").arg(at)))
-            << "[{\"id\":\"1\",\"name\":\"" + longText + "\"},{\"id\":\"2\",\"name\":\"" + escaped
-                   + "\",\"ip\":\"" + longText + "\"}]";
+        QTest::newRow(qPrintable(QString("long text, escape at %1").arg(at))) << "[{\"id\":\"1\",\"name\":\""
+                + longText + "\"},{\"id\":\"2\",\"name\":\"" + escaped + "\",\"ip\":\"" + longText + "\"}]";
         QTest::newRow(qPrintable(QString("long text, control byte at %1").arg(at)))
             << "[{\"name\":\"" + longText + "\",\"ip\":\"" + control + "\"},{\"name\":\"" + longText + "\"}]";
     }
@@ -263,8 +269,9 @@ void TestRowSplitter::sameRowsAsTheGeneralParser_data()
         << QByteArray(R"([{"a":"1","b":"2"},{"a":"3","b":{"x":"}"}},{"a":"6","b":"7"}])");
     QByteArray many = "[";
     for (int i = 0; i < 700; ++i)
-        many += (i ? "," : "") + (i % 97 == 5 ? QByteArray("{\"id\":") + QByteArray::number(i) + "}"
-                                             : "{\"id\":\"" + QByteArray::number(i) + "\"}");
+        many += (i ? "," : "")
+            + (i % 97 == 5 ? QByteArray("{\"id\":") + QByteArray::number(i) + "}"
+                           : "{\"id\":\"" + QByteArray::number(i) + "\"}");
     QTest::newRow("batches with odd rows") << many + "]";
 }
 
@@ -290,18 +297,20 @@ void TestRowSplitter::membersFoundWhateverTheLayout()
 {
     // Rows usually repeat the previous row's names in order, and the reader
     // leans on that; here they do not, and repeated names hide in between.
-    const QByteArray body = R"([{"a":"1","b":"2"},{"a":"3","b":"4","a":"5"},{"b":"6","a":"7"},{"a":"8"},)"
-                            R"({"a":"9","b":"10"},{"a":"x","a":"y"},{"b":"11","c":"12","b":"13"},{"a":"14","b":"15"},)"
-                            // Runs of one layout, left by a last name only.
-                            R"({"a":"16","b":"17"},{"a":"18","c":"19"},{"a":"20","c":"21"},{"a":"22","b":"23"},)"
-                            R"({"a":"22","b":"24"},{"b":"25","a":"26"},{"b":"27","a":"28"},)"
-                            // A row that stops short of the layout.
-                            R"({"a":"29","b":"30","c":"31"},{"a":"32","b":"33"},{"a":"34"}])";
+    const QByteArray body =
+        R"([{"a":"1","b":"2"},{"a":"3","b":"4","a":"5"},{"b":"6","a":"7"},{"a":"8"},)"
+        R"({"a":"9","b":"10"},{"a":"x","a":"y"},{"b":"11","c":"12","b":"13"},{"a":"14","b":"15"},)"
+        // Runs of one layout, left by a last name only.
+        R"({"a":"16","b":"17"},{"a":"18","c":"19"},{"a":"20","c":"21"},{"a":"22","b":"23"},)"
+        R"({"a":"22","b":"24"},{"b":"25","a":"26"},{"b":"27","a":"28"},)"
+        // A row that stops short of the layout.
+        R"({"a":"29","b":"30","c":"31"},{"a":"32","b":"33"},{"a":"34"}])";
     Json::Value whole;
     QVERIFY(body::parseJson(body, whole));
     QByteArrayList expected;
     for (const Json::Value &row : whole)
-        expected << rows::text(row, "a") + '|' + rows::text(row, "b") + '|' + (rows::has(row, "c") ? "c" : "-");
+        expected << rows::text(row, "a") + '|' + rows::text(row, "b") + '|'
+                + (rows::has(row, "c") ? "c" : "-");
     QByteArrayList read;
     QVERIFY(rows::readRows(body, [&read](const rows::Row &row) {
         read << rows::text(row, "a") + '|' + rows::text(row, "b") + '|' + (rows::has(row, "c") ? "c" : "-");

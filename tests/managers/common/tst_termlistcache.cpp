@@ -32,7 +32,7 @@ QList<int> idsOf(const Cache &cache)
     return ids;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Order)
 
@@ -96,14 +96,18 @@ void TestTermListCache::changes_data()
     QTest::addColumn<QList<int>>("expected");
     const int replaced = int(Cache::Applied::Replaced);
     const int added = int(Cache::Applied::Added);
-    QTest::newRow("ascending: known id stays put") << Order::AscendingId << 5 << replaced << QList<int>{1, 5, 9};
-    QTest::newRow("ascending: new id in the middle") << Order::AscendingId << 4 << added << QList<int>{1, 4, 5, 9};
+    QTest::newRow("ascending: known id stays put")
+        << Order::AscendingId << 5 << replaced << QList<int>{1, 5, 9};
+    QTest::newRow("ascending: new id in the middle")
+        << Order::AscendingId << 4 << added << QList<int>{1, 4, 5, 9};
     QTest::newRow("ascending: new id first") << Order::AscendingId << 0 << added << QList<int>{0, 1, 5, 9};
     QTest::newRow("ascending: new id last") << Order::AscendingId << 12 << added << QList<int>{1, 5, 9, 12};
-    QTest::newRow("descending: new id in the middle") << Order::DescendingId << 4 << added << QList<int>{9, 5, 4, 1};
-    QTest::newRow("as received: known id moves to the end") << Order::AsReceived << 1 << replaced
-                                                           << QList<int>{9, 5, 1};
-    QTest::newRow("as received: new id appended") << Order::AsReceived << 4 << added << QList<int>{9, 1, 5, 4};
+    QTest::newRow("descending: new id in the middle")
+        << Order::DescendingId << 4 << added << QList<int>{9, 5, 4, 1};
+    QTest::newRow("as received: known id moves to the end")
+        << Order::AsReceived << 1 << replaced << QList<int>{9, 5, 1};
+    QTest::newRow("as received: new id appended")
+        << Order::AsReceived << 4 << added << QList<int>{9, 1, 5, 4};
 }
 
 void TestTermListCache::changes()

@@ -61,7 +61,8 @@ void TestFAlarmSim::changeNotifications()
 
     // A broadcast list is taken by the broadcast manager, whatever its key.
     changed.clear();
-    QVERIFY(m_sim.sim->command("notify SqlConfig firealarm <?xml version=\"1.0\"?><BroadcastList/>").startsWith("ok"));
+    QVERIFY(m_sim.sim->command("notify SqlConfig firealarm <?xml version=\"1.0\"?><BroadcastList/>")
+                .startsWith("ok"));
     QCOMPARE(m_sim.sim->command("set 701 shortCircuit 3"), QString("ok"));
     QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(m_list->findCopy(701)->shortCircuit, 3u);

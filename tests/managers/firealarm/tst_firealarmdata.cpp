@@ -17,7 +17,7 @@ QList<int> cachedIds(const OvFAlarmListMgr &list)
     return ids;
 }
 
-} // namespace
+}  // namespace
 
 // The fire-alarm family without a server (the centre is not connected).
 class TestFAlarmData : public QObject
@@ -39,7 +39,8 @@ void TestFAlarmData::channelTexts_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("channels");  // "name=task" per channel
 
-    QTest::newRow("example") << QByteArray("Pump#$%7!!!!!!12") << QStringList({"Pump=7", "通道2=0", "通道3=12"});
+    QTest::newRow("example") << QByteArray("Pump#$%7!!!!!!12")
+                             << QStringList({"Pump=7", "通道2=0", "通道3=12"});
     QTest::newRow("empty") << QByteArray() << QStringList({"通道1=0"});
     QTest::newRow("trailing piece") << QByteArray("A#$%3!!!") << QStringList({"A=3", "通道2=0"});
     QTest::newRow("not a number") << QByteArray("B#$%x!!!7z") << QStringList({"B=0", "通道2=0"});
@@ -78,13 +79,24 @@ void TestFAlarmData::triggerMask_data()
     QTest::addColumn<QList<int>>("triggered");  // channels 1..33 that read as triggered
 
     QTest::newRow("channels 1 and 3") << QByteArray("5") << quint32(5) << QList<int>({1, 3});
-    QTest::newRow("channel 32 unsigned") << QByteArray("2147483648") << quint32(0x80000000u) << QList<int>({32});
-    QTest::newRow("channel 32 signed") << QByteArray("-2147483648") << quint32(0x80000000u) << QList<int>({32});
-    QTest::newRow("channels 31 and 32") << QByteArray("3221225472") << quint32(0xc0000000u) << QList<int>({31, 32});
-    QTest::newRow("all, signed") << QByteArray("-1") << quint32(0xffffffffu)
-                                 << [] { QList<int> all; for (int c = 1; c <= 32; ++c) all << c; return all; }();
-    QTest::newRow("beyond 32 bits is clamped") << QByteArray("99999999999") << quint32(0xffffffffu)
-                                               << [] { QList<int> all; for (int c = 1; c <= 32; ++c) all << c; return all; }();
+    QTest::newRow("channel 32 unsigned")
+        << QByteArray("2147483648") << quint32(0x80000000u) << QList<int>({32});
+    QTest::newRow("channel 32 signed")
+        << QByteArray("-2147483648") << quint32(0x80000000u) << QList<int>({32});
+    QTest::newRow("channels 31 and 32")
+        << QByteArray("3221225472") << quint32(0xc0000000u) << QList<int>({31, 32});
+    QTest::newRow("all, signed") << QByteArray("-1") << quint32(0xffffffffu) << [] {
+        QList<int> all;
+        for (int c = 1; c <= 32; ++c)
+            all << c;
+        return all;
+    }();
+    QTest::newRow("beyond 32 bits is clamped") << QByteArray("99999999999") << quint32(0xffffffffu) << [] {
+        QList<int> all;
+        for (int c = 1; c <= 32; ++c)
+            all << c;
+        return all;
+    }();
     QTest::newRow("blanks and trailing text") << QByteArray("  12abc") << quint32(12) << QList<int>({3, 4});
     QTest::newRow("not a number") << QByteArray("x1") << quint32(0) << QList<int>();
     QTest::newRow("empty") << QByteArray() << quint32(0) << QList<int>();
@@ -116,7 +128,9 @@ void TestFAlarmData::setNameBody()
     OvFAlarmManage manage;
     const QByteArray text = manage.buildSetName(1, f);
     QVERIFY(text.contains("Packet-Type:SetFRName\r\n"));
-    QVERIFY(text.endsWith("\r\n\r\n" R"({"Id":"5","Name":"Hall","TriggerType":"2"})" "\n"));
+    QVERIFY(text.endsWith("\r\n\r\n"
+                          R"({"Id":"5","Name":"Hall","TriggerType":"2"})"
+                          "\n"));
 }
 
 void TestFAlarmData::setTriggerIsRegisteredUnderACodeNoManagerActsOn()
@@ -153,7 +167,8 @@ void TestFAlarmData::cacheOrderAndChanges()
     manage->onOk(289, R"([{"terminalId":"3"},{"terminalId":"1"},{"terminalId":"2"}])");
     QCOMPARE(cachedIds(list), QList<int>({3, 2, 1}));
     QVERIFY(got.wait());
-    QVERIFY(manage->onNotify("SqlConfig_firealarm", R"([{"terminalId":"3","name":"Moved"},{"terminalId":"8"}])"));
+    QVERIFY(
+        manage->onNotify("SqlConfig_firealarm", R"([{"terminalId":"3","name":"Moved"},{"terminalId":"8"}])"));
     QCOMPARE(cachedIds(list), QList<int>({2, 1, 8, 3}));  // the rows are sorted too: 8 before 3
     QTRY_COMPARE(changed.count(), 2);
     QCOMPARE(got.count(), 1);

@@ -30,10 +30,11 @@ OvMicGroupManage *manageOf(OvManageCenter &centre)
     return dynamic_cast<OvMicGroupManage *>(centre.manager(OvManageCenter::MicGroupSlot));
 }
 
-const QByteArray kTwoGroups = R"([{"groupId":"1","name":"Duty","callWaitRule":"3","ringTime":"45","terminalId":"105 103 101"},)"
-                              R"({"groupId":"4","name":"Night","callWaitRule":"1","ringTime":"60","terminalId":""}])";
+const QByteArray kTwoGroups =
+    R"([{"groupId":"1","name":"Duty","callWaitRule":"3","ringTime":"45","terminalId":"105 103 101"},)"
+    R"({"groupId":"4","name":"Night","callWaitRule":"1","ringTime":"60","terminalId":""}])";
 
-} // namespace
+}  // namespace
 
 // The microphone groups: rows, request texts, the cache from the manager's
 // events, and the edits against a scripted server.
@@ -69,10 +70,12 @@ void TestMicGroupData::requestTexts_data()
 {
     QTest::addColumn<int>("action");  // 0: the list
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("list") << 0
-                          << QByteArray("GET DBP/1.0\r\nCSeq: 9\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: MicGroupList\r\n"
-                                        "Content-Length:29\r\n\r\nselect * from callservergroup");
-    const QByteArray head = "POST DBP/1.0\r\nCSeq: 9\r\nPacket-Type:CallService\r\nContent-Length:102\r\n\r\n";
+    QTest::newRow("list")
+        << 0
+        << QByteArray("GET DBP/1.0\r\nCSeq: 9\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: MicGroupList\r\n"
+                      "Content-Length:29\r\n\r\nselect * from callservergroup");
+    const QByteArray head =
+        "POST DBP/1.0\r\nCSeq: 9\r\nPacket-Type:CallService\r\nContent-Length:102\r\n\r\n";
     const QByteArray tail = "\",\"CallWaitRule\":\"5\",\"Id\":\"14\",\"Mic35Id\":\"105 103 101\","
                             "\"Name\":\"\xe5\xa4\x9c\xe7\x8f\xad\",\"RingTime\":\"45\"}\n";
     QTest::newRow("add") << int(EditAction::Add) << head + "{\"Action\":\"Add" + tail;
@@ -85,9 +88,10 @@ void TestMicGroupData::requestTexts()
     QFETCH(int, action);
     QFETCH(QByteArray, text);
     OvMicGroupManage manage;
-    const QByteArray built =
-        action == 0 ? manage.buildList(9)
-                    : manage.buildEdit(9, group(14, "夜班", MicGroup::FixedOrder, 45, {105, 103, 101}), EditAction(action));
+    const QByteArray built = action == 0
+        ? manage.buildList(9)
+        : manage.buildEdit(9, group(14, "夜班", MicGroup::FixedOrder, 45, {105, 103, 101}),
+                           EditAction(action));
     QCOMPARE(built, text);
 }
 
@@ -105,7 +109,8 @@ void TestMicGroupData::eventsChangeTheCache()
     manage->onOk(OvMicGroupManage::ListCode, kTwoGroups);
     QCOMPARE(ids(list), QList<int>({1, 4}));
     QCOMPARE(list.maxGroupId(), 4);
-    QVERIFY(manage->onNotify("SqlConfig_callservergroup", R"([{"groupId":"4","name":"Late","callWaitRule":"5"}])"));
+    QVERIFY(manage->onNotify("SqlConfig_callservergroup",
+                             R"([{"groupId":"4","name":"Late","callWaitRule":"5"}])"));
     MicGroup four;
     QVERIFY(list.findGroup(4, four));
     QCOMPARE(four.name, QByteArray("Late"));
@@ -161,8 +166,9 @@ void TestMicGroupData::timedOutEditFetchesTheListAgain()
     OvMicGroupListMgr list(peer.centre.get());
     // The server added the group but its answer was lost.
     peer.setReply("CallService", ScriptedPeer::Reply::Silent);
-    peer.setReply("SqlConfig", ScriptedPeer::Reply::Ok,
-                  R"([{"groupId":"1","name":"Duty"},{"groupId":"4","name":"Night"},{"groupId":"9","name":"New"}])");
+    peer.setReply(
+        "SqlConfig", ScriptedPeer::Reply::Ok,
+        R"([{"groupId":"1","name":"Duty"},{"groupId":"4","name":"Night"},{"groupId":"9","name":"New"}])");
     QCOMPARE(list.send(group(9, "New", 1, 60, {}), EditAction::Add), 3);
     QCOMPARE(peer.countOf("SqlConfig"), 2);
     QCOMPARE(ids(list), QList<int>({1, 4, 9}));

@@ -13,7 +13,7 @@ QList<int> ids(const OvMicGroupListMgr &list)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // The microphone groups against the simulator's sample installation.
 class TestMicGroupsSim : public QObject

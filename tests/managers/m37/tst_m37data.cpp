@@ -20,7 +20,8 @@ void TestM37Data::rows_data()
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("name");
-    QTest::newRow("empty name") << QByteArray(R"({"terminalId":"30","name":""})") << 30 << QByteArray("M37_30");
+    QTest::newRow("empty name") << QByteArray(R"({"terminalId":"30","name":""})") << 30
+                                << QByteArray("M37_30");
     QTest::newRow("named") << QByteArray(R"({"terminalId":"401","name":"Patrol","ver":"V1"})") << 401
                            << QByteArray("Patrol");
     QTest::newRow("no id") << QByteArray(R"({"name":""})") << 0 << QByteArray("M37_0");

@@ -34,7 +34,7 @@ QList<int> cachedIds(const OvMicListMgr &list)
     return ids;
 }
 
-} // namespace
+}  // namespace
 
 // The M35 family without a server: rows, request texts, book tokens, and the
 // cache as the manager's events leave it (the centre is not connected, so
@@ -69,14 +69,14 @@ void TestMicData::micRows_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("pttMode");
 
-    QTest::newRow("named") << QByteArray(R"({"terminalId":"101","name":"Office","status":"1","pttMode":"1"})") << 101
-                           << QByteArray("Office") << 1 << 1;
-    QTest::newRow("empty name") << QByteArray(R"({"terminalId":"104","name":"","status":"0","pttMode":"0"})") << 104
-                                << QByteArray("M35_104") << 0 << 0;
-    QTest::newRow("no pttMode member") << QByteArray(R"({"terminalId":"7","name":"A"})") << 7 << QByteArray("A") << 0
-                                       << -1;
-    QTest::newRow("status not a number") << QByteArray(R"({"terminalId":"8","name":"B","status":"busy"})") << 8
-                                         << QByteArray("B") << 0 << -1;
+    QTest::newRow("named") << QByteArray(R"({"terminalId":"101","name":"Office","status":"1","pttMode":"1"})")
+                           << 101 << QByteArray("Office") << 1 << 1;
+    QTest::newRow("empty name") << QByteArray(R"({"terminalId":"104","name":"","status":"0","pttMode":"0"})")
+                                << 104 << QByteArray("M35_104") << 0 << 0;
+    QTest::newRow("no pttMode member")
+        << QByteArray(R"({"terminalId":"7","name":"A"})") << 7 << QByteArray("A") << 0 << -1;
+    QTest::newRow("status not a number")
+        << QByteArray(R"({"terminalId":"8","name":"B","status":"busy"})") << 8 << QByteArray("B") << 0 << -1;
 }
 
 void TestMicData::micRows()
@@ -104,7 +104,8 @@ void TestMicData::playingTerminalNames_data()
                            << QByteArray("0917_302");
     QTest::newRow("exten --") << QByteArray(R"({"terminalId":"205","name":"","type":"Mic26","exten":"--"})")
                               << QByteArray("Mic26_205");
-    QTest::newRow("no exten") << QByteArray(R"({"terminalId":"6","name":"","type":"IP"})") << QByteArray("IP_6");
+    QTest::newRow("no exten") << QByteArray(R"({"terminalId":"6","name":"","type":"IP"})")
+                              << QByteArray("IP_6");
 }
 
 void TestMicData::playingTerminalNames()
@@ -118,12 +119,16 @@ void TestMicData::settingsBodyCarriesPttModeOnlyWhenKnown_data()
 {
     QTest::addColumn<int>("pttMode");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("unknown") << -1
-                             << QByteArray(R"({"BellVol":"75","BroVol":"85","CallVol":"80","CapVol":"70","Id":"101",)"
-                                           R"("Name":"Office"})" "\n");
+    QTest::newRow("unknown")
+        << -1
+        << QByteArray(R"({"BellVol":"75","BroVol":"85","CallVol":"80","CapVol":"70","Id":"101",)"
+                      R"("Name":"Office"})"
+                      "\n");
     QTest::newRow("no") << 1
-                        << QByteArray(R"({"BellVol":"75","BroVol":"85","CallVol":"80","CapVol":"70","Id":"101",)"
-                                      R"("Name":"Office","PttMode":"1"})" "\n");
+                        << QByteArray(
+                               R"({"BellVol":"75","BroVol":"85","CallVol":"80","CapVol":"70","Id":"101",)"
+                               R"("Name":"Office","PttMode":"1"})"
+                               "\n");
 }
 
 void TestMicData::settingsBodyCarriesPttModeOnlyWhenKnown()
@@ -172,9 +177,12 @@ void TestMicData::bookTexts()
 void TestMicData::emptyCallBookCommitsAnEmptyText()
 {
     OvMicManage manage;
-    const QByteArray text = manage.buildBookCommit(4, OvMicManage::CommitCallBookCode, 101, micbooks::callBookText({}));
+    const QByteArray text =
+        manage.buildBookCommit(4, OvMicManage::CommitCallBookCode, 101, micbooks::callBookText({}));
     QVERIFY(text.contains("Packet-Type:M35CallBook\r\n"));
-    QCOMPARE(bodyOf(text), QByteArray(R"({"Action":"Mod","Contacts":"","Id":"101"})" "\n"));
+    QCOMPARE(bodyOf(text),
+             QByteArray(R"({"Action":"Mod","Contacts":"","Id":"101"})"
+                        "\n"));
 }
 
 void TestMicData::bookRequests_data()
@@ -182,12 +190,16 @@ void TestMicData::bookRequests_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("subtype");
     QTest::addColumn<QByteArray>("sql");
-    QTest::newRow("call book") << 266 << QByteArray("MicCallList") << QByteArray("select * from m35call where terminalId = 101");
+    QTest::newRow("call book") << 266 << QByteArray("MicCallList")
+                               << QByteArray("select * from m35call where terminalId = 101");
     QTest::newRow("transfer") << 270 << QByteArray("FixTransferList")
                               << QByteArray("select * from m35transfercall where terminalId = 101");
-    QTest::newRow("monitor") << 272 << QByteArray("FixMonitorList") << QByteArray("select * from m35monitor where terminalId = 101");
-    QTest::newRow("plans") << 274 << QByteArray("FixSsTaskList") << QByteArray("select * from m35soundsource where terminalId = 101");
-    QTest::newRow("regions") << 276 << QByteArray("FixRegionList") << QByteArray("select * from m35broadcast where terminalId = 101");
+    QTest::newRow("monitor") << 272 << QByteArray("FixMonitorList")
+                             << QByteArray("select * from m35monitor where terminalId = 101");
+    QTest::newRow("plans") << 274 << QByteArray("FixSsTaskList")
+                           << QByteArray("select * from m35soundsource where terminalId = 101");
+    QTest::newRow("regions") << 276 << QByteArray("FixRegionList")
+                             << QByteArray("select * from m35broadcast where terminalId = 101");
 }
 
 void TestMicData::bookRequests()
@@ -206,12 +218,13 @@ void TestMicData::detailsAnswer_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("read");
-    QTest::newRow("answer of the server")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MicList>\n  <Mic terminalId=\"101\" type=\"Mic35\" "
-                      "status=\"1\" name=\"Office\" ver=\"V2.1.4\" exten=\"--\" capVol=\"70\" pttMode=\"1\"/>\n</MicList>\n")
-        << true;
+    QTest::newRow("answer of the server") << QByteArray(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MicList>\n  <Mic terminalId=\"101\" type=\"Mic35\" "
+        "status=\"1\" name=\"Office\" ver=\"V2.1.4\" exten=\"--\" capVol=\"70\" "
+        "pttMode=\"1\"/>\n</MicList>\n") << true;
     QTest::newRow("no Mic element") << QByteArray("<?xml version=\"1.0\"?><MicList></MicList>") << false;
-    QTest::newRow("other list") << QByteArray("<?xml version=\"1.0\"?><CapList><Mic terminalId=\"1\"/></CapList>")
+    QTest::newRow("other list") << QByteArray(
+        "<?xml version=\"1.0\"?><CapList><Mic terminalId=\"1\"/></CapList>")
                                 << false;
     QTest::newRow("not XML") << QByteArray("[]") << false;
 }
@@ -264,8 +277,9 @@ void TestMicData::bookHoldersAreFilledByTheirAnswers()
     OvManageCenter centre;
     OvMicListMgr list(&centre);
     list.fetchList();
-    micManage(centre)->onOk(270, R"([{"terminalId":"101","orderId":"1","transferId":"102","transferType":"3"},)"
-                                 R"({"terminalId":"101","orderId":"2","transferId":"1","transferType":"10"}])");
+    micManage(centre)->onOk(270,
+                            R"([{"terminalId":"101","orderId":"1","transferId":"102","transferType":"3"},)"
+                            R"({"terminalId":"101","orderId":"2","transferId":"1","transferType":"10"}])");
     micManage(centre)->onOk(269, R"([{"terminalId":"205","name":"","type":"Mic26","exten":"--"}])");
     const std::vector<MicBookEntry> transfer = list.book(270);
     QCOMPARE(int(transfer.size()), 2);
@@ -287,7 +301,8 @@ void TestMicData::detailsAreFetchedOnlyForCachedMicrophonesWithoutThem()
     micManage(centre)->onOk(262, R"([{"terminalId":"101"}])");
     QCOMPARE(list.fetchDetails(555), -1);
     QCOMPARE(list.fetchDetails(101), 4);  // sent (and not connected)
-    micManage(centre)->onOk(263, "<?xml version=\"1.0\"?><MicList><Mic terminalId=\"101\" ver=\"V3\"/></MicList>");
+    micManage(centre)->onOk(263,
+                            "<?xml version=\"1.0\"?><MicList><Mic terminalId=\"101\" ver=\"V3\"/></MicList>");
     QVERIFY(list.findCopy(101)->detailsLoaded);
     QCOMPARE(list.fetchDetails(101), 0);  // not sent again
 }

@@ -39,9 +39,10 @@ OvRegionManage *manageOf(OvManageCenter &centre)
     return dynamic_cast<OvRegionManage *>(centre.manager(OvManageCenter::RegionSlot));
 }
 
-const QByteArray kTwoRegions = R"([{"regionId":"3","name":"A","terminalId":"1 201 301"},{"regionId":"12","name":"B","terminalId":""}])";
+const QByteArray kTwoRegions =
+    R"([{"regionId":"3","name":"A","terminalId":"1 201 301"},{"regionId":"12","name":"B","terminalId":""}])";
 
-} // namespace
+}  // namespace
 
 // The broadcast regions: rows, request texts, the cache from the manager's
 // events, and the edits against a scripted server.
@@ -76,21 +77,25 @@ void TestRegionData::requestTexts_data()
 {
     QTest::addColumn<int>("action");  // 0: the list
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("list") << 0
-                          << QByteArray("GET DBP/1.0\r\nCSeq: 7\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: RegionList\r\n"
-                                        "Content-Length:20\r\n\r\nselect * from region");
-    QTest::newRow("add") << int(EditAction::Add)
-                         << QByteArray("POST DBP/1.0\r\nCSeq: 7\r\nPacket-Type:BroadRegion\r\nContent-Length:68\r\n\r\n"
-                                       "{\"Action\":\"Add\",\"Id\":\"15\",\"Name\":\"\xe6\x93\x8d\xe5\x9c\xba\","
-                                       "\"TerminalId\":\"4 201 301\"}\n");
-    QTest::newRow("mod") << int(EditAction::Mod)
-                         << QByteArray("POST DBP/1.0\r\nCSeq: 7\r\nPacket-Type:BroadRegion\r\nContent-Length:68\r\n\r\n"
-                                       "{\"Action\":\"Mod\",\"Id\":\"15\",\"Name\":\"\xe6\x93\x8d\xe5\x9c\xba\","
-                                       "\"TerminalId\":\"4 201 301\"}\n");
-    QTest::newRow("del") << int(EditAction::Del)
-                         << QByteArray("POST DBP/1.0\r\nCSeq: 7\r\nPacket-Type:BroadRegion\r\nContent-Length:68\r\n\r\n"
-                                       "{\"Action\":\"Del\",\"Id\":\"15\",\"Name\":\"\xe6\x93\x8d\xe5\x9c\xba\","
-                                       "\"TerminalId\":\"4 201 301\"}\n");
+    QTest::newRow("list")
+        << 0
+        << QByteArray("GET DBP/1.0\r\nCSeq: 7\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: RegionList\r\n"
+                      "Content-Length:20\r\n\r\nselect * from region");
+    QTest::newRow("add")
+        << int(EditAction::Add)
+        << QByteArray("POST DBP/1.0\r\nCSeq: 7\r\nPacket-Type:BroadRegion\r\nContent-Length:68\r\n\r\n"
+                      "{\"Action\":\"Add\",\"Id\":\"15\",\"Name\":\"\xe6\x93\x8d\xe5\x9c\xba\","
+                      "\"TerminalId\":\"4 201 301\"}\n");
+    QTest::newRow("mod")
+        << int(EditAction::Mod)
+        << QByteArray("POST DBP/1.0\r\nCSeq: 7\r\nPacket-Type:BroadRegion\r\nContent-Length:68\r\n\r\n"
+                      "{\"Action\":\"Mod\",\"Id\":\"15\",\"Name\":\"\xe6\x93\x8d\xe5\x9c\xba\","
+                      "\"TerminalId\":\"4 201 301\"}\n");
+    QTest::newRow("del")
+        << int(EditAction::Del)
+        << QByteArray("POST DBP/1.0\r\nCSeq: 7\r\nPacket-Type:BroadRegion\r\nContent-Length:68\r\n\r\n"
+                      "{\"Action\":\"Del\",\"Id\":\"15\",\"Name\":\"\xe6\x93\x8d\xe5\x9c\xba\","
+                      "\"TerminalId\":\"4 201 301\"}\n");
 }
 
 void TestRegionData::requestTexts()
@@ -98,8 +103,9 @@ void TestRegionData::requestTexts()
     QFETCH(int, action);
     QFETCH(QByteArray, text);
     OvRegionManage manage;
-    const QByteArray built = action == 0 ? manage.buildList(7)
-                                         : manage.buildEdit(7, region(15, "操场", {4, 201, 301}), EditAction(action));
+    const QByteArray built = action == 0
+        ? manage.buildList(7)
+        : manage.buildEdit(7, region(15, "操场", {4, 201, 301}), EditAction(action));
     QCOMPARE(built, text);
 }
 
@@ -118,7 +124,9 @@ void TestRegionData::eventsChangeTheCache()
     QCOMPARE(ids(list), QList<int>({3, 12}));
     QCOMPARE(list.maxRegionId(), 12);
     // A pushed row of a known region overwrites it in place; a new one is appended.
-    QVERIFY(manage->onNotify("SqlConfig_region", R"([{"regionId":"3","name":"A2","terminalId":"2"},{"regionId":"20","name":"C"}])"));
+    QVERIFY(
+        manage->onNotify("SqlConfig_region",
+                         R"([{"regionId":"3","name":"A2","terminalId":"2"},{"regionId":"20","name":"C"}])"));
     QVERIFY(!manage->onNotify("SqlConfig_ipamp", "[]"));
     QCOMPARE(ids(list), QList<int>({3, 12, 20}));
     OvRegion three;
@@ -162,7 +170,7 @@ void TestRegionData::snapshotWhileTheListIsReplaced()
     for (int i = 0; i < 2000 && consistent; ++i) {
         const std::vector<OvRegion> snapshot = list.regionList();
         consistent = snapshot.empty() || (snapshot.size() == 3 && snapshot[2].id == 3)
-                     || (snapshot.size() == 1 && snapshot[0].members.size() == 3);
+            || (snapshot.size() == 1 && snapshot[0].members.size() == 3);
     }
     stop.store(true);
     receiver.join();
@@ -238,7 +246,8 @@ void TestRegionData::agreedEditsChangeTheCache()
     QTRY_COMPARE(changed.count(), 2);
     QTRY_COMPARE(deleted.count(), 1);
     QCOMPARE(peer.requests().last(),
-             QByteArray("POST DBP/1.0\r\nCSeq: ") + QByteArray::number(ScriptedPeer::cseqOf(peer.requests().last()))
+             QByteArray("POST DBP/1.0\r\nCSeq: ")
+                 + QByteArray::number(ScriptedPeer::cseqOf(peer.requests().last()))
                  + "\r\nPacket-Type:BroadRegion\r\nContent-Length:54\r\n\r\n"
                    "{\"Action\":\"Del\",\"Id\":\"12\",\"Name\":\"B\",\"TerminalId\":\"\"}\n");
     peer.stop();

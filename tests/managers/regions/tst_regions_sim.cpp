@@ -13,7 +13,7 @@ QList<int> ids(const OvRegionListMgr &list)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // The broadcast regions against the simulator's sample installation; each
 // test starts its own simulator.
@@ -85,8 +85,8 @@ void TestRegionsSim::refusalsKeepTheCache()
     OvRegion r;
     QVERIFY(m_list->findRegion(1, r));
     OvRegion twice = r;
-    QCOMPARE(m_list->send(twice, EditAction::Add), 1);      // region 1 exists already
-    r.setMemberIds({1, 101});                             // a microphone is no region member
+    QCOMPARE(m_list->send(twice, EditAction::Add), 1);  // region 1 exists already
+    r.setMemberIds({1, 101});  // a microphone is no region member
     QCOMPARE(m_list->send(r, EditAction::Mod), 1);
     OvRegion unknown;
     unknown.id = 55;
@@ -113,7 +113,8 @@ void TestRegionsSim::pushedRowReachesTheCache()
 {
     // Another console changed region 4: the server pushes its row.
     QSignalSpy changed(m_list.get(), &OvRegionListMgr::regionChanged);
-    QCOMPARE(m_sim.sim->command("sql update region set name = 'Pushed', terminalId = '8 302' where regionId = 4"),
+    QCOMPARE(m_sim.sim->command(
+                 "sql update region set name = 'Pushed', terminalId = '8 302' where regionId = 4"),
              QString("ok 1"));
     QCOMPARE(m_sim.sim->command("push region 4"), QString("ok"));
     QTRY_COMPARE(changed.count(), 1);

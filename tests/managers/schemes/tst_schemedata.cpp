@@ -1,7 +1,7 @@
 #include "FamilyPeer.h"
 #include "managers/schemes/OvSchemeManage.h"
-#include "view/OvSchemeStore.h"
 #include "view/OvQtViewSignal.h"
+#include "view/OvSchemeStore.h"
 
 #include <QtTest>
 
@@ -25,11 +25,11 @@ QList<int> ids(OvSchemeStore &store, int family)
 
 QByteArray post(const QByteArray &body)
 {
-    return "POST DBP/1.0\r\nCSeq: 4\r\nPacket-Type:TimerPlan\r\nContent-Length:" + QByteArray::number(body.size())
-        + "\r\n\r\n" + body;
+    return "POST DBP/1.0\r\nCSeq: 4\r\nPacket-Type:TimerPlan\r\nContent-Length:"
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-} // namespace
+}  // namespace
 
 // The timer schemes: codes and request texts, the manager's answers and
 // notifications into the store (no server), and the store's edits against a
@@ -79,15 +79,18 @@ void TestSchemeData::requestTexts_data()
                           << QByteArray("GET DBP/1.0\r\nCSeq: 4\r\nPacket-Type:SqlConfig\r\n"
                                         "Packet-Subtype: schemelist\r\nContent-Length:23\r\n\r\n"
                                         "select * from timerplan");
-    QTest::newRow("add") << 1
-                         << post("{\"Action\":\"Add\",\"Comment\":\"\xe5\xa4\x8f\",\"Enable\":\"1\",\"Id\":\"-1\","
-                                 "\"Name\":\"Summer\"}\n");
-    QTest::newRow("modify") << 2
-                            << post("{\"Action\":\"Mod\",\"Comment\":\"\xe5\xa4\x8f\",\"Enable\":\"2\",\"Id\":\"5\","
-                                    "\"Name\":\"Summer\"}\n");
-    QTest::newRow("delete") << 3
-                            << post("{\"Action\":\"Del\",\"Comment\":\"\xe5\xa4\x8f\",\"Enable\":\"2\",\"Id\":\"5\","
-                                    "\"Name\":\"Summer\"}\n");
+    QTest::newRow("add")
+        << 1
+        << post("{\"Action\":\"Add\",\"Comment\":\"\xe5\xa4\x8f\",\"Enable\":\"1\",\"Id\":\"-1\","
+                "\"Name\":\"Summer\"}\n");
+    QTest::newRow("modify")
+        << 2
+        << post("{\"Action\":\"Mod\",\"Comment\":\"\xe5\xa4\x8f\",\"Enable\":\"2\",\"Id\":\"5\","
+                "\"Name\":\"Summer\"}\n");
+    QTest::newRow("delete")
+        << 3
+        << post("{\"Action\":\"Del\",\"Comment\":\"\xe5\xa4\x8f\",\"Enable\":\"2\",\"Id\":\"5\","
+                "\"Name\":\"Summer\"}\n");
 }
 
 void TestSchemeData::requestTexts()
@@ -143,7 +146,9 @@ void TestSchemeData::answersIntoTheStore()
     QSignalSpy removed(store.view(0), &OvQtViewSignal::delTerminal);
 
     QVERIFY(!store.schemeList(0));  // asked for it (not connected), none yet
-    m->onOk(79, R"([{"timerplanId":"1","name":"Default","enable":"1"},{"timerplanId":"2","name":"B","enable":"1"}])");
+    m->onOk(
+        79,
+        R"([{"timerplanId":"1","name":"Default","enable":"1"},{"timerplanId":"2","name":"B","enable":"1"}])");
     QCOMPARE(ids(store, 0), QList<int>({1, 2}));
     // A list that does not parse keeps the good one and signals nothing.
     m->onOk(79, "[{\"timerplanId\":");
@@ -156,7 +161,8 @@ void TestSchemeData::answersIntoTheStore()
     QCOMPARE(ids(store, 0), QList<int>({1, 2}));
     QVERIFY(!store.findScheme(0, 0));
     // A notification: unknown id added, known id updated.
-    QVERIFY(m->onNotify("SqlConfig_timerplan", R"([{"timerplanId":"3","name":"C"},{"timerplanId":"2","name":"B2"}])"));
+    QVERIFY(m->onNotify("SqlConfig_timerplan",
+                        R"([{"timerplanId":"3","name":"C"},{"timerplanId":"2","name":"B2"}])"));
     QCOMPARE(ids(store, 0), QList<int>({1, 2, 3}));
     QCOMPARE(store.findScheme(2, 0)->name, QByteArray("B2"));
     // A single-scheme text of family 2 goes to family 2 only (no list there yet).
@@ -207,8 +213,8 @@ void TestSchemeData::addTakesOnlyItsOwnAnswer_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("name");
-    QTest::newRow("answer carries the row") << QByteArray(R"([{"timerplanId":"8","name":"New","enable":"1"}])") << 8
-                                            << QByteArray("New");
+    QTest::newRow("answer carries the row")
+        << QByteArray(R"([{"timerplanId":"8","name":"New","enable":"1"}])") << 8 << QByteArray("New");
     QTest::newRow("answer carries the XML element")
         << QByteArray("<?xml version=\"1.0\"?><Scheme Id=\"8\" SchemeName=\"New\" Status=\"1\"/>") << 8
         << QByteArray("New");
@@ -222,7 +228,8 @@ void TestSchemeData::addTakesOnlyItsOwnAnswer()
     QFETCH(QByteArray, name);
     FamilyPeer peer;
     QVERIFY(peer.loggedIn);
-    peer.setReply("SqlConfig", ScriptedPeer::Reply::Ok, R"([{"timerplanId":"1","name":"Default","enable":"1"}])");
+    peer.setReply("SqlConfig", ScriptedPeer::Reply::Ok,
+                  R"([{"timerplanId":"1","name":"Default","enable":"1"}])");
     OvSchemeStore store(peer.centre.get());
     QVERIFY(!store.schemeList(0));
     QTRY_COMPARE(ids(store, 0), QList<int>({1}));

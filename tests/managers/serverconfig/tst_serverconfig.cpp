@@ -37,38 +37,42 @@ void TestServerConfig::requestTexts_data()
     QTest::addColumn<QByteArray>("text2");
     QTest::addColumn<QByteArray>("expected");
     auto post = [](const QByteArray &type, const QByteArray &body) {
-        return "POST DBP/1.0\r\nCSeq: 7\r\nPacket-Type:" + type + "\r\nContent-Length:"
-            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        return "POST DBP/1.0\r\nCSeq: 7\r\nPacket-Type:" + type
+            + "\r\nContent-Length:" + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
     auto get = [](const QByteArray &subtype, const QByteArray &body) {
-        return "GET DBP/1.0\r\nCSeq: 7\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: " + subtype + "\r\nContent-Length:"
-            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        return "GET DBP/1.0\r\nCSeq: 7\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: " + subtype
+            + "\r\nContent-Length:" + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
-    QTest::newRow("174 parameter list") << 174 << QByteArray() << QByteArray()
-                                        << get("SystemParameter", "select * from parameter");
+    QTest::newRow("174 parameter list")
+        << 174 << QByteArray() << QByteArray() << get("SystemParameter", "select * from parameter");
     QTest::newRow("178 log server") << 178 << QByteArray() << QByteArray()
-                                    << get("TbLogServer", "select value from parameter where name = 'Talk_Log_Server'");
-    QTest::newRow("173 system name") << 173 << QByteArray("校园广播") << QByteArray()
-                                     << post("SystemParameter",
-                                             "{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"校园广播\"}\n");
+                                    << get("TbLogServer",
+                                           "select value from parameter where name = 'Talk_Log_Server'");
+    QTest::newRow("173 system name")
+        << 173 << QByteArray("校园广播") << QByteArray()
+        << post("SystemParameter", "{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"校园广播\"}\n");
     QTest::newRow("176 record server") << 176 << QByteArray("192.168.1.20:7801") << QByteArray()
-                                       << post("SystemParameter", "{\"Action\":\"Mod\",\"Name\":\"Record_Server\","
-                                                                  "\"Value\":\"192.168.1.20:7801\"}\n");
-    QTest::newRow("177 time-out") << 177 << QByteArray("300") << QByteArray()
-                                  << post("SystemParameter",
-                                          "{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"300\"}\n");
+                                       << post("SystemParameter",
+                                               "{\"Action\":\"Mod\",\"Name\":\"Record_Server\","
+                                               "\"Value\":\"192.168.1.20:7801\"}\n");
+    QTest::newRow("177 time-out")
+        << 177 << QByteArray("300") << QByteArray()
+        << post("SystemParameter", "{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"300\"}\n");
     QTest::newRow("179 talk-log server") << 179 << QByteArray("10.0.0.5:7802") << QByteArray()
-                                         << post("SystemParameter", "{\"Action\":\"Mod\",\"Name\":\"Talk_Log_Server\","
-                                                                    "\"Value\":\"10.0.0.5:7802\"}\n");
-    QTest::newRow("180 admin password") << 180 << QByteArray("abc123") << QByteArray()
-                                        << post("ModTalkManagerInfo",
-                                                "{\"Action\":\"Mod\",\"Name\":\"admin\",\"PassWord\":\"abc123\"}\n");
+                                         << post("SystemParameter",
+                                                 "{\"Action\":\"Mod\",\"Name\":\"Talk_Log_Server\","
+                                                 "\"Value\":\"10.0.0.5:7802\"}\n");
+    QTest::newRow("180 admin password")
+        << 180 << QByteArray("abc123") << QByteArray()
+        << post("ModTalkManagerInfo", "{\"Action\":\"Mod\",\"Name\":\"admin\",\"PassWord\":\"abc123\"}\n");
     QTest::newRow("181 backup") << 181 << QByteArray("OVN_2021-03-04.backup") << QByteArray()
                                 << post("DataBackup", "{\"BackupFile\":\"OVN_2021-03-04.backup\"}\n");
     QTest::newRow("182 recovery") << 182 << QByteArray("OVN_2021-03-04.backup")
                                   << QByteArray("0123456789abcdef0123456789abcdef")
-                                  << post("DataRecovery", "{\"Md5\":\"0123456789abcdef0123456789abcdef\","
-                                                          "\"RecoveryFile\":\"OVN_2021-03-04.backup\"}\n");
+                                  << post("DataRecovery",
+                                          "{\"Md5\":\"0123456789abcdef0123456789abcdef\","
+                                          "\"RecoveryFile\":\"OVN_2021-03-04.backup\"}\n");
     QTest::newRow("value with a quote is escaped")
         << 173 << QByteArray("a\"b") << QByteArray()
         << post("SystemParameter", "{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"a\\\"b\"}\n");
@@ -81,7 +85,8 @@ void TestServerConfig::requestTexts()
     QFETCH(QByteArray, text2);
     QFETCH(QByteArray, expected);
     OvServerConfigManage m;
-    const QByteArray text = (code == 174 || code == 178) ? m.buildQuery(7, code) : m.buildChange(7, {code, text1, text2});
+    const QByteArray text =
+        (code == 174 || code == 178) ? m.buildQuery(7, code) : m.buildChange(7, {code, text1, text2});
     QCOMPARE(text, expected);
 }
 
@@ -101,22 +106,28 @@ void TestServerConfig::parameterAnswers_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QList<int>>("kinds");
-    QTest::newRow("every kind and an unknown name")
-        << QByteArray("[{\"name\":\"Record_Server\",\"value\":\"1.2.3.4:7801\"},{\"name\":\"Talk_Log_Server\",\"value\":"
-                      "\"1.2.3.4:7802\"},{\"name\":\"Vad_Ptt_Time_Out\",\"value\":\"600\"},{\"name\":\"System_Name\","
-                      "\"value\":\"校园\"},{\"name\":\"Max_Record_Days\",\"value\":\"30\"}]")
-        << true << QStringList{"Record_Server", "Talk_Log_Server", "Vad_Ptt_Time_Out", "System_Name", "Max_Record_Days"}
-        << QStringList{"1.2.3.4:7801", "1.2.3.4:7802", "600", "校园", "30"} << QList<int>{0, 1, 2, 4, 5};
+    QTest::newRow("every kind and an unknown name") << QByteArray(
+        "[{\"name\":\"Record_Server\",\"value\":\"1.2.3.4:7801\"},{\"name\":\"Talk_Log_Server\",\"value\":"
+        "\"1.2.3.4:7802\"},{\"name\":\"Vad_Ptt_Time_Out\",\"value\":\"600\"},{\"name\":\"System_Name\","
+        "\"value\":\"校园\"},{\"name\":\"Max_Record_Days\",\"value\":\"30\"}]")
+                                                    << true
+                                                    << QStringList{"Record_Server", "Talk_Log_Server",
+                                                                   "Vad_Ptt_Time_Out", "System_Name",
+                                                                   "Max_Record_Days"}
+                                                    << QStringList{"1.2.3.4:7801", "1.2.3.4:7802", "600",
+                                                                   "校园", "30"}
+                                                    << QList<int>{0, 1, 2, 4, 5};
     QTest::newRow("names compared whole and by case")
-        << QByteArray("[{\"name\":\"record_server\",\"value\":\"a\"},{\"name\":\"System_Name \",\"value\":\"b\"}]") << true
-        << QStringList{"record_server", "System_Name "} << QStringList{"a", "b"} << QList<int>{5, 5};
+        << QByteArray(
+               "[{\"name\":\"record_server\",\"value\":\"a\"},{\"name\":\"System_Name \",\"value\":\"b\"}]")
+        << true << QStringList{"record_server", "System_Name "} << QStringList{"a", "b"} << QList<int>{5, 5};
     QTest::newRow("missing members read empty")
         << QByteArray("[{\"value\":\"7.7.7.7:1\"},{\"name\":\"System_Name\"}]") << true
         << QStringList{"", "System_Name"} << QStringList{"7.7.7.7:1", ""} << QList<int>{5, 4};
-    QTest::newRow("empty array still reported") << QByteArray("[]") << true << QStringList{} << QStringList{}
-                                                << QList<int>{};
-    QTest::newRow("not JSON reports nothing") << QByteArray("[{\"name\":") << false << QStringList{} << QStringList{}
-                                              << QList<int>{};
+    QTest::newRow("empty array still reported")
+        << QByteArray("[]") << true << QStringList{} << QStringList{} << QList<int>{};
+    QTest::newRow("not JSON reports nothing")
+        << QByteArray("[{\"name\":") << false << QStringList{} << QStringList{} << QList<int>{};
 }
 
 void TestServerConfig::parameterAnswers()
@@ -205,22 +216,24 @@ void TestServerConfig::restoreChecks_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<int>("expected");
-    const QString c42 = QString(42, QChar(0x6570)); // 42 Chinese characters, 126 bytes
+    const QString c42 = QString(42, QChar(0x6570));  // 42 Chinese characters, 126 bytes
     QTest::newRow("128 bytes") << QString(124, 'a') + ".bak" << qint64(10) << int(RestoreCheck::Ok);
     QTest::newRow("129 bytes") << QString(125, 'a') + ".bak" << qint64(10) << int(RestoreCheck::NameTooLong);
     QTest::newRow("Chinese 126+2 bytes") << c42 + "ab" << qint64(10) << int(RestoreCheck::Ok);
-    QTest::newRow("Chinese 129 bytes in 43 characters") << c42 + QChar(0x636E) << qint64(10)
-                                                        << int(RestoreCheck::NameTooLong);
-    QTest::newRow("exactly 1024 MiB") << "OVN_2021-03-04.backup" << qint64(1073741824) << int(RestoreCheck::Ok);
-    QTest::newRow("one byte more") << "OVN_2021-03-04.backup" << qint64(1073741825) << int(RestoreCheck::TooLarge);
+    QTest::newRow("Chinese 129 bytes in 43 characters")
+        << c42 + QChar(0x636E) << qint64(10) << int(RestoreCheck::NameTooLong);
+    QTest::newRow("exactly 1024 MiB")
+        << "OVN_2021-03-04.backup" << qint64(1073741824) << int(RestoreCheck::Ok);
+    QTest::newRow("one byte more") << "OVN_2021-03-04.backup" << qint64(1073741825)
+                                   << int(RestoreCheck::TooLarge);
     QTest::newRow("unreadable") << "OVN_2021-03-04.backup" << qint64(-1) << int(RestoreCheck::Unreadable);
     const QString forbidden = QStringLiteral("\"/\\:*?<>|'&");
     for (const QChar c : forbidden) {
         QTest::newRow(qPrintable(QStringLiteral("forbidden %1 (0x%2)").arg(c).arg(c.unicode(), 0, 16)))
             << QStringLiteral("OVN%1x.backup").arg(c) << qint64(10) << int(RestoreCheck::ForbiddenCharacter);
     }
-    QTest::newRow("blank and Chinese allowed") << QStringLiteral("备份 文件.backup") << qint64(10)
-                                               << int(RestoreCheck::Ok);
+    QTest::newRow("blank and Chinese allowed")
+        << QStringLiteral("备份 文件.backup") << qint64(10) << int(RestoreCheck::Ok);
 }
 
 void TestServerConfig::restoreChecks()
@@ -265,19 +278,31 @@ void TestServerConfig::addresses_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("port");
     QTest::addColumn<bool>("hostOk");
-    QTest::addColumn<int>("portResult"); // -1: refused
-    QTest::newRow("IPv4 and port") << "192.168.1.20" << "7801" << true << 7801;
-    QTest::newRow("host name, empty port gives default") << "rec-server.local" << "" << true << 9999;
-    QTest::newRow("empty address") << "" << "7801" << false << 7801;
-    QTest::newRow("port 0") << "10.0.0.1" << "0" << true << -1;
-    QTest::newRow("port 1") << "10.0.0.1" << "1" << true << 1;
-    QTest::newRow("port 65535") << "10.0.0.1" << "65535" << true << 65535;
-    QTest::newRow("port 65536") << "10.0.0.1" << "65536" << true << -1;
-    QTest::newRow("port with text") << "10.0.0.1" << "80a" << true << -1;
-    QTest::newRow("octet 256") << "10.0.0.256" << "1" << false << 1;
-    QTest::newRow("three octets") << "10.0.1" << "1" << false << 1;
-    QTest::newRow("colon in address") << "10.0.0.1:80" << "1" << false << 1;
-    QTest::newRow("blank inside") << "my host" << "1" << false << 1;
+    QTest::addColumn<int>("portResult");  // -1: refused
+    QTest::newRow("IPv4 and port") << "192.168.1.20"
+                                   << "7801" << true << 7801;
+    QTest::newRow("host name, empty port gives default") << "rec-server.local"
+                                                         << "" << true << 9999;
+    QTest::newRow("empty address") << ""
+                                   << "7801" << false << 7801;
+    QTest::newRow("port 0") << "10.0.0.1"
+                            << "0" << true << -1;
+    QTest::newRow("port 1") << "10.0.0.1"
+                            << "1" << true << 1;
+    QTest::newRow("port 65535") << "10.0.0.1"
+                                << "65535" << true << 65535;
+    QTest::newRow("port 65536") << "10.0.0.1"
+                                << "65536" << true << -1;
+    QTest::newRow("port with text") << "10.0.0.1"
+                                    << "80a" << true << -1;
+    QTest::newRow("octet 256") << "10.0.0.256"
+                               << "1" << false << 1;
+    QTest::newRow("three octets") << "10.0.1"
+                                  << "1" << false << 1;
+    QTest::newRow("colon in address") << "10.0.0.1:80"
+                                      << "1" << false << 1;
+    QTest::newRow("blank inside") << "my host"
+                                  << "1" << false << 1;
 }
 
 void TestServerConfig::addresses()

@@ -50,7 +50,7 @@ int loginOutcome(quint16 port, const QByteArray &password)
     return outcome;
 }
 
-} // namespace
+}  // namespace
 
 // The server-configuration manager against the simulator: parameters,
 // refusals with their reasons, the password change, and backups and

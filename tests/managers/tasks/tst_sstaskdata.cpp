@@ -40,7 +40,7 @@ SoundSourceTask timerTask()
     return t;
 }
 
-} // namespace
+}  // namespace
 
 // The sound-source tasks: rows, request texts, the cache under the manager's
 // events (no server), and the results of edits against a scripted server.
@@ -67,8 +67,10 @@ void TestSsTaskData::rows_data()
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty name keeps its scheme")
-        << QByteArray(R"({"sourceId":"23","name":"","sourceCategory":"3","timerPlanId":"2","terminalId":"12 15"})")
-        << QString("task 23 \"\" status 0 category 3 source 0 scheme 2 terminals \"12 15\" exec \"\" | Task_12 15 | "
+        << QByteArray(
+               R"({"sourceId":"23","name":"","sourceCategory":"3","timerPlanId":"2","terminalId":"12 15"})")
+        << QString("task 23 \"\" status 0 category 3 source 0 scheme 2 terminals \"12 15\" exec \"\" | "
+                   "Task_12 15 | "
                    "12,15 | 0 0");
     QTest::newRow("dates past 2038")
         << QByteArray(R"({"sourceId":"5","name":"A","startDate":"4102444800","endDate":"4133980800"})")
@@ -86,7 +88,8 @@ void TestSsTaskData::rows_data()
                    "9223372036854775807 -9223372036854775808");
     QTest::newRow("terminal text with extra blanks")
         << QByteArray(R"({"sourceId":"7","name":"F","status":"1","terminalId":" 1  2 x3"})")
-        << QString("task 7 \"F\" status 1 category 0 source 0 scheme 0 terminals \" 1  2 x3\" exec \"\" | F | 1,2,0 | "
+        << QString("task 7 \"F\" status 1 category 0 source 0 scheme 0 terminals \" 1  2 x3\" exec \"\" | F "
+                   "| 1,2,0 | "
                    "0 0");
 }
 
@@ -109,16 +112,16 @@ void TestSsTaskData::execTimes_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("two pieces") << QByteArray("Morning#$%28800!!!Noon#$%43200") << QString("Morning=28800,Noon=43200");
+    QTest::newRow("two pieces") << QByteArray("Morning#$%28800!!!Noon#$%43200")
+                                << QString("Morning=28800,Noon=43200");
     QTest::newRow("piece without mark skipped") << QByteArray("A#$%1!!!broken!!!B#$%2") << QString("A=1,B=2");
     QTest::newRow("piece with two marks skipped") << QByteArray("A#$%1#$%2!!!B#$%x") << QString("B=0");
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("time beyond 64 bits stays at the limit")
         << QByteArray("A#$%20000000000000000000!!!B#$%-18446744073709551617")
         << QString("A=9223372036854775807,B=-9223372036854775808");
-    QTest::newRow("long chinese name cut whole")
-        << QByteArray("\xe6\x95\x99").repeated(12) + "#$%5"
-        << QString::fromUtf8(QByteArray("\xe6\x95\x99").repeated(10)) + "=5";
+    QTest::newRow("long chinese name cut whole") << QByteArray("\xe6\x95\x99").repeated(12)
+            + "#$%5" << QString::fromUtf8(QByteArray("\xe6\x95\x99").repeated(10)) + "=5";
 }
 
 void TestSsTaskData::execTimes()
@@ -136,13 +139,20 @@ void TestSsTaskData::names_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("source");
-    QTest::newRow("0") << 0 << "Unknow" << "File Play Broadcast";
-    QTest::newRow("1") << 1 << "Running" << "File Play Broadcast";
-    QTest::newRow("2") << 2 << "Idle" << "Cap Broadcast";
-    QTest::newRow("3") << 3 << "Illegality" << "TTS Broadcast";
-    QTest::newRow("4") << 4 << "Illegality" << "Mic Broadcast";
-    QTest::newRow("negative") << -1 << "Illegality" << "File Play Broadcast";
-    QTest::newRow("minimum") << int(INT_MIN) << "Illegality" << "File Play Broadcast";
+    QTest::newRow("0") << 0 << "Unknow"
+                       << "File Play Broadcast";
+    QTest::newRow("1") << 1 << "Running"
+                       << "File Play Broadcast";
+    QTest::newRow("2") << 2 << "Idle"
+                       << "Cap Broadcast";
+    QTest::newRow("3") << 3 << "Illegality"
+                       << "TTS Broadcast";
+    QTest::newRow("4") << 4 << "Illegality"
+                       << "Mic Broadcast";
+    QTest::newRow("negative") << -1 << "Illegality"
+                              << "File Play Broadcast";
+    QTest::newRow("minimum") << int(INT_MIN) << "Illegality"
+                             << "File Play Broadcast";
 }
 
 void TestSsTaskData::names()
@@ -165,15 +175,19 @@ void TestSsTaskData::requestTexts_data()
         "\"SourceContent\":\"a.mp3@#$%b.mp3\",\"SourceType\":\"1\",\"StartDate\":\"4102444800\","
         "\"TerminalId\":\"12 15\",\"TimerPlanId\":\"2\",\"Week\":\"62\"}\n";
     const auto post = [](const char *type, const QByteArray &body) {
-        return "POST DBP/1.0\r\nCSeq: 9\r\nPacket-Type:" + QByteArray(type) + "\r\nContent-Length:"
-            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        return "POST DBP/1.0\r\nCSeq: 9\r\nPacket-Type:" + QByteArray(type)
+            + "\r\nContent-Length:" + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
     // A new task goes with Id 0 whatever the record holds.
-    QTest::newRow("Add") << 0 << post("SoundSource", QByteArray(whole).replace("@ACTION@", "Add").replace("@ID@", "0"));
+    QTest::newRow("Add") << 0
+                         << post("SoundSource",
+                                 QByteArray(whole).replace("@ACTION@", "Add").replace("@ID@", "0"));
     QTest::newRow("Mod") << 1
-                         << post("SoundSource", QByteArray(whole).replace("@ACTION@", "Mod").replace("@ID@", "23"));
+                         << post("SoundSource",
+                                 QByteArray(whole).replace("@ACTION@", "Mod").replace("@ID@", "23"));
     QTest::newRow("Del") << 2
-                         << post("SoundSource", QByteArray(whole).replace("@ACTION@", "Del").replace("@ID@", "23"));
+                         << post("SoundSource",
+                                 QByteArray(whole).replace("@ACTION@", "Del").replace("@ID@", "23"));
     QTest::newRow("Start") << 3 << post("SoundSourceSwitch", "{\"Action\":\"Start\",\"Id\":\"23\"}\n");
     QTest::newRow("Stop") << 4 << post("SoundSourceSwitch", "{\"Action\":\"Stop\",\"Id\":\"23\"}\n");
     QTest::newRow("unknown action") << 5 << QByteArray();
@@ -207,7 +221,8 @@ void TestSsTaskData::cacheUnderNotifications()
     m->onOk(247, R"([{"sourceId":"3","name":"c"},{"sourceId":"1","name":"a"},{"sourceId":"2","name":"b"}])");
     QCOMPARE(ids(list), QList<int>({3, 1, 2}));
     // A changed task stays where it is; a new one is appended.
-    QVERIFY(m->onNotify("SqlConfig_soundsource", R"([{"sourceId":"1","name":"A"},{"sourceId":"4","name":"d"}])"));
+    QVERIFY(
+        m->onNotify("SqlConfig_soundsource", R"([{"sourceId":"1","name":"A"},{"sourceId":"4","name":"d"}])"));
     QCOMPARE(ids(list), QList<int>({3, 1, 2, 4}));
     QCOMPARE(list.findCopy(1)->name, QByteArray("A"));
     // Not JSON: claimed, nothing changes.

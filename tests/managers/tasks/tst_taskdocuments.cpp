@@ -32,7 +32,7 @@ QList<int> idsOf(const std::vector<OvPlayTask> &tasks)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // The server's task documents: one task element, lists and single items, the
 // result callbacks, and the claim of XML notifications by document element.
@@ -62,9 +62,12 @@ void TestTaskDocuments::cutUtf8_data()
     QTest::newRow("short kept") << QByteArray("abc") << 31 << QByteArray("abc");
     // 11 characters of 3 bytes = 33 bytes: 10 whole ones fit in 31.
     QTest::newRow("chinese cut at a whole character") << kTeach.repeated(11) << 31 << kTeach.repeated(10);
-    QTest::newRow("mixed") << QByteArray("a") + kTeach.repeated(11) << 31 << QByteArray("a") + kTeach.repeated(10);
-    QTest::newRow("exact fit") << QByteArray("a") + kTeach.repeated(10) << 31 << QByteArray("a") + kTeach.repeated(10);
-    QTest::newRow("broken sequence counts bytewise") << QByteArray("\xe6\x95zz") << 3 << QByteArray("\xe6\x95z");
+    QTest::newRow("mixed") << QByteArray("a") + kTeach.repeated(11) << 31
+                           << QByteArray("a") + kTeach.repeated(10);
+    QTest::newRow("exact fit") << QByteArray("a") + kTeach.repeated(10) << 31
+                               << QByteArray("a") + kTeach.repeated(10);
+    QTest::newRow("broken sequence counts bytewise")
+        << QByteArray("\xe6\x95zz") << 3 << QByteArray("\xe6\x95z");
 }
 
 void TestTaskDocuments::cutUtf8()
@@ -81,48 +84,55 @@ void TestTaskDocuments::taskElement_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("expected");
 
-
     QTest::newRow("missing attributes keep their defaults")
         << QByteArray("<Task><exec/><files/><terminals/></Task>") << true
         << QString("id=0 type=1 name= dur=-1 rule=2 bdate=-1 edate=-1 ev=100 echannel=1 en=1 scheme=0 "
                    "tts=/3/5 tvol=-1 files=[] terms=[] vols=[] exec=[]");
     QTest::newRow("attributes, files, terminals, exec")
-        << QByteArray("<Task id=\"12\" type=\"3\" name=\"Bell\" dur=\"600\" rule=\"1\" bdate=\"4102444800\" "
-                      "edate=\"4133980800\" ev=\"80\" echannel=\"2\" en=\"0\" SchemeID=\"2\">"
-                      "<exec><e i=\"28800\" n=\"Morning\"/><e n=\"NoTime\"/></exec>"
-                      "<files><f i=\"1\" n=\"/media/bells/ring.mp3\"/><f n=\"\"/><f n=\"plain.mp3\"/></files>"
-                      "<terminals vol=\"60\"><t i=\"5\"/><t i=\"0\" vol=\"80\"/><t i=\"7\" vol=\"x\"/></terminals>"
-                      "</Task>")
+        << QByteArray(
+               "<Task id=\"12\" type=\"3\" name=\"Bell\" dur=\"600\" rule=\"1\" bdate=\"4102444800\" "
+               "edate=\"4133980800\" ev=\"80\" echannel=\"2\" en=\"0\" SchemeID=\"2\">"
+               "<exec><e i=\"28800\" n=\"Morning\"/><e n=\"NoTime\"/></exec>"
+               "<files><f i=\"1\" n=\"/media/bells/ring.mp3\"/><f n=\"\"/><f n=\"plain.mp3\"/></files>"
+               "<terminals vol=\"60\"><t i=\"5\"/><t i=\"0\" vol=\"80\"/><t i=\"7\" vol=\"x\"/></terminals>"
+               "</Task>")
         << true
-        << QString("id=12 type=3 name=Bell dur=600 rule=1 bdate=4102444800 edate=4133980800 ev=80 echannel=2 "
-                   "en=0 scheme=2 tts=/3/5 tvol=60 files=[ring.mp3|/media/bells/ring.mp3,plain.mp3|plain.mp3] "
-                   "terms=[5,7] vols=[80,0] exec=[Morning=28800,NoTime=-1]");
+        << QString(
+               "id=12 type=3 name=Bell dur=600 rule=1 bdate=4102444800 edate=4133980800 ev=80 echannel=2 "
+               "en=0 scheme=2 tts=/3/5 tvol=60 files=[ring.mp3|/media/bells/ring.mp3,plain.mp3|plain.mp3] "
+               "terms=[5,7] vols=[80,0] exec=[Morning=28800,NoTime=-1]");
     QTest::newRow("TtsInfo")
-        << QByteArray("<Task><exec/><files/><TtsInfo tts_text=\"hello\" role=\"1\" speed=\"9\"/><terminals/></Task>")
+        << QByteArray(
+               "<Task><exec/><files/><TtsInfo tts_text=\"hello\" role=\"1\" speed=\"9\"/><terminals/></Task>")
         << true
         << QString("id=0 type=1 name= dur=-1 rule=2 bdate=-1 edate=-1 ev=100 echannel=1 en=1 scheme=0 "
                    "tts=hello/1/9 tvol=-1 files=[] terms=[] vols=[] exec=[]");
     QTest::newRow("name of 40 characters keeps 31 bytes")
         << QByteArray("<Task name=\"" + QByteArray(40, 'n') + "\"><exec/><files/><terminals/></Task>") << true
-        << QString("id=0 type=1 name=" + QString(31, 'n') + " dur=-1 rule=2 bdate=-1 edate=-1 ev=100 echannel=1 "
-                   "en=1 scheme=0 tts=/3/5 tvol=-1 files=[] terms=[] vols=[] exec=[]");
+        << QString("id=0 type=1 name=" + QString(31, 'n')
+                   + " dur=-1 rule=2 bdate=-1 edate=-1 ev=100 echannel=1 "
+                     "en=1 scheme=0 tts=/3/5 tvol=-1 files=[] terms=[] vols=[] exec=[]");
     QTest::newRow("chinese name cut at a whole character")
         << QByteArray("<Task name=\"" + kTeach.repeated(12) + "\"><exec/><files/><terminals/></Task>") << true
-        << QString("id=0 type=1 name=" + QString::fromUtf8(kTeach.repeated(10)) + " dur=-1 rule=2 bdate=-1 "
-                   "edate=-1 ev=100 echannel=1 en=1 scheme=0 tts=/3/5 tvol=-1 files=[] terms=[] vols=[] exec=[]");
+        << QString("id=0 type=1 name=" + QString::fromUtf8(kTeach.repeated(10))
+                   + " dur=-1 rule=2 bdate=-1 "
+                     "edate=-1 ev=100 echannel=1 en=1 scheme=0 tts=/3/5 tvol=-1 files=[] terms=[] vols=[] "
+                     "exec=[]");
     QTest::newRow("entities decoded, exec name cut, a directory is no file")
         << QByteArray("<Task name=\"a&amp;b&#x6559;\"><exec><e i=\"60\" n=\"" + kTeach.repeated(11)
                       + "\"/></exec><files><f n=\"/media/dir/\"/><f n=\"/x/&lt;1&gt;.mp3\"/></files>"
-                      "<terminals/></Task>")
+                        "<terminals/></Task>")
         << true
-        << QString("id=0 type=1 name=a&b" + QString::fromUtf8(kTeach) + " dur=-1 rule=2 bdate=-1 edate=-1 ev=100 "
-                   "echannel=1 en=1 scheme=0 tts=/3/5 tvol=-1 files=[<1>.mp3|/x/<1>.mp3] terms=[] vols=[] exec=["
+        << QString("id=0 type=1 name=a&b" + QString::fromUtf8(kTeach)
+                   + " dur=-1 rule=2 bdate=-1 edate=-1 ev=100 "
+                     "echannel=1 en=1 scheme=0 tts=/3/5 tvol=-1 files=[<1>.mp3|/x/<1>.mp3] terms=[] vols=[] "
+                     "exec=["
                    + QString::fromUtf8(kTeach.repeated(10)) + "=60]");
-    QTest::newRow("non-numeric gives 0") << QByteArray("<Task id=\"abc\" dur=\"7x\"><exec/><files/><terminals/></Task>")
-                                         << true
-                                         << QString("id=0 type=1 name= dur=7 rule=2 bdate=-1 edate=-1 ev=100 "
-                                                    "echannel=1 en=1 scheme=0 tts=/3/5 tvol=-1 files=[] terms=[] "
-                                                    "vols=[] exec=[]");
+    QTest::newRow("non-numeric gives 0")
+        << QByteArray("<Task id=\"abc\" dur=\"7x\"><exec/><files/><terminals/></Task>") << true
+        << QString("id=0 type=1 name= dur=7 rule=2 bdate=-1 edate=-1 ev=100 "
+                   "echannel=1 en=1 scheme=0 tts=/3/5 tvol=-1 files=[] terms=[] "
+                   "vols=[] exec=[]");
     QTest::newRow("no files fails, attributes read")
         << QByteArray("<Task id=\"4\"><exec/><terminals/></Task>") << false
         << QString("id=4 type=1 name= dur=-1 rule=2 bdate=-1 edate=-1 ev=100 echannel=1 en=1 scheme=0 "
@@ -155,9 +165,21 @@ void TestTaskDocuments::taskElement()
     const QString got =
         QStringLiteral("id=%1 type=%2 name=%3 dur=%4 rule=%5 bdate=%6 edate=%7 ev=%8 echannel=%9 en=%10 "
                        "scheme=%11 tts=%12/%13/%14 tvol=%15 files=[%16] terms=[%17] vols=[%18] exec=[%19]")
-            .arg(t.id).arg(t.type).arg(QString::fromUtf8(t.name)).arg(t.duration).arg(t.rule).arg(t.beginDate)
-            .arg(t.endDate).arg(t.ev).arg(t.eChannel).arg(t.enabled).arg(t.schemeId)
-            .arg(QString::fromUtf8(t.ttsText)).arg(t.ttsRole).arg(t.ttsSpeed).arg(t.terminalsVolume)
+            .arg(t.id)
+            .arg(t.type)
+            .arg(QString::fromUtf8(t.name))
+            .arg(t.duration)
+            .arg(t.rule)
+            .arg(t.beginDate)
+            .arg(t.endDate)
+            .arg(t.ev)
+            .arg(t.eChannel)
+            .arg(t.enabled)
+            .arg(t.schemeId)
+            .arg(QString::fromUtf8(t.ttsText))
+            .arg(t.ttsRole)
+            .arg(t.ttsSpeed)
+            .arg(t.terminalsVolume)
             .arg(files.join(','), terms.join(','), vols.join(','), execs.join(','));
     QCOMPARE(got, expected);
 }
@@ -166,17 +188,19 @@ void TestTaskDocuments::listSkipsIncompleteTasksAndNonElements()
 {
     OvPlayTaskManage m;
     // A comment and text between the tasks are not tasks.
-    const QByteArray body = kDecl + "<TaskList><Task id=\"1\"><exec/><files/><terminals/></Task>\n<!-- gap -->text"
-                                    "<Task id=\"2\"><exec/><terminals/></Task>"
-                                    "<Task id=\"3\"><exec/><files/><terminals/></Task></TaskList>";
+    const QByteArray body = kDecl
+        + "<TaskList><Task id=\"1\"><exec/><files/><terminals/></Task>\n<!-- gap -->text"
+          "<Task id=\"2\"><exec/><terminals/></Task>"
+          "<Task id=\"3\"><exec/><files/><terminals/></Task></TaskList>";
     QCOMPARE(m.parseList(body), 0);
     QCOMPARE(idsOf(m.tasks()), QList<int>({1, 3}));
     QCOMPARE(m.parseList(kDecl + "<Other/>"), -1);
     QCOMPARE(idsOf(m.tasks()), QList<int>({1, 3}));
 
     OvPlanManage plan;
-    QCOMPARE(plan.parseList(kDecl + "<PlanTaskList><PlanTask id=\"9\"><exec/><files/><terminals/></PlanTask>"
-                                    "<Task id=\"8\"><exec/><files/><terminals/></Task></PlanTaskList>"),
+    QCOMPARE(plan.parseList(kDecl
+                            + "<PlanTaskList><PlanTask id=\"9\"><exec/><files/><terminals/></PlanTask>"
+                              "<Task id=\"8\"><exec/><files/><terminals/></Task></PlanTaskList>"),
              0);
     QCOMPARE(idsOf(plan.tasks()), QList<int>({9}));
 }
@@ -184,7 +208,8 @@ void TestTaskDocuments::listSkipsIncompleteTasksAndNonElements()
 void TestTaskDocuments::itemLastSiblingWins()
 {
     OvPlayTaskManage m;
-    QVERIFY(m.parseItem(kDecl + "<Tasks><Task id=\"4\" name=\"a\"/><!-- c --><Task id=\"5\" name=\"b\"/></Tasks>"));
+    QVERIFY(m.parseItem(kDecl
+                        + "<Tasks><Task id=\"4\" name=\"a\"/><!-- c --><Task id=\"5\" name=\"b\"/></Tasks>"));
     QCOMPARE(m.current().id, 5);
     QCOMPARE(m.current().name, QByteArray("b"));
 }
@@ -247,16 +272,17 @@ void TestTaskDocuments::documentElementDecidesTheClaim_data()
     QTest::addColumn<bool>("level");
     QTest::addColumn<bool>("broadcast");
     QTest::newRow("task without declaration holding a Level")
-        << QByteArray("<Task id=\"1\"><Level id=\"2\" name=\"x\" lv=\"1\" type=\"5\"/></Task>") << false << false;
+        << QByteArray("<Task id=\"1\"><Level id=\"2\" name=\"x\" lv=\"1\" type=\"5\"/></Task>") << false
+        << false;
     QTest::newRow("scheme holding a BroadcastList")
         << QByteArray("<Scheme Id=\"3\"><BroadcastList/></Scheme>") << false << false;
     QTest::newRow("level list with declaration")
-        << QByteArray(kDecl + "<LevelList><Level id=\"1\" name=\"a\" lv=\"1\" type=\"5\"/></LevelList>") << true
-        << false;
+        << QByteArray(kDecl + "<LevelList><Level id=\"1\" name=\"a\" lv=\"1\" type=\"5\"/></LevelList>")
+        << true << false;
     QTest::newRow("level list after a comment")
         << QByteArray(kDecl + "<!-- <Task> -->\n<LevelList/>") << true << false;
-    QTest::newRow("broadcast list without declaration") << QByteArray("<BroadcastList><Broadcast/></BroadcastList>")
-                                                        << false << true;
+    QTest::newRow("broadcast list without declaration")
+        << QByteArray("<BroadcastList><Broadcast/></BroadcastList>") << false << true;
 }
 
 void TestTaskDocuments::documentElementDecidesTheClaim()

@@ -1,9 +1,9 @@
 #include "SimCentre.h"
-#include "view/OvSchemeStore.h"
-#include "managers/tasks/OvSsTaskDataMgr.h"
 #include "managers/tasks/OvPlayTaskManage.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
 #include "managers/tasks/OvSsTaskManage.h"
 #include "view/OvQtViewSignal.h"
+#include "view/OvSchemeStore.h"
 
 #include <QtTest>
 
@@ -22,7 +22,7 @@ SoundSourceTask manualTask()
     return t;
 }
 
-} // namespace
+}  // namespace
 
 // Tasks and schemes against the simulator's sample installation: the list,
 // edits with the ids the server gives, every refusal with its reason, Start
@@ -113,15 +113,24 @@ void TestTasksSim::refusals_data()
     QTest::addColumn<int>("action");
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("unknown id") << 999 << 1 << "" << "unknown task 999";
-    QTest::newRow("running task") << 8 << 1 << "" << "task 8 is running";
-    QTest::newRow("delete running task") << 8 << 2 << "" << "task 8 is running";
-    QTest::newRow("unknown scheme") << 20 << 1 << "scheme 77" << "unknown scheme 77";
-    QTest::newRow("unknown terminal") << 7 << 1 << "terminals 1 99999" << "unknown terminal 99999";
-    QTest::newRow("unknown capture box") << 3 << 1 << "content 502x" << "unknown capture box 502x";
-    QTest::newRow("integration task") << 30 << 1 << "" << "integration tasks are managed by the server";
-    QTest::newRow("delete integration task") << 30 << 2 << "" << "integration tasks are managed by the server";
-    QTest::newRow("switch unknown id") << 999 << 3 << "" << "unknown task 999";
+    QTest::newRow("unknown id") << 999 << 1 << ""
+                                << "unknown task 999";
+    QTest::newRow("running task") << 8 << 1 << ""
+                                  << "task 8 is running";
+    QTest::newRow("delete running task") << 8 << 2 << ""
+                                         << "task 8 is running";
+    QTest::newRow("unknown scheme") << 20 << 1 << "scheme 77"
+                                    << "unknown scheme 77";
+    QTest::newRow("unknown terminal") << 7 << 1 << "terminals 1 99999"
+                                      << "unknown terminal 99999";
+    QTest::newRow("unknown capture box") << 3 << 1 << "content 502x"
+                                         << "unknown capture box 502x";
+    QTest::newRow("integration task") << 30 << 1 << ""
+                                      << "integration tasks are managed by the server";
+    QTest::newRow("delete integration task") << 30 << 2 << ""
+                                             << "integration tasks are managed by the server";
+    QTest::newRow("switch unknown id") << 999 << 3 << ""
+                                       << "unknown task 999";
 }
 
 void TestTasksSim::refusals()
@@ -177,7 +186,8 @@ void TestTasksSim::schemeAdd_data()
     QTest::newRow("push after the answer") << "" << true;
     QTest::newRow("push before the answer") << "push-first TimerPlan" << true;
     QTest::newRow("answer without the row, push after") << "bare-answer TimerPlan" << false;
-    QTest::newRow("answer without the row, push before") << "push-first TimerPlan bare-answer TimerPlan" << false;
+    QTest::newRow("answer without the row, push before")
+        << "push-first TimerPlan bare-answer TimerPlan" << false;
 }
 
 void TestTasksSim::schemeAdd()

@@ -20,7 +20,10 @@ public:
 
     void setListBody(const QByteArray &body) { setReply("SqlConfig", ScriptedPeer::Reply::Ok, body); }
 
-    void pushChange(const QByteArray &rowsBody, const QByteArray &subtype = "ipamp") { push(subtype, rowsBody); }
+    void pushChange(const QByteArray &rowsBody, const QByteArray &subtype = "ipamp")
+    {
+        push(subtype, rowsBody);
+    }
 
     QList<int> cachedIds() const
     {

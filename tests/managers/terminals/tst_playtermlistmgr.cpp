@@ -10,7 +10,7 @@ namespace {
 QByteArray row(int id, const QByteArray &type = "IP", int status = 1, const QByteArray &name = QByteArray())
 {
     return R"({"terminalId":")" + QByteArray::number(id) + R"(","type":")" + type + R"(","status":")"
-           + QByteArray::number(status) + R"(","name":")" + name + R"(","broVol":"50","speaker":"1"})";
+        + QByteArray::number(status) + R"(","name":")" + name + R"(","broVol":"50","speaker":"1"})";
 }
 
 QByteArray rowsBody(const QByteArrayList &rows)
@@ -18,7 +18,7 @@ QByteArray rowsBody(const QByteArrayList &rows)
     return "[" + rows.join(',') + "]";
 }
 
-} // namespace
+}  // namespace
 
 // The IP amplifier list manager over a real centre and a scripted server:
 // cache, events, edits and the texts they send.
@@ -241,7 +241,8 @@ void TestPlayTermListMgr::speakerCheckOfASelection()
 {
     PeerFixture f;
     QVERIFY(f.loggedIn);
-    f.setListBody(rowsBody({row(1, "IP", 1), row(2, "IP", 2), row(3, "PT", 1), row(4, "IP", 1), row(5, "IP", 1)}));
+    f.setListBody(
+        rowsBody({row(1, "IP", 1), row(2, "IP", 2), row(3, "PT", 1), row(4, "IP", 1), row(5, "IP", 1)}));
     QCOMPARE(f.list->fetchList(), 0);
     OvTerminal warned = *f.list->findCopy(4);
     warned.ampWarning = true;
@@ -262,7 +263,8 @@ void TestPlayTermListMgr::speakerCheckOfASelection()
         if (PeerFixture::packetTypeOf(r) == "IpAmpSpkCheck")
             checked.append(r.mid(r.indexOf("\r\n\r\n") + 4));
     }
-    QCOMPARE(checked, (QByteArrayList{"{\"Id\":\"1\",\"SpkCheck\":\"1\"}\n", "{\"Id\":\"5\",\"SpkCheck\":\"1\"}\n"}));
+    QCOMPARE(checked,
+             (QByteArrayList{"{\"Id\":\"1\",\"SpkCheck\":\"1\"}\n", "{\"Id\":\"5\",\"SpkCheck\":\"1\"}\n"}));
 
     // A selection of idle amplifiers only is not refused.
     f.pushChange(rowsBody({row(1, "IP", 1)}));
@@ -291,13 +293,16 @@ void TestPlayTermListMgr::refusedSpeakerCheckRestoresTheState()
 
     // What the row would show at each report: marked, then given back.
     QList<QPair<int, int>> shown;
-    const SpeakerCheckOutcome outcome = f.list->checkSpeakers(
-        {1, 2}, [&](int id) { shown.append({id, f.list->findCopy(id)->speaker}); });
+    const SpeakerCheckOutcome outcome = f.list->checkSpeakers({1, 2}, [&](int id) {
+        shown.append({id, f.list->findCopy(id)->speaker});
+    });
     QCOMPARE(outcome.sent, 2);
     QCOMPARE(outcome.failed, 2);
     QVERIFY(!outcome.refused);
-    const QList<QPair<int, int>> expected{{1, OvTerminal::Checking}, {1, OvTerminal::Pass},
-                                          {2, OvTerminal::Checking}, {2, OvTerminal::ShortCircuit}};
+    const QList<QPair<int, int>> expected{{1, OvTerminal::Checking},
+                                          {1, OvTerminal::Pass},
+                                          {2, OvTerminal::Checking},
+                                          {2, OvTerminal::ShortCircuit}};
     QCOMPARE(shown, expected);
     QCOMPARE(f.list->findCopy(1)->speaker, int(OvTerminal::Pass));
     QCOMPARE(f.list->findCopy(2)->speaker, int(OvTerminal::ShortCircuit));
@@ -343,12 +348,14 @@ void TestPlayTermListMgr::requestTexts_data()
                                << QByteArray("POST DBP/1.0\r\nCSeq: %1\r\nPacket-Type:IpAmpPower\r\n"
                                              "Content-Length:24\r\n\r\n{\"Id\":\"12\",\"Power\":\"0\"}\n");
     QTest::newRow("speaker check") << Operation([t](PeerFixture &f) { return f.list->checkSpeaker(t); })
-                                   << QByteArray("POST DBP/1.0\r\nCSeq: %1\r\nPacket-Type:IpAmpSpkCheck\r\n"
-                                                 "Content-Length:27\r\n\r\n{\"Id\":\"12\",\"SpkCheck\":\"1\"}\n");
-    QTest::newRow("amplifier limits") << Operation([t](PeerFixture &f) { return f.list->setAmplifierLimits(t); })
-                                      << QByteArray("SET DBP/1.0\r\nCommand: PlayTermConfig\r\nCSeq: %1\r\n"
-                                                    "Id: 12\r\nType: IP\r\nWarnTempThreshold: 70\r\n"
-                                                    "FanTempThreshold: 55\r\nMaxVol: 90\r\n\r\n");
+                                   << QByteArray(
+                                          "POST DBP/1.0\r\nCSeq: %1\r\nPacket-Type:IpAmpSpkCheck\r\n"
+                                          "Content-Length:27\r\n\r\n{\"Id\":\"12\",\"SpkCheck\":\"1\"}\n");
+    QTest::newRow("amplifier limits")
+        << Operation([t](PeerFixture &f) { return f.list->setAmplifierLimits(t); })
+        << QByteArray("SET DBP/1.0\r\nCommand: PlayTermConfig\r\nCSeq: %1\r\n"
+                      "Id: 12\r\nType: IP\r\nWarnTempThreshold: 70\r\n"
+                      "FanTempThreshold: 55\r\nMaxVol: 90\r\n\r\n");
     OvTerminal settings = t;
     settings.id = 6;
     settings.defaultPower = true;

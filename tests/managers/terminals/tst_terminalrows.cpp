@@ -23,7 +23,7 @@ OvTerminal single(const QByteArray &body)
         return OvTerminal();
     return list.front();
 }
-} // namespace
+}  // namespace
 
 void TestTerminalRows::fields_data()
 {
@@ -31,29 +31,34 @@ void TestTerminalRows::fields_data()
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QByteArray>("value");
 
-    QTest::newRow("empty name is the id text") << QByteArray(R"({"terminalId":"17","name":""})") << QByteArray("name")
-                                               << QByteArray("17");
-    QTest::newRow("missing name is the id text") << QByteArray(R"({"terminalId":"0017"})") << QByteArray("name")
-                                                 << QByteArray("0017");
+    QTest::newRow("empty name is the id text")
+        << QByteArray(R"({"terminalId":"17","name":""})") << QByteArray("name") << QByteArray("17");
+    QTest::newRow("missing name is the id text")
+        << QByteArray(R"({"terminalId":"0017"})") << QByteArray("name") << QByteArray("0017");
     QTest::newRow("name kept") << QByteArray(R"({"terminalId":"3","name":"Hall"})") << QByteArray("name")
                                << QByteArray("Hall");
-    QTest::newRow("power 2 is on") << QByteArray(R"({"power":"2"})") << QByteArray("power") << QByteArray("1");
-    QTest::newRow("power empty is off") << QByteArray(R"({"power":""})") << QByteArray("power") << QByteArray("0");
-    QTest::newRow("power 0 is off") << QByteArray(R"({"power":"0"})") << QByteArray("power") << QByteArray("0");
-    QTest::newRow("status not a number is 0") << QByteArray(R"({"status":"busy"})") << QByteArray("status")
-                                              << QByteArray("0");
-    QTest::newRow("status read") << QByteArray(R"({"status":"2"})") << QByteArray("status") << QByteArray("2");
-    QTest::newRow("input 1 is on") << QByteArray(R"({"input":"1"})") << QByteArray("input") << QByteArray("1");
-    QTest::newRow("speaker empty is 0") << QByteArray(R"({"speaker":""})") << QByteArray("speaker")
-                                        << QByteArray("0");
-    QTest::newRow("row without terminalId has id 0") << QByteArray(R"({"name":"x"})") << QByteArray("id")
-                                                     << QByteArray("0");
-    QTest::newRow("numbers instead of texts") << QByteArray(R"({"terminalId":12,"broVol":60})")
-                                              << QByteArray("broVol") << QByteArray("60");
-    QTest::newRow("stored default volume") << QByteArray(R"({"defaultVolumn":"45"})")
-                                           << QByteArray("defaultVolumn") << QByteArray("45");
-    QTest::newRow("stored firewall mode") << QByteArray(R"({"transportTcp":"1"})") << QByteArray("transport_tcp")
-                                          << QByteArray("1");
+    QTest::newRow("power 2 is on") << QByteArray(R"({"power":"2"})") << QByteArray("power")
+                                   << QByteArray("1");
+    QTest::newRow("power empty is off")
+        << QByteArray(R"({"power":""})") << QByteArray("power") << QByteArray("0");
+    QTest::newRow("power 0 is off") << QByteArray(R"({"power":"0"})") << QByteArray("power")
+                                    << QByteArray("0");
+    QTest::newRow("status not a number is 0")
+        << QByteArray(R"({"status":"busy"})") << QByteArray("status") << QByteArray("0");
+    QTest::newRow("status read") << QByteArray(R"({"status":"2"})") << QByteArray("status")
+                                 << QByteArray("2");
+    QTest::newRow("input 1 is on") << QByteArray(R"({"input":"1"})") << QByteArray("input")
+                                   << QByteArray("1");
+    QTest::newRow("speaker empty is 0")
+        << QByteArray(R"({"speaker":""})") << QByteArray("speaker") << QByteArray("0");
+    QTest::newRow("row without terminalId has id 0")
+        << QByteArray(R"({"name":"x"})") << QByteArray("id") << QByteArray("0");
+    QTest::newRow("numbers instead of texts")
+        << QByteArray(R"({"terminalId":12,"broVol":60})") << QByteArray("broVol") << QByteArray("60");
+    QTest::newRow("stored default volume")
+        << QByteArray(R"({"defaultVolumn":"45"})") << QByteArray("defaultVolumn") << QByteArray("45");
+    QTest::newRow("stored firewall mode")
+        << QByteArray(R"({"transportTcp":"1"})") << QByteArray("transport_tcp") << QByteArray("1");
     QTest::newRow("stored master") << QByteArray(R"({"masterId":"3"})") << QByteArray("master_id")
                                    << QByteArray("3");
 }
@@ -65,11 +70,16 @@ void TestTerminalRows::fields()
     QFETCH(QByteArray, value);
     const OvTerminal t = single("[" + row + "]");
     const QMap<QByteArray, QByteArray> got{
-        {"id", QByteArray::number(t.id)},          {"name", t.name},
-        {"power", QByteArray::number(t.power)},    {"status", QByteArray::number(t.status)},
-        {"input", QByteArray::number(t.input)},    {"speaker", QByteArray::number(t.speaker)},
-        {"broVol", QByteArray::number(t.broVol)},  {"defaultVolumn", QByteArray::number(t.defaultVolumn)},
-        {"transport_tcp", QByteArray::number(t.transport_tcp)}, {"master_id", QByteArray::number(t.master_id)},
+        {"id", QByteArray::number(t.id)},
+        {"name", t.name},
+        {"power", QByteArray::number(t.power)},
+        {"status", QByteArray::number(t.status)},
+        {"input", QByteArray::number(t.input)},
+        {"speaker", QByteArray::number(t.speaker)},
+        {"broVol", QByteArray::number(t.broVol)},
+        {"defaultVolumn", QByteArray::number(t.defaultVolumn)},
+        {"transport_tcp", QByteArray::number(t.transport_tcp)},
+        {"master_id", QByteArray::number(t.master_id)},
     };
     QVERIFY2(got.contains(field), field.constData());
     QVERIFY2(got.value(field) == value, t.toString().constData());
@@ -77,9 +87,10 @@ void TestTerminalRows::fields()
 
 void TestTerminalRows::fullRow()
 {
-    const OvTerminal t = single(R"([{"terminalId":"12","type":"IP","status":"1","work":"w","name":"Gym",)"
-                                R"("ip":"10.0.0.12","exten":"--","ver":"V2.1","broVol":"60","power":"1",)"
-                                R"("ampTemp":"41","localTemp":"35","speaker":"2","input":"0","unknown":"z"}])");
+    const OvTerminal t =
+        single(R"([{"terminalId":"12","type":"IP","status":"1","work":"w","name":"Gym",)"
+               R"("ip":"10.0.0.12","exten":"--","ver":"V2.1","broVol":"60","power":"1",)"
+               R"("ampTemp":"41","localTemp":"35","speaker":"2","input":"0","unknown":"z"}])");
     QCOMPARE(t.id, 12);
     QCOMPARE(t.type, QByteArray("IP"));
     QVERIFY(t.isAmplifier());

@@ -14,7 +14,7 @@ QList<int> ids(const OvTtsListMgr &list)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // The TTS boxes: rows and the cache from the manager's events (no server),
 // and the edits against a scripted server.
@@ -87,7 +87,8 @@ void TestTtsData::failedEditsLeaveTheList()
     QFETCH(int, result);
     FamilyPeer peer;
     QVERIFY(peer.loggedIn);
-    peer.setReply("SqlConfig", ScriptedPeer::Reply::Ok, R"([{"terminalId":"602","name":"Box","type":"Tts"}])");
+    peer.setReply("SqlConfig", ScriptedPeer::Reply::Ok,
+                  R"([{"terminalId":"602","name":"Box","type":"Tts"}])");
     OvTtsListMgr list(peer.centre.get());
     QVERIFY(list.findCopy(602));
     if (reply < 0) {
@@ -113,7 +114,8 @@ void TestTtsData::agreedEditsChangeTheList()
 {
     FamilyPeer peer;
     QVERIFY(peer.loggedIn);
-    peer.setReply("SqlConfig", ScriptedPeer::Reply::Ok, R"([{"terminalId":"602","name":"Box","type":"Tts"}])");
+    peer.setReply("SqlConfig", ScriptedPeer::Reply::Ok,
+                  R"([{"terminalId":"602","name":"Box","type":"Tts"}])");
     OvTtsListMgr list(peer.centre.get());
     QSignalSpy deleted(&list, &OvTtsListMgr::TTsDeleted);
     OvTts tts = *list.findCopy(602);

@@ -31,10 +31,8 @@ struct Row
 // Four columns as on the device pages: name (id in its user role), id,
 // status, address; the filter searches name, id and address.
 const Row kRows[] = {
-    {"一号楼大厅", 101, "在线", "192.168.1.10"},
-    {"二号楼走廊", 102, "离线", "192.168.1.20"},
-    {"Lobby East", 203, "在线", "10.0.0.5"},
-    {"lobby west", 204, "离线", "10.0.0.50"},
+    {"一号楼大厅", 101, "在线", "192.168.1.10"}, {"二号楼走廊", 102, "离线", "192.168.1.20"},
+    {"Lobby East", 203, "在线", "10.0.0.5"},     {"lobby west", 204, "离线", "10.0.0.50"},
     {"操场", 7, "在线", "172.16.0.1"},
 };
 
@@ -98,7 +96,7 @@ QStringList names(std::initializer_list<const char *> list)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestTableComfort : public QObject
 {
@@ -136,7 +134,8 @@ void TestTableComfort::filterKeepsMatchingRows_data()
     QTest::newRow("Chinese part") << QStringLiteral("号楼") << names({"一号楼大厅", "二号楼走廊"});
     QTest::newRow("Chinese exact") << QStringLiteral("操场") << names({"操场"});
     QTest::newRow("id") << QStringLiteral("204") << names({"lobby west"});
-    QTest::newRow("id or address digits") << QStringLiteral("20") << names({"二号楼走廊", "Lobby East", "lobby west"});
+    QTest::newRow("id or address digits")
+        << QStringLiteral("20") << names({"二号楼走廊", "Lobby East", "lobby west"});
     QTest::newRow("address prefix") << QStringLiteral("10.0.0.5") << names({"Lobby East", "lobby west"});
     QTest::newRow("whole address") << QStringLiteral("192.168.1.10") << names({"一号楼大厅"});
     QTest::newRow("pinyin initials") << QStringLiteral("yhl") << names({"一号楼大厅"});
@@ -171,9 +170,11 @@ void TestTableComfort::pinyinInitials_data()
     QTest::newRow("common characters") << QStringLiteral("教学楼") << QStringLiteral("jxl");
     QTest::newRow("first and last of the table") << QStringLiteral("阿座") << QStringLiteral("az");
     QTest::newRow("five") << QStringLiteral("广播室主控") << QStringLiteral("gbszk");
-    QTest::newRow("Latin and digits kept, lower case") << QStringLiteral("大厅LED 2号") << QStringLiteral("dtled2h");
+    QTest::newRow("Latin and digits kept, lower case")
+        << QStringLiteral("大厅LED 2号") << QStringLiteral("dtled2h");
     QTest::newRow("a rare character gives no letter") << QStringLiteral("鑫源") << QStringLiteral("y");
-    QTest::newRow("outside the two-byte codes") << QString::fromUtf8("\xf0\xa0\x80\x80楼") << QStringLiteral("l");
+    QTest::newRow("outside the two-byte codes")
+        << QString::fromUtf8("\xf0\xa0\x80\x80楼") << QStringLiteral("l");
     QTest::newRow("no Chinese, no initials") << QStringLiteral("Lobby 7") << QString();
     QTest::newRow("empty") << QString() << QString();
 }
@@ -358,17 +359,16 @@ void TestTableComfort::sortOrders_data()
         << QStringList({"10.0.0.1", "192.168.1.9", "192.168.1.10", "192.168.1.100", "192.168.2.1"});
     QTest::newRow("empty cells first")
         << QStringList({"5", "", "3"}) << int(Qt::AscendingOrder) << QStringList({"", "3", "5"});
-    QTest::newRow("Chinese by pinyin") << names({"张三", "阿明", "李四", "王五", "陈六"}) << int(Qt::AscendingOrder)
-                                       << names({"阿明", "陈六", "李四", "王五", "张三"});
-    QTest::newRow("Latin, case aside")
-        << QStringList({"beta", "Alpha", "gamma"}) << int(Qt::AscendingOrder)
-        << QStringList({"Alpha", "beta", "gamma"});
+    QTest::newRow("Chinese by pinyin")
+        << names({"张三", "阿明", "李四", "王五", "陈六"}) << int(Qt::AscendingOrder)
+        << names({"阿明", "陈六", "李四", "王五", "张三"});
+    QTest::newRow("Latin, case aside") << QStringList({"beta", "Alpha", "gamma"}) << int(Qt::AscendingOrder)
+                                       << QStringList({"Alpha", "beta", "gamma"});
     QTest::newRow("not all addresses: text")
         << QStringList({"10.0.0.2", "unknown", "10.0.0.10"}) << int(Qt::AscendingOrder)
         << QStringList({"10.0.0.10", "10.0.0.2", "unknown"});
-    QTest::newRow("a bad octet is text")
-        << QStringList({"10.0.0.256", "9.0.0.1"}) << int(Qt::AscendingOrder)
-        << QStringList({"10.0.0.256", "9.0.0.1"});
+    QTest::newRow("a bad octet is text") << QStringList({"10.0.0.256", "9.0.0.1"}) << int(Qt::AscendingOrder)
+                                         << QStringList({"10.0.0.256", "9.0.0.1"});
 }
 
 void TestTableComfort::sortOrders()
@@ -401,7 +401,8 @@ void TestTableComfort::headerClicksCycleAndKeepTheModel()
 
     // Addresses: 10.0.0.5 < 10.0.0.50 < 172.16.0.1 < 192.168.1.10 < 192.168.1.20.
     f.clickHeader(3);
-    QCOMPARE(f.shownNames(3), QStringList({"10.0.0.5", "10.0.0.50", "172.16.0.1", "192.168.1.10", "192.168.1.20"}));
+    QCOMPARE(f.shownNames(3),
+             QStringList({"10.0.0.5", "10.0.0.50", "172.16.0.1", "192.168.1.10", "192.168.1.20"}));
     // Another column starts ascending again.
     f.clickHeader(0);
     QCOMPARE(f.comfort->sortColumn(), 0);
@@ -439,7 +440,8 @@ void TestTableComfort::pinnedRowsStayOnTop()
 {
     Fixture f;
     // The page pins its fourth row, as the media page its way up.
-    f.comfort->setPinned([&f](int row) { return f.table->item(row, 0)->text() == QLatin1String("lobby west"); });
+    f.comfort->setPinned(
+        [&f](int row) { return f.table->item(row, 0)->text() == QLatin1String("lobby west"); });
     f.comfort->sortBy(1, TableComfort::Sort::Ascending);
     QCOMPARE(f.shownNames(1), QStringList({"204", "7", "101", "102", "203"}));
     f.comfort->sortBy(1, TableComfort::Sort::Descending);
@@ -462,7 +464,8 @@ void TestTableComfort::layoutRoundTrip()
         // The operator drags a column border: press on the handle, the
         // section takes its new width, release.
         QHeaderView *header = f.table->horizontalHeader();
-        const QPoint handle(header->sectionViewportPosition(1) + header->sectionSize(1) - 1, header->height() / 2);
+        const QPoint handle(header->sectionViewportPosition(1) + header->sectionSize(1) - 1,
+                            header->height() / 2);
         QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, handle);
         header->resizeSection(1, 141);
         QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, handle + QPoint(41, 0));
@@ -483,7 +486,8 @@ void TestTableComfort::layoutRoundTrip()
     QCOMPARE(again.table->columnWidth(1), 141);
     QCOMPARE(again.comfort->sortColumn(), 3);
     QCOMPARE(again.comfort->sort(), TableComfort::Sort::Descending);
-    QCOMPARE(again.shownNames(3), QStringList({"192.168.1.20", "192.168.1.10", "172.16.0.1", "10.0.0.50", "10.0.0.5"}));
+    QCOMPARE(again.shownNames(3),
+             QStringList({"192.168.1.20", "192.168.1.10", "172.16.0.1", "10.0.0.50", "10.0.0.5"}));
     // A page that fits its columns to a new list keeps the operator's width.
     again.table->resizeColumnsToContents();
     again.table->setRowCount(6);
@@ -497,19 +501,20 @@ void TestTableComfort::brokenLayoutEntriesIgnored_data()
     QTest::addColumn<int>("sortColumn");
     const QByteArray head = "[s/fixtureTable]\n";
     QTest::newRow("whole") << head + "Widths=90,141,80,120\nSortColumn=1\nSortOrder=ascending\n" << true << 1;
-    QTest::newRow("a width not a number") << head + "Widths=90,abc,80,120\nSortColumn=1\nSortOrder=ascending\n"
-                                          << false << 1;
+    QTest::newRow("a width not a number")
+        << head + "Widths=90,abc,80,120\nSortColumn=1\nSortOrder=ascending\n"
+        << false << 1;
     QTest::newRow("too few widths") << head + "Widths=90,141,80\n" << false << -1;
     QTest::newRow("a zero width") << head + "Widths=90,0,80,120\n" << false << -1;
     QTest::newRow("no such column") << head + "SortColumn=9\nSortOrder=ascending\n" << false << -1;
     QTest::newRow("unknown direction") << head + "SortColumn=2\nSortOrder=sideways\n" << false << -1;
     QTest::newRow("page order kept") << head + "SortColumn=-1\nSortOrder=ascending\n" << false << -1;
-    QTest::newRow("broken lines around")
-        << QByteArray("garbage\n[s/fixtureTable\nWidths=1\n") + head + "=x\nWidths=90,141,80,120\nSortColumn=0\n"
-                                                                        "SortOrder=descending\n\xff\xfe\n"
-        << true << 0;
+    QTest::newRow("broken lines around") << QByteArray("garbage\n[s/fixtureTable\nWidths=1\n") + head
+            + "=x\nWidths=90,141,80,120\nSortColumn=0\n"
+              "SortOrder=descending\n\xff\xfe\n"
+                                         << true << 0;
     QTest::newRow("another table's entries") << QByteArray("[s/other]\nWidths=90,141,80,120\nSortColumn=1\n"
-                                                          "SortOrder=ascending\n")
+                                                           "SortOrder=ascending\n")
                                              << false << -1;
 }
 
@@ -579,13 +584,13 @@ void TestTableComfort::arrangementsGoThroughTheHeaderAtOnce()
     const QVector<bool> some = {false, true, false, true, true, false};
     const QVector<int> reversed = {5, 4, 3, 2, 1, 0};
     using bulkrows::Applied;
-    QCOMPARE(bulkrows::apply(&table, {}, none), Applied::AtOnce);          // fresh header, nothing hidden
-    QCOMPARE(bulkrows::apply(&table, {}, some), Applied::AtOnce);          // hiding
-    QCOMPARE(bulkrows::apply(&table, reversed, some), Applied::AtOnce);    // reordering hidden rows
+    QCOMPARE(bulkrows::apply(&table, {}, none), Applied::AtOnce);  // fresh header, nothing hidden
+    QCOMPARE(bulkrows::apply(&table, {}, some), Applied::AtOnce);  // hiding
+    QCOMPARE(bulkrows::apply(&table, reversed, some), Applied::AtOnce);  // reordering hidden rows
     QCOMPARE(bulkrows::shownOrder(&table), reversed);
     QCOMPARE(table.isRowHidden(3), true);
-    table.setRowHidden(0, true);                                            // the page's own change
-    table.insertRow(2);                                                     // and a new row
+    table.setRowHidden(0, true);  // the page's own change
+    table.insertRow(2);  // and a new row
     const QVector<bool> seven(7, false);
     QCOMPARE(bulkrows::apply(&table, {}, seven), Applied::AtOnce);
     QCOMPARE(bulkrows::shownOrder(&table), QVector<int>({0, 1, 2, 3, 4, 5, 6}));

@@ -28,16 +28,31 @@ void TestDeviceCells::texts_data()
     QTest::addColumn<QString>("text");
 
     const TextOf mic = miccells::statusText;
-    const struct { int v; const char *t; } micRows[] = {
-        {0, "Off Line"}, {1, "Idle"}, {2, "Mic to Broadcast"}, {3, "Mic Call Ring"}, {4, "Talkbacking"},
-        {5, "Monitor Terminal"}, {6, "Mic Stop Service"}, {7, "Off Line"}, {-1, "Off Line"}};
+    const struct
+    {
+        int v;
+        const char *t;
+    } micRows[] = {{0, "Off Line"},         {1, "Idle"},        {2, "Mic to Broadcast"},
+                   {3, "Mic Call Ring"},    {4, "Talkbacking"}, {5, "Monitor Terminal"},
+                   {6, "Mic Stop Service"}, {7, "Off Line"},    {-1, "Off Line"}};
     for (const auto &r : micRows)
         QTest::addRow("mic status %d", r.v) << mic << r.v << QString::fromLatin1(r.t);
 
     const TextOf station = callstationcells::statusText;
-    const struct { int v; const char *t; } stationRows[] = {
-        {0, "Login Out"}, {1, "Idle"}, {2, "Sound Source Broadcast"}, {3, "Mic Broadcast"}, {4, "Ring By Call"},
-        {5, "Talking"}, {6, "Monitor"}, {7, "EmergencyBroadcast"}, {9, "Login Out"}, {-3, "Login Out"}};
+    const struct
+    {
+        int v;
+        const char *t;
+    } stationRows[] = {{0, "Login Out"},
+                       {1, "Idle"},
+                       {2, "Sound Source Broadcast"},
+                       {3, "Mic Broadcast"},
+                       {4, "Ring By Call"},
+                       {5, "Talking"},
+                       {6, "Monitor"},
+                       {7, "EmergencyBroadcast"},
+                       {9, "Login Out"},
+                       {-3, "Login Out"}};
     for (const auto &r : stationRows)
         QTest::addRow("station status %d", r.v) << station << r.v << QString::fromLatin1(r.t);
 
@@ -74,8 +89,12 @@ void TestDeviceCells::texts_data()
     QTest::addRow("capture 3") << cap << 3 << "Off Line";
 
     const TextOf tts = ttscells::statusText;
-    const struct { int v; const char *t; } ttsRows[] = {
-        {0, "Off Line"}, {1, "Idle"}, {2, "Begin Work"}, {3, "Working"}, {4, "End Work"}, {5, "Off Line"}, {-1, "Off Line"}};
+    const struct
+    {
+        int v;
+        const char *t;
+    } ttsRows[] = {{0, "Off Line"}, {1, "Idle"},     {2, "Begin Work"}, {3, "Working"},
+                   {4, "End Work"}, {5, "Off Line"}, {-1, "Off Line"}};
     for (const auto &r : ttsRows)
         QTest::addRow("tts status %d", r.v) << tts << r.v << QString::fromLatin1(r.t);
 }

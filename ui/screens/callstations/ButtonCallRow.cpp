@@ -19,7 +19,7 @@ QComboBox *choiceCombo(const std::vector<CalleeChoices::Choice> &choices, QWidge
     return combo;
 }
 
-} // namespace
+}  // namespace
 
 ButtonCallRow::ButtonCallRow(const QString &label, const CalleeChoices &choices, QGridLayout *grid, int row,
                              const QString &objectPrefix, QWidget *parent)

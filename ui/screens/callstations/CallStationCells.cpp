@@ -9,7 +9,7 @@ QString tr(const char *source)
 {
     return QCoreApplication::translate("OvCallStationCells", source);
 }
-} // namespace
+}  // namespace
 
 QString statusText(int status)
 {
@@ -66,4 +66,4 @@ QString colourText(int ledColor)
     }
 }
 
-} // namespace callstationcells
+}  // namespace callstationcells

@@ -23,4 +23,4 @@ QString moveModeText(int switchMode);
 // M48 LED colour: 224 "Red", 28 "Green", 252 "Yellow"; any other "Red".
 QString colourText(int ledColor);
 
-} // namespace callstationcells
+}  // namespace callstationcells

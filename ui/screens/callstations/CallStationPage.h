@@ -31,8 +31,7 @@ protected:
 
     // Fills the table from a copy of the list, so the receive thread never
     // waits on the cache while the table is built.
-    template <typename StationList>
-    void fillFrom(const StationList &list)
+    template <typename StationList> void fillFrom(const StationList &list)
     {
         std::vector<OvMic> stations;
         {

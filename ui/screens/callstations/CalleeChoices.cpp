@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename List>
-void appendNamed(const List &list, std::vector<CalleeChoices::Choice> &out)
+template <typename List> void appendNamed(const List &list, std::vector<CalleeChoices::Choice> &out)
 {
     auto locked = list.lockList();
     if (!locked.exists())
@@ -16,7 +15,7 @@ void appendNamed(const List &list, std::vector<CalleeChoices::Choice> &out)
         out.emplace_back(record.id, QString::fromLocal8Bit(record.name));
 }
 
-} // namespace
+}  // namespace
 
 CalleeChoices CalleeChoices::fromCaches(const OvMicGroupListMgr &groups, const OvMicListMgr &mics,
                                         const OvM37ListMgr &mobiles)

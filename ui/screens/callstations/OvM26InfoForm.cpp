@@ -1,8 +1,8 @@
 #include "screens/callstations/OvM26InfoForm.h"
 
 #include "framework/ModalRunner.h"
-#include "framework/TableHelpers.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "screens/callstations/CallStationCells.h"
 #include "screens/callstations/OvM26SettingDialog.h"
@@ -12,13 +12,15 @@
 #include <QTableWidget>
 
 OvM26InfoForm::OvM26InfoForm(OvM26ListMgr &list, ChoiceSource choices, QWidget *parent)
-    : CallStationPage(tr("Call Mic"), {tr("Name"), tr("Code"), tr("Is AEC"), tr("Is PPT"), tr("Status"), tr("IP")},
+    : CallStationPage(tr("Call Mic"),
+                      {tr("Name"), tr("Code"), tr("Is AEC"), tr("Is PPT"), tr("Status"), tr("IP")},
                       std::move(choices), parent),
       m_list(list)
 {
     setObjectName(QStringLiteral("OvM26InfoForm"));
     table()->setObjectName(QStringLiteral("fM26TableWidget"));
-    TableComfort::attach(table(), this, {NameColumn, CodeColumn, IpColumn})->setKeyButtons(removeButton(), editButton());
+    TableComfort::attach(table(), this, {NameColumn, CodeColumn, IpColumn})
+        ->setKeyButtons(removeButton(), editButton());
     // Wide enough for "Sound Source Broadcast" and "EmergencyBroadcast".
     table()->setColumnWidth(NameColumn, 200);
     table()->setColumnWidth(StatusColumn, 200);

@@ -23,7 +23,7 @@ namespace {
 const char *const kStartActions[] = {"ButtonPopUp", "AlarmShortPress", "Alarm2ShortPress"};
 const char kBackupStart[] = "BackupShortPress";
 
-} // namespace
+}  // namespace
 
 OvM26SettingDialog::OvM26SettingDialog(const OvMic &station, const CalleeChoices &choices,
                                        std::vector<OvMicBtnCall> bindings, QWidget *parent)
@@ -49,11 +49,14 @@ OvM26SettingDialog::OvM26SettingDialog(const OvMic &station, const CalleeChoices
     for (int i = 0; i < 3; ++i)
         m_rows[static_cast<size_t>(i)] = new ButtonCallRow(QString::fromUtf8(labels[i]), choices, grid, i,
                                                            QString::fromLatin1(prefixes[i]), m_callBox);
-    connect(m_rows[0]->groupBox(), &QCheckBox::stateChanged, this, &OvM26SettingDialog::slot_setBlueGroupStateChanged);
-    connect(m_rows[0]->micBox(), &QCheckBox::stateChanged, this, &OvM26SettingDialog::slot_setBlueMicStateChanged);
+    connect(m_rows[0]->groupBox(), &QCheckBox::stateChanged, this,
+            &OvM26SettingDialog::slot_setBlueGroupStateChanged);
+    connect(m_rows[0]->micBox(), &QCheckBox::stateChanged, this,
+            &OvM26SettingDialog::slot_setBlueMicStateChanged);
     connect(m_rows[1]->groupBox(), &QCheckBox::stateChanged, this,
             &OvM26SettingDialog::slot_setRedLeftGroupStateChanged);
-    connect(m_rows[1]->micBox(), &QCheckBox::stateChanged, this, &OvM26SettingDialog::slot_setRedLeftMicStateChanged);
+    connect(m_rows[1]->micBox(), &QCheckBox::stateChanged, this,
+            &OvM26SettingDialog::slot_setRedLeftMicStateChanged);
     connect(m_rows[2]->groupBox(), &QCheckBox::stateChanged, this,
             &OvM26SettingDialog::slot_setRedRightGroupStateChanged);
     connect(m_rows[2]->micBox(), &QCheckBox::stateChanged, this,

@@ -1,8 +1,8 @@
 #include "screens/callstations/OvM48InfoForm.h"
 
 #include "framework/ModalRunner.h"
-#include "framework/TableHelpers.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/callstations/OvM48ListMgr.h"
 #include "screens/callstations/CallStationCells.h"
 #include "screens/callstations/OvM48SettingDialog.h"
@@ -16,20 +16,20 @@
 
 OvM48InfoForm::OvM48InfoForm(OvM48ListMgr &list, ChoiceSource choices, QWidget *parent)
     : OvM48InfoForm(list, std::move(choices), VolumeRepeat::Timing(), parent)
-{
-}
+{ }
 
 OvM48InfoForm::OvM48InfoForm(OvM48ListMgr &list, ChoiceSource choices, VolumeRepeat::Timing timing,
                              QWidget *parent)
     : CallStationPage(tr("Emergency Phone"),
-                      {tr("Name"), tr("Code"), tr("Status"), QStringLiteral("广播音量"), tr("IP"), tr("Move Mode"),
-                       tr("Color"), tr("Text Content")},
+                      {tr("Name"), tr("Code"), tr("Status"), QStringLiteral("广播音量"), tr("IP"),
+                       tr("Move Mode"), tr("Color"), tr("Text Content")},
                       std::move(choices), parent),
       m_list(list)
 {
     setObjectName(QStringLiteral("OvM48InfoForm"));
     table()->setObjectName(QStringLiteral("fM48TableWidget"));
-    TableComfort::attach(table(), this, {NameColumn, CodeColumn, IpColumn})->setKeyButtons(removeButton(), editButton());
+    TableComfort::attach(table(), this, {NameColumn, CodeColumn, IpColumn})
+        ->setKeyButtons(removeButton(), editButton());
     table()->setColumnWidth(NameColumn, 160);
     table()->setColumnWidth(StatusColumn, 180);
     table()->setColumnWidth(IpColumn, 130);

@@ -17,7 +17,14 @@ class OvM48InfoForm : public CallStationPage
     Q_OBJECT
 public:
     enum Column : int {
-        NameColumn, CodeColumn, StatusColumn, VolumeColumn, IpColumn, MoveModeColumn, ColourColumn, TextColumn,
+        NameColumn,
+        CodeColumn,
+        StatusColumn,
+        VolumeColumn,
+        IpColumn,
+        MoveModeColumn,
+        ColourColumn,
+        TextColumn,
         ColumnCount
     };
 

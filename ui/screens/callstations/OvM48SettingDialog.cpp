@@ -26,7 +26,7 @@ constexpr int kRed = 224;
 constexpr int kGreen = 28;
 constexpr int kYellow = 252;
 
-} // namespace
+}  // namespace
 
 OvM48SettingDialog::OvM48SettingDialog(const OvMic &station, const CalleeChoices &choices,
                                        const std::vector<OvMicBtnCall> &bindings, QWidget *parent)
@@ -46,8 +46,10 @@ OvM48SettingDialog::OvM48SettingDialog(const OvMic &station, const CalleeChoices
     m_callBox->setChecked(false);
     auto *grid = new QGridLayout(m_callBox);
     m_row = new ButtonCallRow(QString(), choices, grid, 0, QStringLiteral("button"), m_callBox);
-    connect(m_row->groupBox(), &QCheckBox::stateChanged, this, &OvM48SettingDialog::slot_setBlueGroupStateChanged);
-    connect(m_row->micBox(), &QCheckBox::stateChanged, this, &OvM48SettingDialog::slot_setBlueMicStateChanged);
+    connect(m_row->groupBox(), &QCheckBox::stateChanged, this,
+            &OvM48SettingDialog::slot_setBlueGroupStateChanged);
+    connect(m_row->micBox(), &QCheckBox::stateChanged, this,
+            &OvM48SettingDialog::slot_setBlueMicStateChanged);
     for (const OvMicBtnCall &b : bindings) {
         if (b.startCall == "ButtonPushDown")
             m_row->preset(b);

@@ -8,7 +8,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
-StationBasics::StationBasics(QWidget *parent) : QGroupBox(QStringLiteral("终端属性"), parent), m_name(new QLineEdit(this))
+StationBasics::StationBasics(QWidget *parent)
+    : QGroupBox(QStringLiteral("终端属性"), parent), m_name(new QLineEdit(this))
 {
     m_name->setObjectName(QStringLiteral("nameEdit"));
     m_name->setMaxLength(32);

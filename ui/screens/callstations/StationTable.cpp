@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-StationTable::StationTable(RowWriter writer) : m_writer(std::move(writer)) {}
+StationTable::StationTable(RowWriter writer) : m_writer(std::move(writer)) { }
 
 void StationTable::fill(std::vector<OvMic> stations)
 {

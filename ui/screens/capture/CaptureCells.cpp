@@ -28,4 +28,4 @@ QString statusText(int status)
     }
 }
 
-} // namespace capturecells
+}  // namespace capturecells

@@ -11,4 +11,4 @@ QString sampleRateName(int capSamplerate);
 // 0 "Off Line", 1 "Idle", 2 "Broadcasting"; any other value "Off Line".
 QString statusText(int status);
 
-} // namespace capturecells
+}  // namespace capturecells

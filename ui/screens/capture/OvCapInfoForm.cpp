@@ -2,10 +2,10 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/DevicePage.h"
-#include "framework/OfflineRemoval.h"
 #include "framework/ModalRunner.h"
-#include "framework/TableHelpers.h"
+#include "framework/OfflineRemoval.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "screens/capture/CaptureCells.h"
 #include "screens/capture/OvSetCapDialog.h"
 #include "screens/terminals/TerminalFilters.h"
@@ -25,10 +25,12 @@ OvCapInfoForm::OvCapInfoForm(CaptureHolder &holder, QWidget *parent) : QWidget(p
     m_attributes->setEnabled(false);
     auto *remove = new QPushButton(tr("Delete"), this);
     remove->setObjectName(QStringLiteral("fDeleteBtn"));
-    m_table = devicepage::build(this, tr("CaptureList"),
-                                {tr("ID"), tr("Name"), tr("CapVol"), tr("Samplerate"), tr("Status"), tr("IP")},
-                                {m_attributes, remove}, m_ctrl);
-    TableComfort::attach(m_table, this, {IdColumn, NameColumn, IpColumn})->setKeyButtons(remove, m_attributes);
+    m_table =
+        devicepage::build(this, tr("CaptureList"),
+                          {tr("ID"), tr("Name"), tr("CapVol"), tr("Samplerate"), tr("Status"), tr("IP")},
+                          {m_attributes, remove}, m_ctrl);
+    TableComfort::attach(m_table, this, {IdColumn, NameColumn, IpColumn})
+        ->setKeyButtons(remove, m_attributes);
 
     const ViewBinder binder(&m_holder);
     binder.bindView(ViewBinder::HaveTerminals, this, SLOT(showCaps()));

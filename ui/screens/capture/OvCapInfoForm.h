@@ -16,7 +16,15 @@ class OvCapInfoForm : public QWidget
 {
     Q_OBJECT
 public:
-    enum Column : int { IdColumn, NameColumn, CapVolColumn, SamplerateColumn, StatusColumn, IpColumn, ColumnCount };
+    enum Column : int {
+        IdColumn,
+        NameColumn,
+        CapVolColumn,
+        SamplerateColumn,
+        StatusColumn,
+        IpColumn,
+        ColumnCount
+    };
 
     explicit OvCapInfoForm(CaptureHolder &holder, QWidget *parent = nullptr);
     ~OvCapInfoForm() override;

@@ -17,7 +17,7 @@
 
 namespace {
 constexpr int kBroadcasting = 2;
-} // namespace
+}  // namespace
 
 OvSetCapDialog::OvSetCapDialog(OvCap &cap, QWidget *parent)
     : FramedDialog(QStringLiteral(":/images/edit20x20.png"), tr("Set Name"), FrameTitleBar::Close, parent),

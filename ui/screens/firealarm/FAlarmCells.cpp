@@ -49,4 +49,4 @@ QString channelNameProblem(const QString &name)
     return QString();
 }
 
-} // namespace falarmcells
+}  // namespace falarmcells

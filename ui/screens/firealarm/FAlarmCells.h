@@ -38,4 +38,4 @@ QString taskName(int taskId, const std::vector<SoundSourceTask> &choices);
 // the channel table as "name#$%task" pieces joined by "!!!".
 QString channelNameProblem(const QString &name);
 
-} // namespace falarmcells
+}  // namespace falarmcells

@@ -12,8 +12,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-OvFAlarmChannelDialog::OvFAlarmChannelDialog(const std::vector<SoundSourceTask> &taskChoices, int currentTaskId,
-                                             const QString &channelName, const QString &label, QWidget *parent)
+OvFAlarmChannelDialog::OvFAlarmChannelDialog(const std::vector<SoundSourceTask> &taskChoices,
+                                             int currentTaskId, const QString &channelName,
+                                             const QString &label, QWidget *parent)
     : FramedDialog(QStringLiteral(":/images/edit20x20.png"), QStringLiteral("通道配置"), FrameTitleBar::Close,
                    parent),
       m_label(label),
@@ -32,7 +33,8 @@ OvFAlarmChannelDialog::OvFAlarmChannelDialog(const std::vector<SoundSourceTask> 
     m_picker->bind(m_table);
     bool listed = currentTaskId == 0;
     for (const SoundSourceTask &task : taskChoices) {
-        m_picker->addRow(QString::fromLocal8Bit(task.displayName()), task.id, QString(), task.id == currentTaskId);
+        m_picker->addRow(QString::fromLocal8Bit(task.displayName()), task.id, QString(),
+                         task.id == currentTaskId);
         listed = listed || task.id == currentTaskId;
     }
     // A bound task the console does not know stays visible and checked, so

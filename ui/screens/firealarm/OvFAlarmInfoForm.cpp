@@ -1,10 +1,10 @@
 #include "screens/firealarm/OvFAlarmInfoForm.h"
 
 #include "framework/DevicePage.h"
-#include "framework/OfflineRemoval.h"
 #include "framework/ModalRunner.h"
-#include "framework/TableHelpers.h"
+#include "framework/OfflineRemoval.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/firealarm/OvFAlarmListMgr.h"
 #include "screens/firealarm/FAlarmCells.h"
 #include "screens/firealarm/OvFAlarmSettingDialog.h"
@@ -22,8 +22,9 @@ OvFAlarmInfoForm::OvFAlarmInfoForm(OvFAlarmListMgr &list, const OvSsTaskDataMgr 
     configure->setObjectName(QStringLiteral("fEditBtn"));
     auto *remove = new QPushButton(tr("Delete"), this);
     remove->setObjectName(QStringLiteral("fDeleteBtn"));
-    m_table = devicepage::build(this, QStringLiteral("消防联动"), {tr("Name"), tr("Code"), tr("Status"), tr("IP")},
-                                {configure, remove}, m_ctrl);
+    m_table =
+        devicepage::build(this, QStringLiteral("消防联动"), {tr("Name"), tr("Code"), tr("Status"), tr("IP")},
+                          {configure, remove}, m_ctrl);
     TableComfort::attach(m_table, this, {NameColumn, CodeColumn, IpColumn})->setKeyButtons(remove, configure);
 
     connect(&m_list, &OvFAlarmListMgr::gotFAlarmList, this, &OvFAlarmInfoForm::slot_showFAlarmList);

@@ -32,7 +32,7 @@ int normalisedType(int triggerType)
     return triggerType == OvFAlarm::RegularTrigger ? OvFAlarm::RegularTrigger : OvFAlarm::FireTrigger;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SoundSourceTask> OvFAlarmSettingDialog::fireTaskChoices(const OvSsTaskDataMgr &tasks)
 {
@@ -44,9 +44,10 @@ std::vector<SoundSourceTask> OvFAlarmSettingDialog::fireTaskChoices(const OvSsTa
     return choices;
 }
 
-OvFAlarmSettingDialog::OvFAlarmSettingDialog(OvFAlarm &record, OvFAlarmListMgr &list, const OvSsTaskDataMgr &tasks,
-                                             QWidget *parent)
-    : FramedDialog(QStringLiteral(":/images/edit20x20.png"), QStringLiteral("消防设置"), FrameTitleBar::Close, parent),
+OvFAlarmSettingDialog::OvFAlarmSettingDialog(OvFAlarm &record, OvFAlarmListMgr &list,
+                                             const OvSsTaskDataMgr &tasks, QWidget *parent)
+    : FramedDialog(QStringLiteral(":/images/edit20x20.png"), QStringLiteral("消防设置"), FrameTitleBar::Close,
+                   parent),
       m_record(record),
       m_savedName(record.name),
       m_savedType(normalisedType(record.triggerType)),
@@ -138,8 +139,8 @@ void OvFAlarmSettingDialog::fillChannels()
     for (int row = 0; row < channels.size(); ++row) {
         const FAlarmChannel &channel = channels[row];
         const bool triggered = m_record.channelTriggered(channel.number);
-        tablehelp::setCell(m_table, triggered ? QStringLiteral("报警") : QStringLiteral("空闲"), row, StateColumn,
-                           triggered ? 1 : 0);
+        tablehelp::setCell(m_table, triggered ? QStringLiteral("报警") : QStringLiteral("空闲"), row,
+                           StateColumn, triggered ? 1 : 0);
         if (triggered)
             m_table->item(row, StateColumn)->setForeground(falarmcells::alarmColour());
         writeChannel(row, channel.taskId, channel.name);
@@ -215,7 +216,8 @@ void OvFAlarmSettingDialog::slot_editChannelClicked()
         return;
     const QTableWidgetItem *nameItem = m_table->item(row, NameColumn);
     OvFAlarmChannelDialog dialog(m_taskChoices, tablehelp::idAt(m_table, row, ChannelColumn),
-                                 nameItem ? nameItem->text() : QString(), falarmcells::channelLabel(row + 1), this);
+                                 nameItem ? nameItem->text() : QString(), falarmcells::channelLabel(row + 1),
+                                 this);
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     if (sendChannel(row, dialog.name(), dialog.taskId()) != 0)

@@ -37,7 +37,8 @@ OvMicGroupEditDialog::OvMicGroupEditDialog(const MicGroup &group, bool isNew,
         m_rule->addItem(ringrules::name(rule), rule);
     // A rule this console does not know shows no choice and is kept as it
     // is unless the operator picks one.
-    m_rule->setCurrentIndex(group.ringRule >= 1 && group.ringRule <= ringrules::kCount ? group.ringRule - 1 : -1);
+    m_rule->setCurrentIndex(group.ringRule >= 1 && group.ringRule <= ringrules::kCount ? group.ringRule - 1
+                                                                                       : -1);
     m_ringTime = new QSpinBox(content());
     m_ringTime->setObjectName(QStringLiteral("ringTimeBox"));
     m_ringTime->setRange(1, 3600);

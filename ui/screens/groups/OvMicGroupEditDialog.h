@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/OvBaseDialog.h"
-#include "managers/groups/MicGroup.h"
 #include "managers/common/OvBaseTerminal.h"
+#include "managers/groups/MicGroup.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
-#include "framework/TableHelpers.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/groups/OvMicGroupListMgr.h"
 #include "protocol/RequestResult.h"
 #include "screens/groups/OvMicGroupEditDialog.h"

@@ -18,4 +18,4 @@ QString name(int rule)
     return QCoreApplication::translate("MicGroup", names[rule - 1]);
 }
 
-} // namespace ringrules
+}  // namespace ringrules

@@ -9,4 +9,4 @@ namespace ringrules {
 constexpr int kCount = 5;
 QString name(int rule);
 
-} // namespace ringrules
+}  // namespace ringrules

@@ -29,7 +29,7 @@ QString desktopDir()
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-} // namespace
+}  // namespace
 
 void LogExportDialog::setConfigPath(const QString &path)
 {
@@ -46,8 +46,11 @@ QString LogExportDialog::targetPath(const QString &directory, const QString &nam
 
 LogExportDialog::LogExportDialog(int kind, const QStringList &header, const QString &defaultName,
                                  const LogDbAccount &account, QWidget *parent)
-    : FramedDialog(QStringLiteral(":/images/info18x18.png"), QStringLiteral("日志导出"), FrameTitleBar::Close, parent),
-      m_kind(kind), m_header(header), m_account(account)
+    : FramedDialog(QStringLiteral(":/images/info18x18.png"), QStringLiteral("日志导出"), FrameTitleBar::Close,
+                   parent),
+      m_kind(kind),
+      m_header(header),
+      m_account(account)
 {
     setWindowTitle(QStringLiteral("日志导出"));
     auto *caption = new QLabel(QStringLiteral("日志导出"), this);
@@ -131,8 +134,8 @@ void LogExportDialog::desktop_btn_clicked()
 
 void LogExportDialog::user_define_btn_clicked()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择目录"), QDir::currentPath(),
-                                                          QFileDialog::ShowDirsOnly);
+    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择目录"),
+                                                          QDir::currentPath(), QFileDialog::ShowDirsOnly);
     if (!dir.isEmpty())
         putDirectory(dir);
 }

@@ -21,8 +21,8 @@ class LogExportDialog : public FramedDialog
     Q_OBJECT
 public:
     // Finish code of a cancelled export, next to the thread's others.
-    LogExportDialog(int kind, const QStringList &header, const QString &defaultName, const LogDbAccount &account,
-                    QWidget *parent = nullptr);
+    LogExportDialog(int kind, const QStringList &header, const QString &defaultName,
+                    const LogDbAccount &account, QWidget *parent = nullptr);
     ~LogExportDialog() override;
 
     // Where "LogLastFilePath" is kept; tests point it elsewhere.

@@ -120,7 +120,8 @@ void LogPageBase::start()
     m_hostLabel->setText(QStringLiteral("[ ") + m_kind.hostWord + QStringLiteral("：") + m_logHost
                          + QStringLiteral(" ]"));
     if (!m_conn.isConnected() && m_conn.connect(m_logHost) != 0) {
-        showMessageDialog(tr("Tips"), tr("Talkback log server connect error!"), BaseMessageDialog::ConfirmOnly, this);
+        showMessageDialog(tr("Tips"), tr("Talkback log server connect error!"),
+                          BaseMessageDialog::ConfirmOnly, this);
         showFailed(true);
         if (m_kind.stopWithoutLogServer)
             return;
@@ -305,11 +306,13 @@ void LogPageBase::enableRefresh()
 void LogPageBase::openExport()
 {
     if (!isDirect()) {
-        showMessageDialog(tr("Tips"), QStringLiteral("日志主机不存在，请选配主机!"), BaseMessageDialog::ConfirmOnly, this);
+        showMessageDialog(tr("Tips"), QStringLiteral("日志主机不存在，请选配主机!"),
+                          BaseMessageDialog::ConfirmOnly, this);
         return;
     }
     if (m_table->rowCount() == 0) {
-        showMessageDialog(tr("Tips"), QStringLiteral("日志记录不存在!"), BaseMessageDialog::ConfirmOnly, this);
+        showMessageDialog(tr("Tips"), QStringLiteral("日志记录不存在!"), BaseMessageDialog::ConfirmOnly,
+                          this);
         return;
     }
     if (m_exportDialog) {

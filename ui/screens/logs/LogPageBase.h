@@ -20,13 +20,13 @@ class QTableWidget;
 // What sets one log page apart from the others.
 struct LogPageKind
 {
-    QString title;             // translated source text
-    QStringList columns;       // translated header texts
-    int countKind = 0;         // DBP query kinds
+    QString title;  // translated source text
+    QStringList columns;  // translated header texts
+    int countKind = 0;  // DBP query kinds
     int pageKind = 1;
     logdb::Table table = logdb::User;
-    QString hostWord;          // "日志主机" or "录音主机"
-    QString defaultFileName;   // of the export; empty: no export
+    QString hostWord;  // "日志主机" or "录音主机"
+    QString defaultFileName;  // of the export; empty: no export
     bool stopWithoutLogServer = true;
 };
 

@@ -11,9 +11,10 @@ LogPageKind talkKind()
 {
     LogPageKind k;
     k.title = QObject::tr("Talk Log");
-    k.columns = QStringList{QObject::tr("Begin Time"), QObject::tr("End Time"),    QObject::tr("Caller Code"),
-                            QObject::tr("Caller Name"), QObject::tr("Called Code"), QObject::tr("Called Name"),
-                            QObject::tr("Type"),        QObject::tr("Content")};
+    k.columns =
+        QStringList{QObject::tr("Begin Time"),  QObject::tr("End Time"),    QObject::tr("Caller Code"),
+                    QObject::tr("Caller Name"), QObject::tr("Called Code"), QObject::tr("Called Name"),
+                    QObject::tr("Type"),        QObject::tr("Content")};
     k.countKind = OvLogManage::TalkCount;
     k.pageKind = OvLogManage::TalkPage;
     k.table = logdb::Talk;
@@ -22,7 +23,7 @@ LogPageKind talkKind()
     return k;
 }
 
-} // namespace
+}  // namespace
 
 OvTalkLogInfoForm::OvTalkLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent)
     : LogPageBase(talkKind(), logs, conn, parent)
@@ -53,10 +54,31 @@ std::vector<OvLogRow> OvTalkLogInfoForm::managerRows() const
     return logs().talkLogs();
 }
 
-void OvTalkLogInfoForm::slot_showLogList() { onManagerList(); }
-void OvTalkLogInfoForm::slot_getLogSize(int size) { onManagerSize(size); }
-void OvTalkLogInfoForm::slot_previousClicked() { goPrevious(); }
-void OvTalkLogInfoForm::slot_nextClicked() { goNext(); }
-void OvTalkLogInfoForm::slot_refreshClicked() { doRefresh(); }
-void OvTalkLogInfoForm::set_query_btn_enable() { enableRefresh(); }
-void OvTalkLogInfoForm::slot_downloadClicked() { openExport(); }
+void OvTalkLogInfoForm::slot_showLogList()
+{
+    onManagerList();
+}
+void OvTalkLogInfoForm::slot_getLogSize(int size)
+{
+    onManagerSize(size);
+}
+void OvTalkLogInfoForm::slot_previousClicked()
+{
+    goPrevious();
+}
+void OvTalkLogInfoForm::slot_nextClicked()
+{
+    goNext();
+}
+void OvTalkLogInfoForm::slot_refreshClicked()
+{
+    doRefresh();
+}
+void OvTalkLogInfoForm::set_query_btn_enable()
+{
+    enableRefresh();
+}
+void OvTalkLogInfoForm::slot_downloadClicked()
+{
+    openExport();
+}

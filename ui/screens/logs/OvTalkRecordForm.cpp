@@ -28,9 +28,10 @@ LogPageKind recordKind()
 {
     LogPageKind k;
     k.title = QObject::tr("Record List");
-    k.columns = QStringList{QObject::tr("Begin Time"),  QObject::tr("End Time"),    QObject::tr("Caller Code"),
-                            QObject::tr("Caller Name"), QObject::tr("Called Code"), QObject::tr("Called Name"),
-                            QObject::tr("Type"),        QObject::tr("Content"),     QObject::tr("Download")};
+    k.columns =
+        QStringList{QObject::tr("Begin Time"),  QObject::tr("End Time"),    QObject::tr("Caller Code"),
+                    QObject::tr("Caller Name"), QObject::tr("Called Code"), QObject::tr("Called Name"),
+                    QObject::tr("Type"),        QObject::tr("Content"),     QObject::tr("Download")};
     k.countKind = OvLogManage::RecordCount;
     k.pageKind = OvLogManage::RecordPage;
     k.table = logdb::Talk;
@@ -40,7 +41,7 @@ LogPageKind recordKind()
 
 const QString kNoRecording = QStringLiteral("------");
 
-} // namespace
+}  // namespace
 
 void OvTalkRecordForm::setConfigPath(const QString &path)
 {
@@ -49,7 +50,8 @@ void OvTalkRecordForm::setConfigPath(const QString &path)
 
 OvTalkRecordForm::OvTalkRecordForm(OvServiceLogMgr &logs, OvMySqlConn &conn, OvFtpClientMgr &files,
                                    QWidget *tipHost, QWidget *parent)
-    : LogPageBase(recordKind(), logs, conn, parent), m_files(files),
+    : LogPageBase(recordKind(), logs, conn, parent),
+      m_files(files),
       m_tips(new MsgTipsGroup(tipHost ? tipHost : this, 250, 65, 25, 80, 65)),
       m_chooser([](QWidget *p, const QString &start) {
           return QFileDialog::getExistingDirectory(p, tr("save file"), start, QFileDialog::ShowDirsOnly);
@@ -120,7 +122,8 @@ void OvTalkRecordForm::slot_cellDoubleClicked(int row, int col)
     if (!cell || !first)
         return;
     if (cell->text() == kNoRecording) {
-        showMessageDialog(tr("Tips"), QStringLiteral("录音文件不存在！"), BaseMessageDialog::ConfirmOnly, this);
+        showMessageDialog(tr("Tips"), QStringLiteral("录音文件不存在！"), BaseMessageDialog::ConfirmOnly,
+                          this);
         return;
     }
     OvLogRow record;
@@ -130,7 +133,8 @@ void OvTalkRecordForm::slot_cellDoubleClicked(int row, int col)
     // only through the gate every name from the server passes.
     const QString name = LocalFileName::fromServerName(record.recordFile);
     if (name.isEmpty()) {
-        showMessageDialog(tr("Tips"), QStringLiteral("录音文件名无效，无法下载！"), BaseMessageDialog::ConfirmOnly, this);
+        showMessageDialog(tr("Tips"), QStringLiteral("录音文件名无效，无法下载！"),
+                          BaseMessageDialog::ConfirmOnly, this);
         return;
     }
     const QString last = configfile::text(configPath(), "Setting", "MediaLastFilePath").value_or(QString());
@@ -140,8 +144,8 @@ void OvTalkRecordForm::slot_cellDoubleClicked(int row, int col)
     if (dir != last)
         configfile::writeText(configPath(), "Setting", "MediaLastFilePath", dir);
     if (m_tips->findTip(name)) {
-        showMessageDialog(tr("Tips"), QStringLiteral("录音文件下载中，请等待任务完成！"), BaseMessageDialog::ConfirmOnly,
-                          this);
+        showMessageDialog(tr("Tips"), QStringLiteral("录音文件下载中，请等待任务完成！"),
+                          BaseMessageDialog::ConfirmOnly, this);
         return;
     }
     MsgTips *tip = m_tips->freeTip();
@@ -199,9 +203,27 @@ void OvTalkRecordForm::slot_updateRecordDownloadMsgTip(QString filename, int per
     tip->showTip(kTipDoneMs);
 }
 
-void OvTalkRecordForm::slot_showRecordList() { onManagerList(); }
-void OvTalkRecordForm::slot_getRecordSize(int size) { onManagerSize(size); }
-void OvTalkRecordForm::slot_previousClicked() { goPrevious(); }
-void OvTalkRecordForm::slot_nextClicked() { goNext(); }
-void OvTalkRecordForm::slot_refreshClicked() { doRefresh(); }
-void OvTalkRecordForm::set_refresh_btn_enable() { enableRefresh(); }
+void OvTalkRecordForm::slot_showRecordList()
+{
+    onManagerList();
+}
+void OvTalkRecordForm::slot_getRecordSize(int size)
+{
+    onManagerSize(size);
+}
+void OvTalkRecordForm::slot_previousClicked()
+{
+    goPrevious();
+}
+void OvTalkRecordForm::slot_nextClicked()
+{
+    goNext();
+}
+void OvTalkRecordForm::slot_refreshClicked()
+{
+    doRefresh();
+}
+void OvTalkRecordForm::set_refresh_btn_enable()
+{
+    enableRefresh();
+}

@@ -21,7 +21,7 @@ LogPageKind termKind()
     return k;
 }
 
-} // namespace
+}  // namespace
 
 OvTermLogInfoForm::OvTermLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent)
     : LogPageBase(termKind(), logs, conn, parent)
@@ -50,10 +50,31 @@ std::vector<OvLogRow> OvTermLogInfoForm::managerRows() const
     return logs().termLogs();
 }
 
-void OvTermLogInfoForm::slot_showLogList() { onManagerList(); }
-void OvTermLogInfoForm::slot_getLogSize(int size) { onManagerSize(size); }
-void OvTermLogInfoForm::slot_previousClicked() { goPrevious(); }
-void OvTermLogInfoForm::slot_nextClicked() { goNext(); }
-void OvTermLogInfoForm::slot_refreshClicked() { doRefresh(); }
-void OvTermLogInfoForm::set_query_btn_enable() { enableRefresh(); }
-void OvTermLogInfoForm::slot_downloadClicked() { openExport(); }
+void OvTermLogInfoForm::slot_showLogList()
+{
+    onManagerList();
+}
+void OvTermLogInfoForm::slot_getLogSize(int size)
+{
+    onManagerSize(size);
+}
+void OvTermLogInfoForm::slot_previousClicked()
+{
+    goPrevious();
+}
+void OvTermLogInfoForm::slot_nextClicked()
+{
+    goNext();
+}
+void OvTermLogInfoForm::slot_refreshClicked()
+{
+    doRefresh();
+}
+void OvTermLogInfoForm::set_query_btn_enable()
+{
+    enableRefresh();
+}
+void OvTermLogInfoForm::slot_downloadClicked()
+{
+    openExport();
+}

@@ -11,7 +11,8 @@ LogPageKind userKind()
 {
     LogPageKind k;
     k.title = QObject::tr("User Log");
-    k.columns = QStringList{QObject::tr("Date"), QObject::tr("User Name"), QObject::tr("IP"), QObject::tr("Content")};
+    k.columns =
+        QStringList{QObject::tr("Date"), QObject::tr("User Name"), QObject::tr("IP"), QObject::tr("Content")};
     k.countKind = OvLogManage::UserCount;
     k.pageKind = OvLogManage::UserPage;
     k.table = logdb::User;
@@ -23,7 +24,7 @@ LogPageKind userKind()
     return k;
 }
 
-} // namespace
+}  // namespace
 
 OvUserLogInfoForm::OvUserLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent)
     : LogPageBase(userKind(), logs, conn, parent)
@@ -50,10 +51,31 @@ std::vector<OvLogRow> OvUserLogInfoForm::managerRows() const
     return logs().userLogs();
 }
 
-void OvUserLogInfoForm::slot_showUserLogList() { onManagerList(); }
-void OvUserLogInfoForm::slot_getUserLogSize(int size) { onManagerSize(size); }
-void OvUserLogInfoForm::slot_previousClicked() { goPrevious(); }
-void OvUserLogInfoForm::slot_nextClicked() { goNext(); }
-void OvUserLogInfoForm::slot_refreshClicked() { doRefresh(); }
-void OvUserLogInfoForm::set_refresh_btn_enable() { enableRefresh(); }
-void OvUserLogInfoForm::slot_downloadClicked() { openExport(); }
+void OvUserLogInfoForm::slot_showUserLogList()
+{
+    onManagerList();
+}
+void OvUserLogInfoForm::slot_getUserLogSize(int size)
+{
+    onManagerSize(size);
+}
+void OvUserLogInfoForm::slot_previousClicked()
+{
+    goPrevious();
+}
+void OvUserLogInfoForm::slot_nextClicked()
+{
+    goNext();
+}
+void OvUserLogInfoForm::slot_refreshClicked()
+{
+    doRefresh();
+}
+void OvUserLogInfoForm::set_refresh_btn_enable()
+{
+    enableRefresh();
+}
+void OvUserLogInfoForm::slot_downloadClicked()
+{
+    openExport();
+}

@@ -19,8 +19,8 @@ public slots:
     void slot_refreshClicked();
     void set_refresh_btn_enable();
     void slot_downloadClicked();
-    void widget_item_double_clicked(QTableWidgetItem *) {}
-    void widget_item_clicked(QTableWidgetItem *) {}
+    void widget_item_double_clicked(QTableWidgetItem *) { }
+    void widget_item_clicked(QTableWidgetItem *) { }
 
 protected:
     void fillRow(int row, const OvLogRow &r) override;

@@ -2,8 +2,8 @@
 
 #include "framework/DevicePage.h"
 #include "framework/OfflineRemoval.h"
-#include "framework/TableHelpers.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/m37/OvM37ListMgr.h"
 
 #include <QPushButton>
@@ -16,8 +16,8 @@ OvM37InfoForm::OvM37InfoForm(OvM37ListMgr &list, QWidget *parent) : QWidget(pare
     setObjectName(QStringLiteral("OvM37InfoForm"));
     auto *remove = new QPushButton(tr("Delete"), this);
     remove->setObjectName(QStringLiteral("fDeleteBtn"));
-    m_table = devicepage::build(this, QStringLiteral("移动设备"), {tr("Name"), tr("Code"), tr("Status"), tr("IP")},
-                                {remove}, m_ctrl);
+    m_table = devicepage::build(this, QStringLiteral("移动设备"),
+                                {tr("Name"), tr("Code"), tr("Status"), tr("IP")}, {remove}, m_ctrl);
     m_table->setColumnHidden(NameColumn, true);
     TableComfort::attach(m_table, this, {CodeColumn, IpColumn})->setKeyButtons(remove, nullptr);
 
@@ -78,5 +78,6 @@ void OvM37InfoForm::slot_delMicClicked()
 {
     removal::removeSelectedOffline<OvM37>(
         this, m_ctrl, [this](int id) { return m_list.findCopy(id); },
-        [this](const OvM37 &device) { return m_list.removeDevice(device); }, [this](int id) { slot_delM37Row(id); });
+        [this](const OvM37 &device) { return m_list.removeDevice(device); },
+        [this](int id) { slot_delM37Row(id); });
 }

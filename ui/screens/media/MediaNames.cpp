@@ -29,7 +29,8 @@ QString uploadNameMessage()
     QStringList chars;
     for (const QChar c : kUploadForbidden)
         chars << QString(c);
-    return QStringLiteral("媒体文件名不能包含下列任何字符：\r\n\r\n           ") + chars.join(QLatin1Char(' '));
+    return QStringLiteral("媒体文件名不能包含下列任何字符：\r\n\r\n           ")
+        + chars.join(QLatin1Char(' '));
 }
 
 QString newDirName(const QString &typed)
@@ -54,23 +55,31 @@ bool errorMessage(int code, const QString &path, int status, QString *title, QSt
     const QString fail = QStringLiteral("\n    失败。网络错误。请重试。");
     *title = QStringLiteral("错误");
     switch (code) {
-    case 1: *text = QStringLiteral("获取目录媒体：\n    ") + path + fail; return true;
-    case 2: *text = QStringLiteral("删除文件：\n    ") + path + fail; return true;
+    case 1:
+        *text = QStringLiteral("获取目录媒体：\n    ") + path + fail;
+        return true;
+    case 2:
+        *text = QStringLiteral("删除文件：\n    ") + path + fail;
+        return true;
     case 3:
         if (status == 1) {
             *title = QStringLiteral("提示");
-            *text = QStringLiteral("当前目录：\n    ") + path + QStringLiteral("\n    下面还有目录，请依次删除。");
+            *text = QStringLiteral("当前目录：\n    ") + path
+                + QStringLiteral("\n    下面还有目录，请依次删除。");
         } else {
             *text = QStringLiteral("删除目录：\n    ") + path + fail;
         }
         return true;
-    case 6: *text = QStringLiteral("创建文件夹：\n    ") + path + fail; return true;
-    case 7:
-        *text = (status == 1 ? QStringLiteral("重命名文件夹：\n    ") : QStringLiteral("重命名文件：\n    ")) + path
-            + fail;
+    case 6:
+        *text = QStringLiteral("创建文件夹：\n    ") + path + fail;
         return true;
-    default: return false;
+    case 7:
+        *text = (status == 1 ? QStringLiteral("重命名文件夹：\n    ") : QStringLiteral("重命名文件：\n    "))
+            + path + fail;
+        return true;
+    default:
+        return false;
     }
 }
 
-} // namespace medianames
+}  // namespace medianames

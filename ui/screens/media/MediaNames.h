@@ -5,8 +5,8 @@
 
 namespace medianames {
 
-constexpr int kMaxNameLength = 257;                   // this many characters or more: refused
-constexpr qint64 kMaxUploadBytes = 1073741824;        // 1,024 MB passes, one byte more is refused
+constexpr int kMaxNameLength = 257;  // this many characters or more: refused
+constexpr qint64 kMaxUploadBytes = 1073741824;  // 1,024 MB passes, one byte more is refused
 
 // Rename and new directory: none of " / \ : * ? < > | ' &.
 bool isValidEntryName(const QString &name);
@@ -26,4 +26,4 @@ QString newDirName(const QString &typed);
 // that shows nothing.
 bool errorMessage(int code, const QString &path, int status, QString *title, QString *text);
 
-} // namespace medianames
+}  // namespace medianames

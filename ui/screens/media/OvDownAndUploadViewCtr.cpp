@@ -32,20 +32,25 @@ QTableWidgetItem *textItem(const QString &text, const QVariant &data)
     return item;
 }
 
-} // namespace
+}  // namespace
 
-OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientMgr &files, const QString &noteFile,
-                                               const QString &tempDir, QObject *parent)
-    : QObject(parent), OvAdvancedCtr(table), m_table(table), m_files(files), m_tempDir(tempDir),
+OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientMgr &files,
+                                               const QString &noteFile, const QString &tempDir,
+                                               QObject *parent)
+    : QObject(parent),
+      OvAdvancedCtr(table),
+      m_table(table),
+      m_files(files),
+      m_tempDir(tempDir),
       m_note(std::make_unique<OvFileNote>(QFile::encodeName(noteFile).constData()))
 {
     setObjectName(QStringLiteral("OvDownAndUploadViewCtr"));
-    m_note->open("rb"); // kept open as the record file's holder; nothing reads it
+    m_note->open("rb");  // kept open as the record file's holder; nothing reads it
     TempMp3Directory::prepare(m_tempDir);
 
     m_table->setColumnCount(ColumnCount);
-    m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("状态"), QStringLiteral("名称"), QStringLiteral("传送进度"), QStringLiteral("文件大小")});
+    m_table->setHorizontalHeaderLabels({QStringLiteral("状态"), QStringLiteral("名称"),
+                                        QStringLiteral("传送进度"), QStringLiteral("文件大小")});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->verticalHeader()->setVisible(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -53,15 +58,17 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_menu = new QMenu(m_table);
-    const QString captions[EntryCount] = {transferStateText(StateDownloading), transferStateText(StateUploading),
-                                          transferStateText(StatePaused), QStringLiteral("删除")};
+    const QString captions[EntryCount] = {transferStateText(StateDownloading),
+                                          transferStateText(StateUploading), transferStateText(StatePaused),
+                                          QStringLiteral("删除")};
     for (int i = 0; i < EntryCount; ++i) {
         m_actions[i] = m_menu->addAction(captions[i]);
         m_actions[i]->setEnabled(false);
     }
     // A transfer cannot be resumed, so there is no pause entry to offer.
     m_actions[PauseEntry]->setVisible(false);
-    connect(m_actions[RetryDownloadEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::downloadAction);
+    connect(m_actions[RetryDownloadEntry], &QAction::triggered, this,
+            &OvDownAndUploadViewCtr::downloadAction);
     connect(m_actions[RetryUploadEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::uploadAction);
     connect(m_actions[PauseEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::pauseAction);
     connect(m_actions[DeleteEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::deleteAction);
@@ -76,7 +83,8 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
         if (TcpSocketClient *worker = client->worker()) {
             connect(worker, &TcpSocketClient::updateProgressIndicator, this,
                     &OvDownAndUploadViewCtr::slot_progressIndicator);
-            connect(worker, &TcpSocketClient::transferLength, this, &OvDownAndUploadViewCtr::slot_transferLength);
+            connect(worker, &TcpSocketClient::transferLength, this,
+                    &OvDownAndUploadViewCtr::slot_transferLength);
         }
     }
 }
@@ -146,8 +154,8 @@ int OvDownAndUploadViewCtr::rowOf(int id) const
     return -1;
 }
 
-int OvDownAndUploadViewCtr::addDownload(const QString &name, const QString &serverPath, const QString &localPath,
-                                        qint64 size)
+int OvDownAndUploadViewCtr::addDownload(const QString &name, const QString &serverPath,
+                                        const QString &localPath, qint64 size)
 {
     if (name.isEmpty() && serverPath.isEmpty() && localPath.isEmpty())
         return -1;
@@ -169,8 +177,8 @@ int OvDownAndUploadViewCtr::addDownload(const QString &name, const QString &serv
     return 0;
 }
 
-int OvDownAndUploadViewCtr::addUpload(const QString &name, const QString &localPath, const QString &serverPath,
-                                      qint64 size)
+int OvDownAndUploadViewCtr::addUpload(const QString &name, const QString &localPath,
+                                      const QString &serverPath, qint64 size)
 {
     TransferRecord r;
     r.id = m_nextId++;
@@ -217,7 +225,8 @@ void OvDownAndUploadViewCtr::startNextConversion()
         connect(m_transcoder.get(), &OvTranscodeProcess::transcode_finished, this,
                 [this, id](bool ok, const QString &fname) {
                     QMetaObject::invokeMethod(
-                        this, [this, id, ok, fname] { conversionEnded(id, ok, fname); }, Qt::QueuedConnection);
+                        this, [this, id, ok, fname] { conversionEnded(id, ok, fname); },
+                        Qt::QueuedConnection);
                 });
         if (!QDir().mkpath(QFileInfo(target).path()) || !m_transcoder->start(copy.source, target)) {
             m_transcoder.reset();
@@ -235,7 +244,7 @@ void OvDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
 void OvDownAndUploadViewCtr::conversionEnded(int id, bool ret, const QString &fname)
 {
     if (id == 0 || id != m_convertingId) {
-        QFile::remove(fname); // a conversion whose transfer was deleted
+        QFile::remove(fname);  // a conversion whose transfer was deleted
         return;
     }
     m_transcoder.reset();
@@ -544,7 +553,7 @@ void OvDownAndUploadViewCtr::deleteAction()
             // download leaves no partial file.
             m_files.cancel(id);
         } else if (copy.state == StateConverting && id == m_convertingId) {
-            m_transcoder.reset(); // kills the encoder; its end is not reported
+            m_transcoder.reset();  // kills the encoder; its end is not reported
             m_convertingId = 0;
             m_conversionQueue.removeAll(id);
         } else {

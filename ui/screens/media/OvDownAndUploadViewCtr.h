@@ -32,7 +32,7 @@ public:
     enum Column : int { StateColumn, NameColumn, ProgressColumn, SizeColumn, ColumnCount };
     enum MenuEntry : int { RetryDownloadEntry, RetryUploadEntry, PauseEntry, DeleteEntry, EntryCount };
     static constexpr int kTickMs = 200;
-    static constexpr int kFailedTicks = 10; // a failed row leaves on the 11th tick after it is shown
+    static constexpr int kFailedTicks = 10;  // a failed row leaves on the 11th tick after it is shown
 
     OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientMgr &files,
                            const QString &noteFile = QStringLiteral("UploadAndDownloadNote"),
@@ -71,7 +71,7 @@ public slots:
     void tick();
 
 private:
-    int indexOf(int id) const; // under m_lock
+    int indexOf(int id) const;  // under m_lock
     int rowOf(int id) const;
     TransferRecord *findLocked(int id);
     void appendRow(const TransferRecord &r);
@@ -89,9 +89,9 @@ private:
     OvFtpClientMgr &m_files;
     QString m_tempDir;
     std::unique_ptr<OvFileNote> m_note;
-    mutable std::mutex m_lock; // guards m_transfers against the copies the slots take
+    mutable std::mutex m_lock;  // guards m_transfers against the copies the slots take
     QList<TransferRecord> m_transfers;
-    QList<int> m_conversionQueue; // ids; the first is converting
+    QList<int> m_conversionQueue;  // ids; the first is converting
     std::unique_ptr<OvTranscodeProcess> m_transcoder;
     int m_convertingId = 0;
     int m_nextId = 1;

@@ -4,8 +4,8 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
 #include "framework/ModalRunner.h"
-#include "framework/TableHelpers.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "media/FtpWorkItem.h"
 #include "media/LocalFileName.h"
 #include "media/OvCFtpClient.h"
@@ -49,7 +49,7 @@ void storeLastPath(const QString &path)
         configfile::writeText(configPath(), "Setting", "MediaLastFilePath", path);
 }
 
-} // namespace
+}  // namespace
 
 void OvMediaMgrForm::setConfigPath(const QString &path)
 {
@@ -57,13 +57,18 @@ void OvMediaMgrForm::setConfigPath(const QString &path)
 }
 
 OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint16 port, QWidget *parent)
-    : QWidget(parent), m_files(files), m_mediaTable(new QTableWidget(this)), m_transferTable(new QTableWidget(this)),
-      m_path(new QLineEdit(this)), m_mediaRadio(new QRadioButton(QStringLiteral("媒体文件"), this)),
+    : QWidget(parent),
+      m_files(files),
+      m_mediaTable(new QTableWidget(this)),
+      m_transferTable(new QTableWidget(this)),
+      m_path(new QLineEdit(this)),
+      m_mediaRadio(new QRadioButton(QStringLiteral("媒体文件"), this)),
       m_chooseDir([](QWidget *p, const QString &start) {
           return QFileDialog::getExistingDirectory(p, tr("save file"), start, QFileDialog::ShowDirsOnly);
       }),
       m_chooseFiles([](QWidget *p, const QString &start) {
-          return QFileDialog::getOpenFileNames(p, QStringLiteral("文件上传"), start, tr("Audio Files (*.mp3)"));
+          return QFileDialog::getOpenFileNames(p, QStringLiteral("文件上传"), start,
+                                               tr("Audio Files (*.mp3)"));
       })
 {
     setObjectName(QStringLiteral("OvMediaMgrForm"));
@@ -125,8 +130,9 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     });
     // The way up stays where it is, whatever is typed or sorted.
     comfort->setPinned([this](int row) { return m_view->nameAt(row) == QLatin1String(".."); });
-    m_transfers = new OvDownAndUploadViewCtr(m_transferTable, m_files, QStringLiteral("UploadAndDownloadNote"),
-                                             QStringLiteral("./temp_mp3/"), this);
+    m_transfers =
+        new OvDownAndUploadViewCtr(m_transferTable, m_files, QStringLiteral("UploadAndDownloadNote"),
+                                   QStringLiteral("./temp_mp3/"), this);
 
     m_downloadAction = new QAction(QStringLiteral("下载"), m_mediaTable);
     m_deleteAction = new QAction(QStringLiteral("删除"), m_mediaTable);
@@ -193,9 +199,9 @@ void OvMediaMgrForm::mediaRadioClicked()
     m_view->goRoot();
 }
 
-void OvMediaMgrForm::copyClicked() {}
-void OvMediaMgrForm::cutClicked() {}
-void OvMediaMgrForm::pasteClicked() {}
+void OvMediaMgrForm::copyClicked() { }
+void OvMediaMgrForm::cutClicked() { }
+void OvMediaMgrForm::pasteClicked() { }
 
 void OvMediaMgrForm::slot_ItemEnter(QTableWidgetItem *item)
 {
@@ -238,7 +244,8 @@ void OvMediaMgrForm::newDirClicked()
 void OvMediaMgrForm::delMediaClicked()
 {
     QList<int> rows = tablehelp::selectedVisibleRows(m_mediaTable).toList();
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return m_view->nameAt(r) == QLatin1String(".."); }),
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [this](int r) { return m_view->nameAt(r) == QLatin1String(".."); }),
                rows.end());
     if (rows.isEmpty())
         return;
@@ -323,7 +330,8 @@ void OvMediaMgrForm::slot_uploadClicked()
         }
         const qint64 size = QFileInfo(path).size();
         if (size > medianames::kMaxUploadBytes) {
-            tips(QStringLiteral("提示"), QStringLiteral("%1\n%2").arg(path, QStringLiteral("文件大于1024MB，禁止上传！")));
+            tips(QStringLiteral("提示"),
+                 QStringLiteral("%1\n%2").arg(path, QStringLiteral("文件大于1024MB，禁止上传！")));
             continue;
         }
         if (m_transfers->addUpload(name, path, m_view->fullPath(name), size) != 0)

@@ -23,16 +23,20 @@ QString parentOf(const QString &rel)
     const int slash = rel.lastIndexOf(QLatin1Char('/'));
     return slash <= 0 ? QString() : rel.left(slash);
 }
-} // namespace
+}  // namespace
 
 OvMediaViewCtrl::OvMediaViewCtrl(QTableWidget *table, OvFtpClientMgr &files, QObject *parent)
-    : QObject(parent), OvAdvancedCtr(table), m_table(table), m_files(files),
-      m_fileIcon(QStringLiteral(":/images/file_mp3_24px.png")), m_folderIcon(QStringLiteral(":/images/folder_24px.png"))
+    : QObject(parent),
+      OvAdvancedCtr(table),
+      m_table(table),
+      m_files(files),
+      m_fileIcon(QStringLiteral(":/images/file_mp3_24px.png")),
+      m_folderIcon(QStringLiteral(":/images/folder_24px.png"))
 {
     setObjectName(QStringLiteral("OvMediaViewCtrl"));
     m_table->setColumnCount(ColumnCount);
-    m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("名称"), QStringLiteral("修改日期"), QStringLiteral("类型"), QStringLiteral("文件大小")});
+    m_table->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("修改日期"),
+                                        QStringLiteral("类型"), QStringLiteral("文件大小")});
     // The operator sizes the date, type and size columns (the widths are
     // remembered with the table's layout); the name takes what is left.
     QHeaderView *header = m_table->horizontalHeader();
@@ -62,7 +66,8 @@ OvMediaViewCtrl::OvMediaViewCtrl(QTableWidget *table, OvFtpClientMgr &files, QOb
             &OvMediaViewCtrl::showMediaTable);
     if (OvCFtpClient *client = m_files.client()) {
         if (TcpSocketClient *worker = client->worker()) {
-            connect(worker, &TcpSocketClient::socketUpdateMedia, this, &OvMediaViewCtrl::slot_updateCurrentPathList);
+            connect(worker, &TcpSocketClient::socketUpdateMedia, this,
+                    &OvMediaViewCtrl::slot_updateCurrentPathList);
             connect(worker, &TcpSocketClient::socketGetMediaPath, this, &OvMediaViewCtrl::slot_setMediaRoot);
             connect(worker, &TcpSocketClient::ftpError, this, &OvMediaViewCtrl::slot_ftpError);
         }
@@ -115,7 +120,7 @@ int OvMediaViewCtrl::list(const QString &dirPath)
 void OvMediaViewCtrl::moveTo(const QString &rel)
 {
     if (m_rootText == QLatin1String("."))
-        return; // nothing to list before the server has named its root
+        return;  // nothing to list before the server has named its root
     m_pendingRel = rel;
     m_moving = true;
     list(dirOf(m_pendingRel));
@@ -199,7 +204,7 @@ void OvMediaViewCtrl::showMediaTable(QList<OvMediaFile_t> *fileList)
         fill(entries);
         emit updateMediaPath(shownPath());
     } else if (rel == m_relPath) {
-        fill(entries); // the shown directory listed again
+        fill(entries);  // the shown directory listed again
     }
 }
 
@@ -240,7 +245,7 @@ void OvMediaViewCtrl::addRow(const OvMediaFile_t &file, int row)
 void OvMediaViewCtrl::slot_ftpError(int code, QString path, int status)
 {
     if (code == 1)
-        m_moving = false; // the move failed: stay where the table is
+        m_moving = false;  // the move failed: stay where the table is
     QString title;
     QString text;
     if (medianames::errorMessage(code, path, status, &title, &text))

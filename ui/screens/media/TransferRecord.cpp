@@ -8,14 +8,22 @@
 QString transferStateText(int state)
 {
     switch (state) {
-    case StateDownloading: return QStringLiteral("正在下载");
-    case StateUploading: return QStringLiteral("正在传输");
-    case StatePaused: return QStringLiteral("暂停");
-    case StateIdle: return QStringLiteral("空闲");
-    case StateWaitingConversion: return QStringLiteral("等待转码");
-    case StateConverting: return QStringLiteral("正在转码");
-    case StateFailed: return QStringLiteral("下载错误");
-    default: return QString();
+    case StateDownloading:
+        return QStringLiteral("正在下载");
+    case StateUploading:
+        return QStringLiteral("正在传输");
+    case StatePaused:
+        return QStringLiteral("暂停");
+    case StateIdle:
+        return QStringLiteral("空闲");
+    case StateWaitingConversion:
+        return QStringLiteral("等待转码");
+    case StateConverting:
+        return QStringLiteral("正在转码");
+    case StateFailed:
+        return QStringLiteral("下载错误");
+    default:
+        return QString();
     }
 }
 
@@ -30,7 +38,7 @@ bool putText(char *field, int size, const QString &text)
     if (cut) {
         int n = size - 1;
         while (n > 0 && (static_cast<uchar>(bytes[n]) & 0xC0) == 0x80)
-            --n; // bytes[n] continues a character: cut before that character
+            --n;  // bytes[n] continues a character: cut before that character
         bytes.truncate(n);
     }
     std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -42,10 +50,16 @@ QString getText(const char *field, int size)
     return QString::fromUtf8(field, static_cast<int>(strnlen(field, static_cast<size_t>(size))));
 }
 
-template <typename T> void put(char *at, T v) { qToLittleEndian<T>(v, at); }
-template <typename T> T get(const char *at) { return qFromLittleEndian<T>(at); }
+template <typename T> void put(char *at, T v)
+{
+    qToLittleEndian<T>(v, at);
+}
+template <typename T> T get(const char *at)
+{
+    return qFromLittleEndian<T>(at);
+}
 
-} // namespace
+}  // namespace
 
 QByteArray TransferRecord::toBytes() const
 {

@@ -20,4 +20,4 @@ QString statusText(int status)
     return QCoreApplication::translate("OvMicInfoForm", kTexts[index]);
 }
 
-} // namespace miccells
+}  // namespace miccells

@@ -11,4 +11,4 @@ namespace miccells {
 // value reads as off line.
 QString statusText(int status);
 
-} // namespace miccells
+}  // namespace miccells

@@ -4,8 +4,8 @@
 #include "framework/DevicePage.h"
 #include "framework/ModalRunner.h"
 #include "framework/OfflineRemoval.h"
-#include "framework/TableHelpers.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/mic/OvMicListMgr.h"
 #include "screens/mic/MicCells.h"
 #include "screens/mic/MicFetchedBook.h"
@@ -28,7 +28,8 @@ OvMicInfoForm::OvMicInfoForm(OvMicListMgr &list, MicBookChoiceSource choices, QW
     m_table = devicepage::build(this, tr("Server Mic"), {tr("Name"), tr("Code"), tr("Status"), tr("IP")},
                                 {m_settings, m_remove}, m_ctrl);
     m_table->setObjectName(QStringLiteral("fMicTableWidget"));
-    TableComfort::attach(m_table, this, {NameColumn, CodeColumn, IpColumn})->setKeyButtons(m_remove, m_settings);
+    TableComfort::attach(m_table, this, {NameColumn, CodeColumn, IpColumn})
+        ->setKeyButtons(m_remove, m_settings);
 
     connect(&m_list, &OvMicListMgr::gotMicList, this, &OvMicInfoForm::slot_showM35List);
     connect(&m_list, &OvMicListMgr::micChanged, this, &OvMicInfoForm::slot_updateM35Row);

@@ -78,7 +78,8 @@ void OvRegionEditDialog::slot_ok_clicked()
     // Members the dialog could not list (not cached, or their list failed)
     // stay as they were; listed ones keep their place while still checked.
     const std::vector<int> ids = members::mergeEdited(
-        m_region.memberIds(), [this](int id) { return m_picker->listed(id) != nullptr; }, m_picker->checkedIds());
+        m_region.memberIds(), [this](int id) { return m_picker->listed(id) != nullptr; },
+        m_picker->checkedIds());
     std::vector<OvBaseTerminal> old = std::move(m_region.members);
     std::unordered_map<int, const OvBaseTerminal *> oldById;
     for (const OvBaseTerminal &m : old)

@@ -16,8 +16,7 @@ std::vector<OvBaseTerminal> RegionTerminals::all() const
 
 namespace {
 
-template <typename LockedList>
-void copyInto(const LockedList &locked, std::vector<OvBaseTerminal> &out)
+template <typename LockedList> void copyInto(const LockedList &locked, std::vector<OvBaseTerminal> &out)
 {
     if (!locked.exists())
         return;
@@ -26,7 +25,7 @@ void copyInto(const LockedList &locked, std::vector<OvBaseTerminal> &out)
         out.push_back(t);
 }
 
-} // namespace
+}  // namespace
 
 RegionTerminals currentRegionTerminals()
 {

@@ -22,7 +22,7 @@ namespace {
 const QString kServerBackupDir = QStringLiteral("/tmp/databackup/");
 const QString kServerRecoveryDir = QStringLiteral("/tmp/datarecovery/");
 
-} // namespace
+}  // namespace
 
 void OvSystemSettingForm::setBackupState(Transfer state, const QString &text)
 {
@@ -140,7 +140,8 @@ void OvSystemSettingForm::slot_transferProgress(qint64 done, qint64 total)
 {
     if ((m_transfer != Transfer::Downloading && m_transfer != Transfer::Uploading) || total <= 0)
         return;
-    const QString what = m_transfer == Transfer::Downloading ? QStringLiteral("下载中…") : QStringLiteral("上传中…");
+    const QString what =
+        m_transfer == Transfer::Downloading ? QStringLiteral("下载中…") : QStringLiteral("上传中…");
     m_backupState->setText(what + QStringLiteral(" %1%").arg(done * 100 / total));
 }
 
@@ -151,7 +152,8 @@ void OvSystemSettingForm::slot_transferFailed(const QString &reason)
     } else if (m_transfer == Transfer::Uploading) {
         setBackupState(Transfer::None, QString());
         // Nothing reached the server's recovery directory: no restore is asked for.
-        message(QStringLiteral("提示"), QStringLiteral("文件上传失败！\n") + reason, BaseMessageDialog::ConfirmOnly);
+        message(QStringLiteral("提示"), QStringLiteral("文件上传失败！\n") + reason,
+                BaseMessageDialog::ConfirmOnly);
     }
 }
 
@@ -182,9 +184,9 @@ void OvSystemSettingForm::copyBackup()
     const bool sameFile = targetInfo.exists() && targetInfo.canonicalFilePath() == source.canonicalFilePath();
     if (!sameFile) {
         if (targetInfo.exists()) {
-            const int answer = showMessageDialog(QStringLiteral("提示"),
-                                                 target + QStringLiteral("\n文件已存在，是否替换？"),
-                                                 BaseMessageDialog::ConfirmCancel, this);
+            const int answer =
+                showMessageDialog(QStringLiteral("提示"), target + QStringLiteral("\n文件已存在，是否替换？"),
+                                  BaseMessageDialog::ConfirmCancel, this);
             if (answer != QDialog::Accepted) {
                 message(QStringLiteral("备份提示"),
                         QStringLiteral("已保留原有文件，备份文件未复制：\n") + m_backupLocalPath,
@@ -230,10 +232,12 @@ void OvSystemSettingForm::slot_uploadRestoreStartClicked()
         message(QStringLiteral("提示"), QStringLiteral("文件名称超长！"), BaseMessageDialog::ConfirmOnly);
         return;
     case settingchecks::RestoreCheck::ForbiddenCharacter:
-        message(QStringLiteral("提示"), QStringLiteral("文件名包含非法字符！"), BaseMessageDialog::ConfirmOnly);
+        message(QStringLiteral("提示"), QStringLiteral("文件名包含非法字符！"),
+                BaseMessageDialog::ConfirmOnly);
         return;
     case settingchecks::RestoreCheck::TooLarge:
-        message(QStringLiteral("提示"), QStringLiteral("%1\n%2").arg(path, QStringLiteral("文件大于1024MB，禁止上传！")),
+        message(QStringLiteral("提示"),
+                QStringLiteral("%1\n%2").arg(path, QStringLiteral("文件大于1024MB，禁止上传！")),
                 BaseMessageDialog::ConfirmOnly);
         return;
     case settingchecks::RestoreCheck::Unreadable:
@@ -258,10 +262,13 @@ void OvSystemSettingForm::slot_uplaodFinish()
     std::printf("upload %s.\n", m_restoreMd5.constData());
     std::fflush(stdout);
     setBackupState(Transfer::None, QString());
-    const int result = m_mgr.setParameterPair(OvServerConfigManage::RecoveryCode, m_restoreName.toUtf8(), m_restoreMd5);
+    const int result =
+        m_mgr.setParameterPair(OvServerConfigManage::RecoveryCode, m_restoreName.toUtf8(), m_restoreMd5);
     if (result != Done) {
-        const QString why = result == kMissingManager ? QString() : QStringLiteral("\n") + failureText(result);
-        message(QStringLiteral("提示"), QStringLiteral("数据恢复失败！") + why, BaseMessageDialog::ConfirmOnly);
+        const QString why =
+            result == kMissingManager ? QString() : QStringLiteral("\n") + failureText(result);
+        message(QStringLiteral("提示"), QStringLiteral("数据恢复失败！") + why,
+                BaseMessageDialog::ConfirmOnly);
         return;
     }
     m_restoreButton->setEnabled(false);

@@ -5,8 +5,8 @@
 #include "framework/BaseMessageDialog.h"
 #include "managers/serverconfig/OvServerConfigMgr.h"
 #include "managers/serverconfig/SettingChecks.h"
-#include "protocol/RequestResult.h"
 #include "media/TcpSocketClient.h"
+#include "protocol/RequestResult.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -50,12 +50,11 @@ QGroupBox *checkableGroup(const QString &title, QWidget *parent)
     return g;
 }
 
-} // namespace
+}  // namespace
 
 OvSystemSettingForm::OvSystemSettingForm(OvServerConfigMgr &mgr, QWidget *parent)
     : OvSystemSettingForm(mgr, Environment(), parent)
-{
-}
+{ }
 
 OvSystemSettingForm::OvSystemSettingForm(OvServerConfigMgr &mgr, Environment environment, QWidget *parent)
     : QWidget(parent), m_mgr(mgr), m_env(std::move(environment)), m_title(kDefaultTitle)
@@ -106,8 +105,8 @@ void OvSystemSettingForm::buildWidgets()
     outer->addLayout(grid);
     outer->addStretch(1);
 
-    auto addressGroup = [this](const QString &title, const QString &placeholder, QLineEdit *&ip, QLineEdit *&port,
-                               QLabel *&status, QPushButton *&button) {
+    auto addressGroup = [this](const QString &title, const QString &placeholder, QLineEdit *&ip,
+                               QLineEdit *&port, QLabel *&status, QPushButton *&button) {
         QGroupBox *g = checkableGroup(title, this);
         auto *l = new QGridLayout(g);
         ip = new QLineEdit(g);
@@ -123,10 +122,10 @@ void OvSystemSettingForm::buildWidgets()
         l->addWidget(button, 1, 2);
         return g;
     };
-    m_recordGroup = addressGroup(QStringLiteral("对讲录音服务器"), QStringLiteral("默认端口：7801"), m_recordIp,
-                                 m_recordPort, m_recordStatus, m_recordButton);
-    m_logGroup = addressGroup(QStringLiteral("对讲日志服务器"), QStringLiteral("默认端口：7802"), m_logIp, m_logPort,
-                              m_logStatus, m_logButton);
+    m_recordGroup = addressGroup(QStringLiteral("对讲录音服务器"), QStringLiteral("默认端口：7801"),
+                                 m_recordIp, m_recordPort, m_recordStatus, m_recordButton);
+    m_logGroup = addressGroup(QStringLiteral("对讲日志服务器"), QStringLiteral("默认端口：7802"), m_logIp,
+                              m_logPort, m_logStatus, m_logButton);
 
     m_passwordGroup = checkableGroup(QStringLiteral("用户密码修改"), this);
     {
@@ -136,8 +135,8 @@ void OvSystemSettingForm::buildWidgets()
         m_password = new QLineEdit(m_passwordGroup);
         m_password->setEchoMode(QLineEdit::Password);
         m_password->setMaxLength(6);
-        m_password->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), m_password));
+        m_password->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), m_password));
         m_passwordButton = fixedButton(QStringLiteral("设置"), 75, m_passwordGroup);
         l->addWidget(new QLabel(QStringLiteral("名称："), m_passwordGroup), 0, 0);
         l->addWidget(m_passwordUser, 0, 1);
@@ -224,10 +223,14 @@ void OvSystemSettingForm::connectSignals()
     connect(m_passwordButton, &QPushButton::clicked, this, &OvSystemSettingForm::slot_setPasswordBtnClick);
     connect(m_vadButton, &QPushButton::clicked, this, &OvSystemSettingForm::slot_setVadPttBtnClick);
     connect(m_nameButton, &QPushButton::clicked, this, &OvSystemSettingForm::slot_saveTitleClicked);
-    connect(m_backupDirButton, &QPushButton::clicked, this, &OvSystemSettingForm::slot_backupDownloadDirClicked);
-    connect(m_backupButton, &QPushButton::clicked, this, &OvSystemSettingForm::slot_backupDownloadStartClicked);
-    connect(m_restoreFileButton, &QPushButton::clicked, this, &OvSystemSettingForm::slot_uploadRestoreDirClicked);
-    connect(m_restoreButton, &QPushButton::clicked, this, &OvSystemSettingForm::slot_uploadRestoreStartClicked);
+    connect(m_backupDirButton, &QPushButton::clicked, this,
+            &OvSystemSettingForm::slot_backupDownloadDirClicked);
+    connect(m_backupButton, &QPushButton::clicked, this,
+            &OvSystemSettingForm::slot_backupDownloadStartClicked);
+    connect(m_restoreFileButton, &QPushButton::clicked, this,
+            &OvSystemSettingForm::slot_uploadRestoreDirClicked);
+    connect(m_restoreButton, &QPushButton::clicked, this,
+            &OvSystemSettingForm::slot_uploadRestoreStartClicked);
     connect(m_backupAnswerTimer, &QTimer::timeout, this, &OvSystemSettingForm::slot_backupAnswerOverdue);
 }
 
@@ -243,15 +246,19 @@ QString OvSystemSettingForm::failureText(int result) const
         const QString reason = QString::fromUtf8(m_mgr.lastRefusal());
         return reason.isEmpty() ? QStringLiteral("服务器拒绝了此设置") : QStringLiteral("服务器：") + reason;
     }
-    case TimedOut: return QStringLiteral("服务器没有应答");
-    case NotConnected: return QStringLiteral("未连接服务器");
-    default: return QStringLiteral("无法发送请求");
+    case TimedOut:
+        return QStringLiteral("服务器没有应答");
+    case NotConnected:
+        return QStringLiteral("未连接服务器");
+    default:
+        return QStringLiteral("无法发送请求");
     }
 }
 
 void OvSystemSettingForm::refusal(const QString &what, int result)
 {
-    message(QStringLiteral("提示"), what + QStringLiteral("\n") + failureText(result), BaseMessageDialog::ConfirmOnly);
+    message(QStringLiteral("提示"), what + QStringLiteral("\n") + failureText(result),
+            BaseMessageDialog::ConfirmOnly);
 }
 
 void OvSystemSettingForm::slot_gotServerConfig()
@@ -310,7 +317,8 @@ bool OvSystemSettingForm::setServerAddress(QLineEdit *ip, QLineEdit *port, QLabe
     }
     const auto portNumber = settingchecks::serverPort(port->text(), defaultPort);
     if (!portNumber) {
-        message(QStringLiteral("提示"), QStringLiteral("端口必须是1到65535之间的整数！"), BaseMessageDialog::ConfirmOnly);
+        message(QStringLiteral("提示"), QStringLiteral("端口必须是1到65535之间的整数！"),
+                BaseMessageDialog::ConfirmOnly);
         return false;
     }
     const QByteArray value = host.toUtf8() + ':' + QByteArray::number(*portNumber);
@@ -368,11 +376,13 @@ void OvSystemSettingForm::slot_setVadPttBtnClick()
         return;
     const auto seconds = settingchecks::vadTimeout(m_vadTimeout->text());
     if (!seconds) {
-        message(QStringLiteral("提示"), QStringLiteral("超时时间必须是整数秒！"), BaseMessageDialog::ConfirmOnly);
+        message(QStringLiteral("提示"), QStringLiteral("超时时间必须是整数秒！"),
+                BaseMessageDialog::ConfirmOnly);
         return;
     }
     if (*seconds < settingchecks::kMinVadTimeout) {
-        message(QStringLiteral("提示"), QStringLiteral("超时时间必须大于或者等于300秒"), BaseMessageDialog::ConfirmOnly);
+        message(QStringLiteral("提示"), QStringLiteral("超时时间必须大于或者等于300秒"),
+                BaseMessageDialog::ConfirmOnly);
         for (const ServerParameter &p : m_mgr.parameters()) {
             if (p.kind == ServerParameter::VadPttTimeOut) {
                 m_vadTimeout->setText(QString::fromUtf8(p.value));
@@ -410,5 +420,6 @@ void OvSystemSettingForm::slot_saveTitleClicked()
     m_title = name;
     emit sendTitleString(name);
     if (!configfile::writeText(m_env.configPath, "Setting", "Title", name))
-        message(QStringLiteral("提示"), QStringLiteral("名称无法写入config.ini！"), BaseMessageDialog::ConfirmOnly);
+        message(QStringLiteral("提示"), QStringLiteral("名称无法写入config.ini！"),
+                BaseMessageDialog::ConfirmOnly);
 }

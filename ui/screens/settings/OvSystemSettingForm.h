@@ -67,8 +67,8 @@ public slots:
     void slot_uploadRestoreDirClicked();
     void slot_backupDownloadStartClicked();
     void slot_uploadRestoreStartClicked();
-    void settingButtonEnable(bool) {}
-    void setting_btn_click() {}
+    void settingButtonEnable(bool) { }
+    void setting_btn_click() { }
 
 private slots:
     void slot_backupRefused(const QString &reason);

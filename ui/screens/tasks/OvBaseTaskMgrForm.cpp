@@ -1,8 +1,8 @@
 #include "screens/tasks/OvBaseTaskMgrForm.h"
 
 #include "framework/BaseMessageDialog.h"
-#include "framework/TableHelpers.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
 #include "managers/tasks/OvSsTaskManage.h"
 #include "protocol/RequestResult.h"
@@ -32,7 +32,7 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 OvBaseTaskMgrForm::OvBaseTaskMgrForm(OvSsTaskDataMgr &tasks, int category, QWidget *parent)
     : QWidget(parent), m_tasks(tasks), m_category(category)
@@ -66,9 +66,16 @@ OvBaseTaskMgrForm::OvBaseTaskMgrForm(OvSsTaskDataMgr &tasks, int category, QWidg
     // created them.
     QList<int> hidden;
     switch (category) {
-    case 1: hidden = {IdColumn, StartColumn}; m_start->hide(); break;
-    case 2: hidden = {StartColumn}; break;
-    case 3: hidden = {IdColumn}; break;
+    case 1:
+        hidden = {IdColumn, StartColumn};
+        m_start->hide();
+        break;
+    case 2:
+        hidden = {StartColumn};
+        break;
+    case 3:
+        hidden = {IdColumn};
+        break;
     default:
         hidden = {IdColumn, StartColumn, VolumeColumn, PlayColumn, ContentColumn};
         m_add->hide();
@@ -96,7 +103,8 @@ OvBaseTaskMgrForm::OvBaseTaskMgrForm(OvSsTaskDataMgr &tasks, int category, QWidg
     layout->addLayout(top);
     layout->addLayout(buttons);
     layout->addLayout(m_body, 1);
-    TableComfort::attach(m_table, this, {taskcells::NameColumn, taskcells::IdColumn})->setKeyButtons(m_delete, m_edit);
+    TableComfort::attach(m_table, this, {taskcells::NameColumn, taskcells::IdColumn})
+        ->setKeyButtons(m_delete, m_edit);
     showSchemeLabels(false);
 
     connect(&m_tasks, &OvSsTaskDataMgr::gotTaskList, this, [this] { slot_showTaskList(); });
@@ -175,9 +183,13 @@ void OvBaseTaskMgrForm::slot_showTaskList()
     // sorting the tasks before the rows exist is much cheaper than sorting
     // the table, and stable like it.
     if (m_category == 3) {
-        auto key = [](const SoundSourceTask *t) { return t->execTimes.empty() ? qint64(-1) : t->execTimes.front().time; };
+        auto key = [](const SoundSourceTask *t) {
+            return t->execTimes.empty() ? qint64(-1) : t->execTimes.front().time;
+        };
         std::stable_sort(shown.begin(), shown.end(),
-                         [&key](const SoundSourceTask *a, const SoundSourceTask *b) { return key(a) < key(b); });
+                         [&key](const SoundSourceTask *a, const SoundSourceTask *b) {
+                             return key(a) < key(b);
+                         });
     }
     // The rows that stay are rewritten in place: their items are reused
     // rather than freed and made again. A selection would now point at
@@ -223,7 +235,8 @@ void OvBaseTaskMgrForm::slot_updateTaskRow(int id)
         slot_delTaskRow(id);
         return;
     }
-    const QString oldStart = m_table->item(row, StartColumn) ? m_table->item(row, StartColumn)->text() : QString();
+    const QString oldStart =
+        m_table->item(row, StartColumn) ? m_table->item(row, StartColumn)->text() : QString();
     if (m_category == 3 && startText(*task) != oldStart) {
         // Its place in the order changed: out and in again where it belongs.
         m_table->removeRow(row);
@@ -406,8 +419,9 @@ void OvBaseTaskMgrForm::switchSelected(int action)
     if (rows.isEmpty() || !m_ctrl->checkPermission())
         return;
     if (!start
-        && showMessageDialog(tr("Tips"), QStringLiteral("停止选择任务？"), BaseMessageDialog::ConfirmCancel, this)
-               != QDialog::Accepted)
+        && showMessageDialog(tr("Tips"), QStringLiteral("停止选择任务？"), BaseMessageDialog::ConfirmCancel,
+                             this)
+            != QDialog::Accepted)
         return;
     if (start && !startAllowed())
         return;
@@ -417,13 +431,15 @@ void OvBaseTaskMgrForm::switchSelected(int action)
     QStringList failures;
     for (const auto &entry : rows) {
         // A running task is only stopped, an idle one only started.
-        if ((start && entry.second == SoundSourceTask::Running) || (!start && entry.second == SoundSourceTask::Idle))
+        if ((start && entry.second == SoundSourceTask::Running)
+            || (!start && entry.second == SoundSourceTask::Idle))
             continue;
         SoundSourceTask task;
         task.id = entry.first;
         const int result = m_tasks.send(task, action);
         if (result != Done)
-            failures << taskLabel(entry.first) + QStringLiteral("：") + taskresult::why(result, m_tasks.lastRefusal());
+            failures << taskLabel(entry.first) + QStringLiteral("：")
+                    + taskresult::why(result, m_tasks.lastRefusal());
     }
     m_acting = false;
     for (QPushButton *b : {m_start, m_stop, m_delete, m_edit, m_add})

@@ -86,7 +86,7 @@ private:
     QPushButton *m_stop = nullptr;
     std::unique_ptr<OvTerBaseCtr> m_ctrl;
     std::unordered_map<int, int> m_rowOfId;
-    bool m_acting = false;          // a multi-row request loop is running
+    bool m_acting = false;  // a multi-row request loop is running
     // The manager reports a refused delete again (taskDeleteFailed, queued):
     // this page shows its own refusals with the result, so it lets those go.
     bool m_deleting = false;

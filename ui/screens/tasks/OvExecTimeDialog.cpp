@@ -18,7 +18,8 @@ OvExecTimeDialog::OvExecTimeDialog(const QTime &now, QWidget *parent) : OvBaseDi
     build(QStringLiteral("执行时间"), defaultTime(now));
 }
 
-OvExecTimeDialog::OvExecTimeDialog(const ExecTime &entry, QWidget *parent) : OvBaseDialog(parent), m_entry(entry)
+OvExecTimeDialog::OvExecTimeDialog(const ExecTime &entry, QWidget *parent)
+    : OvBaseDialog(parent), m_entry(entry)
 {
     build(QString::fromUtf8(entry.name), QTime(0, 0).addSecs(int(entry.time % 86400)));
 }
@@ -47,7 +48,8 @@ void OvExecTimeDialog::build(const QString &name, const QTime &time)
     form->addRow(QStringLiteral("执行时间："), m_time);
     auto *layout = new QVBoxLayout(content());
     layout->addLayout(form);
-    layout->addLayout(okCancelRow(this, content(), &OvExecTimeDialog::slot_okClicked, tr("OK"), tr("Cancel")));
+    layout->addLayout(
+        okCancelRow(this, content(), &OvExecTimeDialog::slot_okClicked, tr("OK"), tr("Cancel")));
     resize(340, 180);
 }
 

@@ -10,8 +10,8 @@ OvExecTimeViewCtrl::OvExecTimeViewCtrl(QTableWidget *table) : OvDataViewCtrl(tab
     tablehelp::setupTable(table);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setColumnCount(2);
-    table->setHorizontalHeaderLabels({QCoreApplication::translate("OvExecTimeViewCtrl", "Name"),
-                                      QStringLiteral("执行时间")});
+    table->setHorizontalHeaderLabels(
+        {QCoreApplication::translate("OvExecTimeViewCtrl", "Name"), QStringLiteral("执行时间")});
 }
 
 void OvExecTimeViewCtrl::setRow(int row, const ExecTime &entry)
@@ -19,8 +19,8 @@ void OvExecTimeViewCtrl::setRow(int row, const ExecTime &entry)
     QTableWidget *t = table();
     const qint64 s = entry.time;
     tablehelp::setCell(t, QString::fromUtf8(entry.name), row, 0, 0);
-    tablehelp::setCell(t, QString::asprintf("%02d:%02d:%02d", int(s / 3600), int(s / 60 % 60), int(s % 60)), row, 1,
-                       0);
+    tablehelp::setCell(t, QString::asprintf("%02d:%02d:%02d", int(s / 3600), int(s / 60 % 60), int(s % 60)),
+                       row, 1, 0);
     t->item(row, 1)->setData(tablehelp::kIdRole, entry.time);
 }
 

@@ -4,16 +4,16 @@
 #include "framework/OkCancelRow.h"
 #include "screens/tasks/OvTaskMediaListViewCtrl.h"
 #include "screens/tasks/TaskCommonFields.h"
-#include "screens/tasks/TaskSourcePages.h"
 #include "screens/tasks/TaskSourceCheck.h"
+#include "screens/tasks/TaskSourcePages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-OvPlanTaskEditDialog::OvPlanTaskEditDialog(SoundSourceTask &task, const TaskTargets &targets, OvFtpClientMgr *media,
-                                           QWidget *parent)
+OvPlanTaskEditDialog::OvPlanTaskEditDialog(SoundSourceTask &task, const TaskTargets &targets,
+                                           OvFtpClientMgr *media, QWidget *parent)
     : OvBaseDialog(parent), m_task(task)
 {
     const bool isNew = task.id == 0;
@@ -25,7 +25,8 @@ OvPlanTaskEditDialog::OvPlanTaskEditDialog(SoundSourceTask &task, const TaskTarg
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(heading);
     layout->addWidget(m_fields, 1);
-    layout->addLayout(okCancelRow(this, content(), &OvPlanTaskEditDialog::slot_okClicked, tr("OK"), tr("Cancel")));
+    layout->addLayout(
+        okCancelRow(this, content(), &OvPlanTaskEditDialog::slot_okClicked, tr("OK"), tr("Cancel")));
     m_fields->sourcePages()->mediaView()->showRoot();
     resize(760, 560);
 }
@@ -33,8 +34,9 @@ OvPlanTaskEditDialog::OvPlanTaskEditDialog(SoundSourceTask &task, const TaskTarg
 void OvPlanTaskEditDialog::slot_okClicked()
 {
     SoundSourceTask edited = m_task;
-    QString problem = m_fields->storeBasics(
-        edited, {tr("The name cannot be empty!"), tr("Play time con't be 0!"), tr("Play counts con't be 0!")});
+    QString problem = m_fields->storeBasics(edited,
+                                            {tr("The name cannot be empty!"), tr("Play time con't be 0!"),
+                                             tr("Play counts con't be 0!")});
     if (problem.isEmpty())
         problem = tasksource::store(edited, *m_fields,
                                     {tr("Please select play file!"), tr("Please select terminal!"),

@@ -3,7 +3,8 @@
 #include "framework/ModalRunner.h"
 #include "screens/tasks/OvTimerTaskEditDialog.h"
 
-OvSsTaskMgrForm::OvSsTaskMgrForm(OvSsTaskDataMgr &tasks, int category, TaskDialogSources sources, QWidget *parent)
+OvSsTaskMgrForm::OvSsTaskMgrForm(OvSsTaskDataMgr &tasks, int category, TaskDialogSources sources,
+                                 QWidget *parent)
     : OvBaseTaskMgrForm(tasks, category, parent), m_sources(std::move(sources))
 {
     setObjectName(category == 4 ? QStringLiteral("OvSdkTaskMgrForm") : QStringLiteral("OvSsTaskMgrForm"));

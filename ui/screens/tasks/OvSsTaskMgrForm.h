@@ -10,7 +10,8 @@ class OvSsTaskMgrForm : public OvBaseTaskMgrForm
 {
     Q_OBJECT
 public:
-    OvSsTaskMgrForm(OvSsTaskDataMgr &tasks, int category, TaskDialogSources sources, QWidget *parent = nullptr);
+    OvSsTaskMgrForm(OvSsTaskDataMgr &tasks, int category, TaskDialogSources sources,
+                    QWidget *parent = nullptr);
 
 protected:
     bool runEditDialog(SoundSourceTask &task, bool isNew) override;

@@ -1,10 +1,10 @@
 #include "screens/tasks/OvTaskMediaListViewCtrl.h"
 
 #include "framework/TableHelpers.h"
+#include "media/FtpWorkItem.h"
 #include "media/MediaPaths.h"
 #include "media/OvCFtpClient.h"
 #include "media/OvFtpClientMgr.h"
-#include "media/FtpWorkItem.h"
 #include "media/TcpSocketClient.h"
 
 #include <QHeaderView>
@@ -17,7 +17,7 @@ namespace {
 
 const QString kUp = QStringLiteral("..");
 
-} // namespace
+}  // namespace
 
 OvTaskMediaListViewCtrl::OvTaskMediaListViewCtrl(QTableWidget *table, OvFtpClientMgr *media, QObject *parent)
     : QObject(parent), m_table(table), m_media(media)
@@ -45,8 +45,9 @@ int OvTaskMediaListViewCtrl::showRoot()
             // Not asked yet on this run: ask, and list once the answer is in.
             if (!m_askedRoot) {
                 m_askedRoot = true;
-                connect(worker, &TcpSocketClient::socketGetMediaPath, this, [this](const QString &) { showRoot(); },
-                        Qt::QueuedConnection);
+                connect(
+                    worker, &TcpSocketClient::socketGetMediaPath, this,
+                    [this](const QString &) { showRoot(); }, Qt::QueuedConnection);
                 FtpWorkItem item;
                 item.kind = FtpWorkItem::GetFileRoot;
                 worker->enqueue(item);

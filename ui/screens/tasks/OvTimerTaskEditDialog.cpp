@@ -53,10 +53,10 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
     return b;
 }
 
-} // namespace
+}  // namespace
 
-OvTimerTaskEditDialog::OvTimerTaskEditDialog(SoundSourceTask &task, const TaskTargets &targets, OvFtpClientMgr *media,
-                                             QWidget *parent)
+OvTimerTaskEditDialog::OvTimerTaskEditDialog(SoundSourceTask &task, const TaskTargets &targets,
+                                             OvFtpClientMgr *media, QWidget *parent)
     : OvBaseDialog(parent), m_task(task), m_targets(targets)
 {
     const bool isNew = task.id == 0;
@@ -64,7 +64,8 @@ OvTimerTaskEditDialog::OvTimerTaskEditDialog(SoundSourceTask &task, const TaskTa
     setTitle(windowTitle());
     auto *heading = new QLabel(isNew ? QStringLiteral("新建任务") : QStringLiteral("任务编辑"), content());
     heading->setObjectName(QStringLiteral("dialogHeading"));
-    m_fields = new TaskCommonFields(task, isNew, QStringLiteral("新建任务"), media, targets.captures, true, content());
+    m_fields = new TaskCommonFields(task, isNew, QStringLiteral("新建任务"), media, targets.captures, true,
+                                    content());
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_fields->basicsWidget());
@@ -84,7 +85,8 @@ OvTimerTaskEditDialog::OvTimerTaskEditDialog(SoundSourceTask &task, const TaskTa
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(heading);
     layout->addLayout(body, 1);
-    layout->addLayout(okCancelRow(this, content(), &OvTimerTaskEditDialog::slot_okClicked, tr("OK"), tr("Cancel")));
+    layout->addLayout(
+        okCancelRow(this, content(), &OvTimerTaskEditDialog::slot_okClicked, tr("OK"), tr("Cancel")));
     m_fields->sourcePages()->mediaView()->showRoot();
     if (isNew)
         m_fields->nameEdit()->setFocus();
@@ -258,8 +260,10 @@ void OvTimerTaskEditDialog::slot_okClicked()
     auto refuse = [this](const QString &text) {
         showMessageDialog(tr("Tips"), text, BaseMessageDialog::ConfirmOnly, this);
     };
-    QString problem = m_fields->storeBasics(
-        edited, {QStringLiteral("任务名称不能为空!"), QStringLiteral("播放时长不能为0!"), QStringLiteral("播放次数不能为0!")});
+    QString problem =
+        m_fields->storeBasics(edited,
+                              {QStringLiteral("任务名称不能为空!"), QStringLiteral("播放时长不能为0!"),
+                               QStringLiteral("播放次数不能为0!")});
     if (!problem.isEmpty())
         return refuse(problem);
 
@@ -279,8 +283,9 @@ void OvTimerTaskEditDialog::slot_okClicked()
         edited.openAmp = m_openAmp->value();
         const bool isNew = m_task.id == 0;
         edited.startDate = secondsOf(m_start->date(), m_task.startDate, !isNew && m_task.startDate >= 0);
-        edited.endDate = m_endBox->isChecked() ? secondsOf(m_end->date(), m_task.endDate, !isNew && m_task.endDate > 0)
-                                               : 0;
+        edited.endDate = m_endBox->isChecked()
+            ? secondsOf(m_end->date(), m_task.endDate, !isNew && m_task.endDate > 0)
+            : 0;
         std::vector<ExecTime> times = m_exec->entries();
         if (times.empty())
             return refuse(QStringLiteral("请添加执行时间！"));

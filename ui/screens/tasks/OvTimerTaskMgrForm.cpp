@@ -9,8 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-OvTimerTaskMgrForm::OvTimerTaskMgrForm(OvSsTaskDataMgr &tasks, OvSchemeStore &schemes, TaskDialogSources sources,
-                                       QWidget *parent)
+OvTimerTaskMgrForm::OvTimerTaskMgrForm(OvSsTaskDataMgr &tasks, OvSchemeStore &schemes,
+                                       TaskDialogSources sources, QWidget *parent)
     : OvBaseTaskMgrForm(tasks, 3, parent), m_schemes(schemes), m_sources(std::move(sources))
 {
     setObjectName(QStringLiteral("OvTimerTaskMgrForm"));

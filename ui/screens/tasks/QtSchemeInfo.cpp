@@ -24,14 +24,18 @@ namespace {
 const char *familyName(int family)
 {
     switch (family) {
-    case 0: return "Play Task";
-    case 1: return "Amp Task";
-    case 2: return "Power Task";
-    default: return "Volume Task";
+    case 0:
+        return "Play Task";
+    case 1:
+        return "Amp Task";
+    case 2:
+        return "Power Task";
+    default:
+        return "Volume Task";
     }
 }
 
-} // namespace
+}  // namespace
 
 QtSchemeInfo::QtSchemeInfo(OvSchemeStore &store, int family, QWidget *parent)
     : QWidget(parent), m_store(store), m_family(family)
@@ -44,7 +48,8 @@ QtSchemeInfo::QtSchemeInfo(OvSchemeStore &store, int family, QWidget *parent)
     tablehelp::setupTable(m_table);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setColumnCount(ColumnCount);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("方案名称"), QStringLiteral("状态"), QStringLiteral("备注")});
+    m_table->setHorizontalHeaderLabels(
+        {QStringLiteral("方案名称"), QStringLiteral("状态"), QStringLiteral("备注")});
     m_table->setColumnWidth(NameColumn, 100);
     m_table->setColumnWidth(StateColumn, 50);
     m_ctrl = std::make_unique<OvTerBaseCtr>(m_table);
@@ -130,8 +135,8 @@ void QtSchemeInfo::showScheme()
         const OvScheme &s = schemes[i];
         const int row = static_cast<int>(i);
         tablehelp::setCell(m_table, QString::fromUtf8(s.name), row, NameColumn, s.id);
-        tablehelp::setCell(m_table, s.isEnabled() ? QStringLiteral("启用") : QStringLiteral("禁用"), row, StateColumn,
-                           s.enabled);
+        tablehelp::setCell(m_table, s.isEnabled() ? QStringLiteral("启用") : QStringLiteral("禁用"), row,
+                           StateColumn, s.enabled);
         tablehelp::setCell(m_table, QString::fromUtf8(s.comment), row, CommentColumn, s.id);
         if (s.id == kept)
             current = row;
@@ -260,7 +265,8 @@ void QtSchemeInfo::delSchemeClicked()
         tips(QStringLiteral("默认方案不可以删除！"));
         return;
     }
-    if (showMessageDialog(tr("Tips"), QStringLiteral("确认删除方案？"), BaseMessageDialog::ConfirmCancel, this)
+    if (showMessageDialog(tr("Tips"), QStringLiteral("确认删除方案？"), BaseMessageDialog::ConfirmCancel,
+                          this)
         != QDialog::Accepted)
         return;
     const int result = m_store.sendDelete(*scheme, m_family);
@@ -271,8 +277,9 @@ void QtSchemeInfo::delSchemeClicked()
         break;
     case Refused: {
         const QByteArray reason = m_store.lastRefusal(m_family);
-        tips(reason.isEmpty() ? QStringLiteral("删除方案失败，如有任务请先删除!")
-                              : taskresult::message(QStringLiteral("删除方案失败，如有任务请先删除!"), result, reason));
+        tips(reason.isEmpty()
+                 ? QStringLiteral("删除方案失败，如有任务请先删除!")
+                 : taskresult::message(QStringLiteral("删除方案失败，如有任务请先删除!"), result, reason));
         break;
     }
     case TimedOut:
@@ -291,5 +298,6 @@ void QtSchemeInfo::startOrStopSchemeClicked()
         return;
     const int result = m_store.sendToggle(*scheme, m_family);
     if (result != Done)
-        tips(taskresult::message(QStringLiteral("方案启用/禁用失败!"), result, m_store.lastRefusal(m_family)));
+        tips(
+            taskresult::message(QStringLiteral("方案启用/禁用失败!"), result, m_store.lastRefusal(m_family)));
 }

@@ -28,7 +28,8 @@ QtSchemePropertyDialog::QtSchemePropertyDialog(const QString &name, const QStrin
     form->addRow(QStringLiteral("方案备注："), m_comment);
     auto *layout = new QVBoxLayout(content());
     layout->addLayout(form);
-    layout->addLayout(okCancelRow(this, content(), &QtSchemePropertyDialog::slot_okClicked, tr("OK"), tr("Cancel")));
+    layout->addLayout(
+        okCancelRow(this, content(), &QtSchemePropertyDialog::slot_okClicked, tr("OK"), tr("Cancel")));
     resize(420, 200);
 }
 
@@ -45,7 +46,8 @@ QString QtSchemePropertyDialog::comment() const
 void QtSchemePropertyDialog::slot_okClicked()
 {
     if (m_name->text().isEmpty()) {
-        showMessageDialog(tr("Tips"), QStringLiteral("方案名称不可以空!"), BaseMessageDialog::ConfirmOnly, this);
+        showMessageDialog(tr("Tips"), QStringLiteral("方案名称不可以空!"), BaseMessageDialog::ConfirmOnly,
+                          this);
         return;
     }
     accept();

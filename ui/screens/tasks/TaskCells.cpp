@@ -13,7 +13,8 @@ QString clock(qint64 seconds)
 {
     if (seconds < 0)
         seconds = 0;
-    return QString::asprintf("%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+    return QString::asprintf("%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
+                             int(seconds % 60));
 }
 
 QString tr(const char *text)
@@ -35,12 +36,12 @@ void put(QTableWidget *table, int row, int column, const QString &text, int data
     item->setData(tablehelp::kIdRole, data);
 }
 
-} // namespace
+}  // namespace
 
 QStringList headers()
 {
-    return {tr("Name"), QStringLiteral("任务编号"), QStringLiteral("开始时间"), tr("Broadcast Type"),
-            tr("State"), tr("Play Volume"), QStringLiteral("次数/时长"), QStringLiteral("播放内容")};
+    return {tr("Name"),  QStringLiteral("任务编号"), QStringLiteral("开始时间"),  tr("Broadcast Type"),
+            tr("State"), tr("Play Volume"),          QStringLiteral("次数/时长"), QStringLiteral("播放内容")};
 }
 
 QString startText(const SoundSourceTask &task)
@@ -72,4 +73,4 @@ bool pageShows(int category, int scheme, const SoundSourceTask &task)
     return category != 3 || task.timerPlanId == scheme;
 }
 
-} // namespace taskcells
+}  // namespace taskcells

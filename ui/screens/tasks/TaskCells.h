@@ -10,13 +10,13 @@ class QTableWidget;
 namespace taskcells {
 
 enum Column : int {
-    NameColumn,     // task name, the id as item data
-    IdColumn,       // "任务编号"
-    StartColumn,    // first execution time or "------"
-    TypeColumn,     // source type name
-    StateColumn,    // status name, the status as item data
+    NameColumn,  // task name, the id as item data
+    IdColumn,  // "任务编号"
+    StartColumn,  // first execution time or "------"
+    TypeColumn,  // source type name
+    StateColumn,  // status name, the status as item data
     VolumeColumn,
-    PlayColumn,     // play count, or the duration when the count is 0
+    PlayColumn,  // play count, or the duration when the count is 0
     ContentColumn,  // "------"
     ColumnCount
 };
@@ -35,4 +35,4 @@ void writeRow(QTableWidget *table, int row, const SoundSourceTask &task);
 // only the tasks of `scheme`.
 bool pageShows(int category, int scheme, const SoundSourceTask &task);
 
-} // namespace taskcells
+}  // namespace taskcells

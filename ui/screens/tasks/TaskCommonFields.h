@@ -31,7 +31,8 @@ public:
     };
 
     TaskCommonFields(const SoundSourceTask &task, bool isNew, const QString &newName, OvFtpClientMgr *media,
-                     const std::vector<OvBaseTerminal> &captures, bool mediaButtons, QWidget *parent = nullptr);
+                     const std::vector<OvBaseTerminal> &captures, bool mediaButtons,
+                     QWidget *parent = nullptr);
 
     // Name, volume and play mode into `task`; the message of the first
     // refusal, or empty.

@@ -27,7 +27,7 @@ TaskTargets currentTargets()
     return t;
 }
 
-} // namespace
+}  // namespace
 
 TaskDialogSources currentTaskDialogSources()
 {

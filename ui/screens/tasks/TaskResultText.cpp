@@ -22,4 +22,4 @@ QString message(const QString &actionError, int result, const QByteArray &server
     return actionError + QLatin1Char('\n') + why(result, serverReason);
 }
 
-} // namespace taskresult
+}  // namespace taskresult

@@ -11,4 +11,4 @@ namespace taskresult {
 QString why(int result, const QByteArray &serverReason);
 QString message(const QString &actionError, int result, const QByteArray &serverReason);
 
-} // namespace taskresult
+}  // namespace taskresult

@@ -11,9 +11,12 @@ QString store(SoundSourceTask &task, const TaskCommonFields &fields, const Messa
     const QByteArray content = fields.sourcePages()->content(type);
     if (content.isEmpty()) {
         switch (type) {
-        case 1: return messages.noFile;
-        case 2: return messages.noCapture;
-        default: return messages.noText;
+        case 1:
+            return messages.noFile;
+        case 2:
+            return messages.noCapture;
+        default:
+            return messages.noText;
         }
     }
     task.sourceType = type;
@@ -21,4 +24,4 @@ QString store(SoundSourceTask &task, const TaskCommonFields &fields, const Messa
     return QString();
 }
 
-} // namespace tasksource
+}  // namespace tasksource

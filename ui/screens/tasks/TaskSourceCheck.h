@@ -20,4 +20,4 @@ struct Messages
 // Stores sourceType and sourceContent; the message of the refusal, or empty.
 QString store(SoundSourceTask &task, const TaskCommonFields &fields, const Messages &messages);
 
-} // namespace tasksource
+}  // namespace tasksource

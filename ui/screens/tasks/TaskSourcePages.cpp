@@ -26,10 +26,10 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
     return b;
 }
 
-} // namespace
+}  // namespace
 
-TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBaseTerminal> &captures, bool withButtons,
-                                 QWidget *parent)
+TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBaseTerminal> &captures,
+                                 bool withButtons, QWidget *parent)
     : QWidget(parent)
 {
     m_stack = new QStackedWidget(this);
@@ -147,7 +147,9 @@ void TaskSourcePages::load(int sourceType, const QByteArray &sourceContent)
         // The server's text is shown whole, even beyond the limit of typing.
         const QSignalBlocker block(m_text);
         m_text->setPlainText(QString::fromUtf8(sourceContent));
-        m_counter->setText(QStringLiteral("%1/%2").arg(std::max(0, kTextLimit - int(m_text->toPlainText().size()))).arg(kTextLimit));
+        m_counter->setText(QStringLiteral("%1/%2")
+                               .arg(std::max(0, kTextLimit - int(m_text->toPlainText().size())))
+                               .arg(kTextLimit));
     }
 }
 

@@ -18,4 +18,4 @@ QString mediaPathProblem(const QString &path)
     return QString();
 }
 
-} // namespace tasktextrules
+}  // namespace tasktextrules

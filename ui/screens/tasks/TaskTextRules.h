@@ -17,4 +17,4 @@ QString execNameProblem(const QString &name);
 // The message for a media path holding the play-list separator; empty when it is fine.
 QString mediaPathProblem(const QString &path);
 
-} // namespace tasktextrules
+}  // namespace tasktextrules

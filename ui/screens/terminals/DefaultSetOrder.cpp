@@ -46,4 +46,4 @@ std::vector<Row> order(const std::vector<OvTerminal> &terminals)
     return rows;
 }
 
-} // namespace defaultsetorder
+}  // namespace defaultsetorder

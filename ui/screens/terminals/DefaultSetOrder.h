@@ -20,4 +20,4 @@ struct Row
 // The rows point into `terminals`, which must outlive them.
 std::vector<Row> order(const std::vector<OvTerminal> &terminals);
 
-} // namespace defaultsetorder
+}  // namespace defaultsetorder

@@ -27,8 +27,7 @@
 
 OvPlayerInfoForm::OvPlayerInfoForm(OvPlayTermListMgr &list, QWidget *parent)
     : OvPlayerInfoForm(list, VolumeTiming(), parent)
-{
-}
+{ }
 
 OvPlayerInfoForm::OvPlayerInfoForm(OvPlayTermListMgr &list, VolumeTiming timing, QWidget *parent)
     : QWidget(parent), m_list(list), m_timing(timing)
@@ -106,8 +105,9 @@ void OvPlayerInfoForm::buildWidgets()
     layout->addLayout(buttons);
     layout->addWidget(m_table, 1);
     // Filter field above the table, sort by header, Delete and Enter on rows.
-    TableComfort::attach(m_table, this, {OvPlayerTableCtrl::NameColumn, OvPlayerTableCtrl::IdColumn,
-                                         OvPlayerTableCtrl::IpColumn})
+    TableComfort::attach(m_table, this,
+                         {OvPlayerTableCtrl::NameColumn, OvPlayerTableCtrl::IdColumn,
+                          OvPlayerTableCtrl::IpColumn})
         ->setKeyButtons(remove, rename);
 
     m_repeatTimer = new QTimer(this);
@@ -133,7 +133,9 @@ void OvPlayerInfoForm::connectSignals()
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &OvPlayerInfoForm::slot_tableItemSelected);
     connect(m_table, &QTableView::doubleClicked, this, &OvPlayerInfoForm::slot_setTermClicked);
-    const auto button = [this](const char *name) { return findChild<QPushButton *>(QString::fromLatin1(name)); };
+    const auto button = [this](const char *name) {
+        return findChild<QPushButton *>(QString::fromLatin1(name));
+    };
     connect(button("fSetTerNameBtn"), &QPushButton::clicked, this, &OvPlayerInfoForm::slot_setTermClicked);
     connect(button("fDelTerBtn"), &QPushButton::clicked, this, &OvPlayerInfoForm::slot_delTermClicked);
     connect(button("fAmpOpenBtn"), &QPushButton::clicked, this, &OvPlayerInfoForm::openAmpClicked);

@@ -23,7 +23,7 @@ public:
     struct VolumeTiming
     {
         int repeatMs = 100;  // while a +/- button is held
-        int applyMs = 500;   // after the last release, before the command goes
+        int applyMs = 500;  // after the last release, before the command goes
     };
 
     explicit OvPlayerInfoForm(OvPlayTermListMgr &list, QWidget *parent = nullptr);

@@ -29,7 +29,8 @@ void OvPlayerTableCtrl::fill(std::vector<PlayerRow> &&rows)
     QHash<int, int> index;
     index.reserve(static_cast<int>(rows.size()));
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
-        index.insert(rows[static_cast<size_t>(row)].id, row);  // a duplicate id keeps its last row, as a change rewrites one row
+        index.insert(rows[static_cast<size_t>(row)].id,
+                     row);  // a duplicate id keeps its last row, as a change rewrites one row
     m_rowOfId.swap(index);
     m_model->setRows(std::move(rows));
     m_view->resizeColumnToContents(NameColumn);

@@ -79,8 +79,8 @@ OvSetAmpFormCtr::OvSetAmpFormCtr(const OvPlayTermListMgr &list, QWidget *parent)
 
 void OvSetAmpFormCtr::setLimitCell(int row, int column, int value)
 {
-    const QString text = column == MaxVolColumn ? QString::number(value)
-                                                : QString::number(value) + QStringLiteral(" ℃");
+    const QString text =
+        column == MaxVolColumn ? QString::number(value) : QString::number(value) + QStringLiteral(" ℃");
     if (QTableWidgetItem *item = m_table->item(row, column)) {
         item->setText(text);
         item->setData(tablehelp::kIdRole, value);

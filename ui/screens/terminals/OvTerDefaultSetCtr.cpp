@@ -63,7 +63,8 @@ OvTerDefaultSetCtr::OvTerDefaultSetCtr(const OvPlayTermListMgr &list, QWidget *p
         setRow(*rows[static_cast<size_t>(row)].terminal, row, rows[static_cast<size_t>(row)].slave);
 
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &OvTerDefaultSetCtr::slot_rowSelected);
-    connect(m_volume, QOverload<int>::of(&QSpinBox::valueChanged), this, &OvTerDefaultSetCtr::slot_volumeChanged);
+    connect(m_volume, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &OvTerDefaultSetCtr::slot_volumeChanged);
     connect(powerOn, &QPushButton::clicked, this, [this] { setPower(true); });
     connect(powerOff, &QPushButton::clicked, this, [this] { setPower(false); });
     connect(confirm, &QPushButton::clicked, this, &OvTerDefaultSetCtr::slot_confirm);

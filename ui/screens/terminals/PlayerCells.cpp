@@ -14,7 +14,7 @@ QString tr(const char *source)
 
 const QString kNone = QStringLiteral("---");
 const QString kCross = QStringLiteral("×");
-} // namespace
+}  // namespace
 
 QString statusText(int status)
 {
@@ -88,4 +88,4 @@ Cell speakerCell(const State &state)
     return {speakerText(state.speaker), state.speaker == OvTerminal::Pass ? kBlack : kRed};
 }
 
-} // namespace playercells
+}  // namespace playercells

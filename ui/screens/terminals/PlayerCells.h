@@ -35,8 +35,8 @@ const QColor kGrey(192, 192, 192);
 
 QString statusText(int status);
 QString speakerText(int speaker);
-Cell statusCell(const State &state);       // column 4
+Cell statusCell(const State &state);  // column 4
 Cell temperatureCell(const State &state);  // column 6
-Cell speakerCell(const State &state);      // column 7
+Cell speakerCell(const State &state);  // column 7
 
-} // namespace playercells
+}  // namespace playercells

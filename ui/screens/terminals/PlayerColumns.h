@@ -5,7 +5,15 @@
 struct PlayerColumns
 {
     enum Column : int {
-        TypeColumn, NameColumn, IdColumn, VolumeColumn, StatusColumn,
-        PowerColumn, TemperatureColumn, SpeakerColumn, IpColumn, ColumnCount
+        TypeColumn,
+        NameColumn,
+        IdColumn,
+        VolumeColumn,
+        StatusColumn,
+        PowerColumn,
+        TemperatureColumn,
+        SpeakerColumn,
+        IpColumn,
+        ColumnCount
     };
 };

@@ -10,12 +10,11 @@ bool validRow(const std::vector<PlayerRow> &rows, int row)
 {
     return row >= 0 && static_cast<size_t>(row) < rows.size();
 }
-} // namespace
+}  // namespace
 
 PlayerTableModel::PlayerTableModel(const OvTerTableWidgetStr &onOff, QObject *parent)
     : QAbstractTableModel(parent), m_onOff(onOff)
-{
-}
+{ }
 
 int PlayerTableModel::rowCount(const QModelIndex &parent) const
 {
@@ -92,8 +91,9 @@ QVariant PlayerTableModel::data(const QModelIndex &index, int role) const
 
 QVariant PlayerTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char *const kHeaders[ColumnCount] = {"设备类型", "设备名称", "设备ID", "播放音量", "工作状态",
-                                                      "功放开启", "功放温度", "喇叭状态", "IP地址"};
+    static const char *const kHeaders[ColumnCount] = {"设备类型", "设备名称", "设备ID",
+                                                      "播放音量", "工作状态", "功放开启",
+                                                      "功放温度", "喇叭状态", "IP地址"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     return QString::fromUtf8(kHeaders[section]);

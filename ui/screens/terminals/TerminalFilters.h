@@ -11,4 +11,4 @@ constexpr bool isMainUnit(int id)
     return (id / 10000) % 10000 == 0;
 }
 
-} // namespace terminalfilters
+}  // namespace terminalfilters

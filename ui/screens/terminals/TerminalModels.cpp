@@ -11,15 +11,42 @@ namespace {
 // Grouped by family; the family of a code is the group its position falls in.
 const std::array<const char *, kModelCodeCount> kCodes = {{
     // IP amplifiers
-    "IP", "0820", "0821", "0822", "0823", "0824", "0825", "0826",
+    "IP",
+    "0820",
+    "0821",
+    "0822",
+    "0823",
+    "0824",
+    "0825",
+    "0826",
     // player terminals
-    "PT", "0917", "0918", "0919", "0920", "0921",
+    "PT",
+    "0917",
+    "0918",
+    "0919",
+    "0920",
+    "0921",
     // column and horn loudspeakers
-    "0710", "0711", "0712", "0713", "0714", "0715",
+    "0710",
+    "0711",
+    "0712",
+    "0713",
+    "0714",
+    "0715",
     // ceiling and wall loudspeakers
-    "0610", "0611", "0612", "0613", "0614", "0615",
+    "0610",
+    "0611",
+    "0612",
+    "0613",
+    "0614",
+    "0615",
     // decoder modules
-    "0510", "0511", "0512", "0513", "0514", "0515",
+    "0510",
+    "0511",
+    "0512",
+    "0513",
+    "0514",
+    "0515",
 }};
 
 // First position of each family in kCodes, and the end.
@@ -34,7 +61,7 @@ const char *const kLabels[] = {
     QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Network Terminal"),
 };
 
-} // namespace
+}  // namespace
 
 QByteArray modelCode(const QByteArray &type, const QByteArray &exten)
 {
@@ -71,4 +98,4 @@ QString typeLabel(const QByteArray &type, const QByteArray &exten)
     return familyLabel(familyOf(modelCode(type, exten)));
 }
 
-} // namespace terminalmodels
+}  // namespace terminalmodels

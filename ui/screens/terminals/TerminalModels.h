@@ -9,12 +9,12 @@
 namespace terminalmodels {
 
 enum class Family : int {
-    IpAmplifier,     // wall and rack IP amplifiers (temperature and loudspeaker supervision)
+    IpAmplifier,  // wall and rack IP amplifiers (temperature and loudspeaker supervision)
     PlayerTerminal,  // network player terminals driving an external amplifier
-    ColumnSpeaker,   // outdoor column and horn loudspeakers with a built-in amplifier
+    ColumnSpeaker,  // outdoor column and horn loudspeakers with a built-in amplifier
     CeilingSpeaker,  // active ceiling and wall loudspeakers
-    Decoder,         // network audio decoder modules for third-party amplifiers
-    Other            // any code not in the table
+    Decoder,  // network audio decoder modules for third-party amplifiers
+    Other  // any code not in the table
 };
 
 constexpr int kModelCodeCount = 32;
@@ -28,4 +28,4 @@ Family familyOf(const QByteArray &code);
 QString familyLabel(Family family);
 QString typeLabel(const QByteArray &type, const QByteArray &exten);
 
-} // namespace terminalmodels
+}  // namespace terminalmodels

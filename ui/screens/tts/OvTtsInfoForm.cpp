@@ -5,8 +5,8 @@
 #include "framework/DevicePage.h"
 #include "framework/ModalRunner.h"
 #include "framework/OfflineRemoval.h"
-#include "framework/TableHelpers.h"
 #include "framework/TableComfort.h"
+#include "framework/TableHelpers.h"
 #include "managers/tts/OvTtsListMgr.h"
 #include "screens/tts/TtsCells.h"
 

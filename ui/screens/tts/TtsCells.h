@@ -9,4 +9,4 @@ namespace ttscells {
 // outside 0..4 reads as 0.
 QString statusText(int status);
 
-} // namespace ttscells
+}  // namespace ttscells

@@ -21,8 +21,7 @@
 // Answers every modal dialog: message boxes are confirmed and their texts
 // recorded; a settings dialog of type Dialog goes to `edit`, whose result
 // is the dialog's (Rejected when no edit is given).
-template <typename Dialog>
-struct DialogAnswers
+template <typename Dialog> struct DialogAnswers
 {
     QStringList messages;
     std::function<int(Dialog &)> edit;
@@ -77,8 +76,8 @@ struct StationPageFixture
         mobiles = std::make_unique<OvM37ListMgr>(centre.get());
         if (mics->fetchList() != 0 || mobiles->fetchList() != 0)
             return false;
-        return QTest::qWaitFor([this] { return choices().callees.size() == 9 && choices().groups.size() >= 2; },
-                               10000);
+        return QTest::qWaitFor(
+            [this] { return choices().callees.size() == 9 && choices().groups.size() >= 2; }, 10000);
     }
 
     CalleeChoices choices() const { return CalleeChoices::fromCaches(*groups, *mics, *mobiles); }

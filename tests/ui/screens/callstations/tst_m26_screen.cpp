@@ -74,7 +74,8 @@ std::unique_ptr<OvM26InfoForm> TestM26Screen::makeForm()
 
 bool TestM26Screen::selectIds(OvM26InfoForm &form, const QList<int> &ids)
 {
-    return StationPageFixture::select(form.table(), [&form](int id) { return form.rowOf(id); }, ids);
+    return StationPageFixture::select(
+        form.table(), [&form](int id) { return form.rowOf(id); }, ids);
 }
 
 std::vector<OvMicBtnCall> TestM26Screen::serverBindings(int id)
@@ -94,7 +95,8 @@ void TestM26Screen::tableShowsTheStations_data()
         QTest::newRow(name) << QString::fromLatin1(command) << id << texts << red;
     };
     row("idle, aec and ppt", "", 201, {"一号楼求助点", "201", "Yes", "Yes", "Idle", "192.168.30.11"}, false);
-    row("talking, ppt 0", "", 202, {"Gate Help Point", "202", "Yes", "No", "Talking", "192.168.30.12"}, false);
+    row("talking, ppt 0", "", 202, {"Gate Help Point", "202", "Yes", "No", "Talking", "192.168.30.12"},
+        false);
     row("logged out, aec 0", "", 203, {"地下车库", "203", "No", "Yes", "Login Out", "192.168.30.13"}, false);
     row("empty name", "", 205, {"M26_205", "205", "Yes", "Yes", "Idle", "192.168.30.15"}, false);
     row("emergency broadcast in red", "status 204 7", 204,
@@ -219,7 +221,12 @@ void TestM26Screen::dialogPresetsTheStationsBindings()
     Answers answers;
     answers.edit = [](OvM26SettingDialog &d) {
         // Whom each button calls, shown checked with its combo enabled.
-        const struct { int row; int mic; int group; } expected[] = {{0, 101, 0}, {1, 102, 0}, {2, 0, 1}};
+        const struct
+        {
+            int row;
+            int mic;
+            int group;
+        } expected[] = {{0, 101, 0}, {1, 102, 0}, {2, 0, 1}};
         for (const auto &e : expected) {
             ButtonCallRow *row = d.buttonRow(e.row);
             if (row->micBox()->isChecked() != (e.mic != 0) || row->micCombo()->isEnabled() != (e.mic != 0)
@@ -255,8 +262,8 @@ void TestM26Screen::settingsAcceptedOrRefused_data()
     QTest::newRow("accepted") << QString() << QStringList() << true << true;
     QTest::newRow("settings refused: nothing more is sent")
         << "refuse ModTalkTerminal" << QStringList({"Setting Error!"}) << false << false;
-    QTest::newRow("bindings refused") << "refuse M26ButtonCall" << QStringList({"Button Call Config Setting Error!"})
-                                      << true << false;
+    QTest::newRow("bindings refused")
+        << "refuse M26ButtonCall" << QStringList({"Button Call Config Setting Error!"}) << true << false;
 }
 
 void TestM26Screen::settingsAcceptedOrRefused()
@@ -340,9 +347,10 @@ void TestM26Screen::unknownCalleeKeptAndRefusedByTheServer_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("member");
-    QTest::newRow("microphone") << "mic35Id" << "ButtonPopUp" << 0 << 999 << QByteArray("\"Mic35\":\"999\"");
-    QTest::newRow("group") << "groupId" << "Alarm2ShortPress" << 2 << 77
-                           << QByteArray("\"CallServiceGroup\":\"77\"");
+    QTest::newRow("microphone") << "mic35Id"
+                                << "ButtonPopUp" << 0 << 999 << QByteArray("\"Mic35\":\"999\"");
+    QTest::newRow("group") << "groupId"
+                           << "Alarm2ShortPress" << 2 << 77 << QByteArray("\"CallServiceGroup\":\"77\"");
 }
 
 void TestM26Screen::unknownCalleeKeptAndRefusedByTheServer()
@@ -353,12 +361,14 @@ void TestM26Screen::unknownCalleeKeptAndRefusedByTheServer()
     QFETCH(int, id);
     QFETCH(QByteArray, member);
     // A binding to a callee the server no longer has.
-    QVERIFY(m_site.sim
-                ->command(QStringLiteral("sql update m26buttoncall set %1 = %2 where terminalId = 201 and startCall = '%3'")
-                              .arg(column)
-                              .arg(id)
-                              .arg(startCall))
-                .startsWith("ok 1"));
+    QVERIFY(
+        m_site.sim
+            ->command(QStringLiteral(
+                          "sql update m26buttoncall set %1 = %2 where terminalId = 201 and startCall = '%3'")
+                          .arg(column)
+                          .arg(id)
+                          .arg(startCall))
+            .startsWith("ok 1"));
     auto form = makeForm();
     QVERIFY(selectIds(*form, {201}));
     Answers answers;
@@ -387,7 +397,8 @@ void TestM26Screen::unreadButtonCallsOpenNoDialog_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
     const QString error = QStringLiteral("Button Call Config Read Error!\n");
-    QTest::newRow("fetch refused") << "refuse SqlConfig/M26ButtonCall" << error + QStringLiteral("服务器拒绝了此请求");
+    QTest::newRow("fetch refused") << "refuse SqlConfig/M26ButtonCall"
+                                   << error + QStringLiteral("服务器拒绝了此请求");
     // Answered 200 with a broken body: the holder still has 201's bindings.
     QTest::newRow("holder kept another station's bindings")
         << "malformed-next" << error + QStringLiteral("服务器返回的按键呼叫配置不属于此设备");
@@ -417,7 +428,7 @@ void TestM26Screen::unreadButtonCallsOpenNoDialog()
     bool presetNothing = false;
     again.edit = [&presetNothing](OvM26SettingDialog &d) {
         presetNothing = !d.buttonRow(0)->micBox()->isChecked() && !d.buttonRow(2)->groupBox()->isChecked()
-                        && d.backupOff()->isChecked();
+            && d.backupOff()->isChecked();
         return int(QDialog::Rejected);
     };
     form->slot_edit_clicked();
@@ -441,8 +452,9 @@ void TestM26Screen::deniedWithoutTerminalLevel()
     const QByteArray log = m_site.sim->receivedLog();
     QVERIFY(!log.contains("RemoveDevice"));
     QVERIFY(!log.contains("M26ButtonCall"));
-    QCOMPARE(answers.messages, QStringList({"Current user does not have permission to edit!",
-                                            "Current user does not have permission to edit!"}));
+    QCOMPARE(answers.messages,
+             QStringList({"Current user does not have permission to edit!",
+                          "Current user does not have permission to edit!"}));
 }
 
 QTEST_MAIN(TestM26Screen)

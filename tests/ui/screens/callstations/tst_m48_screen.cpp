@@ -75,7 +75,8 @@ std::unique_ptr<OvM48InfoForm> TestM48Screen::makeForm()
     VolumeRepeat::Timing quick;
     quick.repeatMs = 5;
     quick.applyMs = 20;
-    auto form = std::make_unique<OvM48InfoForm>(*m_list, [this] { return m_site.choices(); }, quick);
+    auto form = std::make_unique<OvM48InfoForm>(
+        *m_list, [this] { return m_site.choices(); }, quick);
     form->resize(1300, 700);
     form->show();
     return form;
@@ -83,7 +84,8 @@ std::unique_ptr<OvM48InfoForm> TestM48Screen::makeForm()
 
 bool TestM48Screen::selectIds(OvM48InfoForm &form, const QList<int> &ids)
 {
-    return StationPageFixture::select(form.table(), [&form](int id) { return form.rowOf(id); }, ids);
+    return StationPageFixture::select(
+        form.table(), [&form](int id) { return form.rowOf(id); }, ids);
 }
 
 QList<int> TestM48Screen::sentOrder(const QList<QByteArray> &types)
@@ -114,9 +116,11 @@ void TestM48Screen::tableShowsTheStations_data()
     row("mode 1 reads as left, red", "", 301,
         {"大厅LED对讲", "301", "Idle", "80", "192.168.31.11", "Left Move", "Red", "欢迎光临"}, false);
     row("emergency broadcast in red, green", "", 302,
-        {"Reception LED", "302", "EmergencyBroadcast", "80", "192.168.31.12", "Left Move", "Green", "Welcome"}, true);
-    row("empty name without exten", "", 303, {"M48_303", "303", "Login Out", "80", "192.168.31.13", "Right Move",
-                                              "Red", ""}, false);
+        {"Reception LED", "302", "EmergencyBroadcast", "80", "192.168.31.12", "Left Move", "Green",
+         "Welcome"},
+        true);
+    row("empty name without exten", "", 303,
+        {"M48_303", "303", "Login Out", "80", "192.168.31.13", "Right Move", "Red", ""}, false);
     row("yellow, down", "set 304 ledColor 252", 304,
         {"实验楼LED", "304", "Idle", "80", "192.168.31.14", "Left Move", "Yellow", "注意安全"}, false);
     row("unknown colour reads as red", "set 304 ledColor 3", 304,
@@ -270,7 +274,7 @@ void TestM48Screen::unknownColourKept()
     bool noneChecked = false;
     answers.edit = [&noneChecked](OvM48SettingDialog &d) {
         noneChecked = !d.colourRadio(224)->isChecked() && !d.colourRadio(28)->isChecked()
-                      && !d.colourRadio(252)->isChecked();
+            && !d.colourRadio(252)->isChecked();
         d.ledText()->setText(QStringLiteral("Exit"));
         d.slot_ok_clicked();
         return d.result();
@@ -287,7 +291,8 @@ void TestM48Screen::bindingPresetAndNoDialogOnAnUnreadFetch_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
     const QString error = QStringLiteral("Button Call Config Read Error!\n");
-    QTest::newRow("fetch refused") << "refuse SqlConfig/M48ButtonCall" << error + QStringLiteral("服务器拒绝了此请求");
+    QTest::newRow("fetch refused") << "refuse SqlConfig/M48ButtonCall"
+                                   << error + QStringLiteral("服务器拒绝了此请求");
     // Answered 200 with a broken body: the holder still has 302's binding.
     QTest::newRow("holder kept another station's binding")
         << "malformed-next" << error + QStringLiteral("服务器返回的按键呼叫配置不属于此设备");

@@ -90,7 +90,8 @@ void TestCaptureScreen::tableShowsTheBoxes()
              QStringList({"501", "礼堂采集", "80", "Advanced", "Idle", "192.168.50.11"}));
     QCOMPARE(rowTexts(*form, 502),
              QStringList({"502", "Radio Tuner", "65", "Medium ", "Broadcasting", "192.168.50.12"}));
-    QCOMPARE(rowTexts(*form, 503), QStringList({"503", "Cap_503", "50", "General", "Off Line", "192.168.50.13"}));
+    QCOMPARE(rowTexts(*form, 503),
+             QStringList({"503", "Cap_503", "50", "General", "Off Line", "192.168.50.13"}));
 }
 
 void TestCaptureScreen::rowTextsFollowTheRecord_data()
@@ -99,10 +100,14 @@ void TestCaptureScreen::rowTextsFollowTheRecord_data()
     QTest::addColumn<int>("rate");
     QTest::addColumn<QString>("statusText");
     QTest::addColumn<QString>("rateName");
-    QTest::newRow("idle at 16000") << 1 << 16000 << "Idle" << "General";
-    QTest::newRow("broadcasting at 24000") << 2 << 24000 << "Broadcasting" << "Medium ";
-    QTest::newRow("offline at 32000") << 0 << 32000 << "Off Line" << "Advanced";
-    QTest::newRow("unknown state, unlisted rate") << 7 << 11025 << "Off Line" << "General";
+    QTest::newRow("idle at 16000") << 1 << 16000 << "Idle"
+                                   << "General";
+    QTest::newRow("broadcasting at 24000") << 2 << 24000 << "Broadcasting"
+                                           << "Medium ";
+    QTest::newRow("offline at 32000") << 0 << 32000 << "Off Line"
+                                      << "Advanced";
+    QTest::newRow("unknown state, unlisted rate") << 7 << 11025 << "Off Line"
+                                                  << "General";
 }
 
 void TestCaptureScreen::rowTextsFollowTheRecord()
@@ -113,7 +118,8 @@ void TestCaptureScreen::rowTextsFollowTheRecord()
     QFETCH(QString, rateName);
     auto form = makeForm();
     QTRY_COMPARE(form->table()->rowCount(), 3);
-    QCOMPARE(m_session.sim->command(QStringLiteral("set 501 capSamplerate %1").arg(rate)), QStringLiteral("ok"));
+    QCOMPARE(m_session.sim->command(QStringLiteral("set 501 capSamplerate %1").arg(rate)),
+             QStringLiteral("ok"));
     QCOMPARE(m_session.sim->command(QStringLiteral("set 501 status %1").arg(status)), QStringLiteral("ok"));
     const int row = form->rowOf(501);
     QTRY_COMPARE(form->table()->item(row, OvCapInfoForm::StatusColumn)->text(), statusText);
@@ -125,8 +131,9 @@ void TestCaptureScreen::attributesOnlyForMainUnits()
 {
     auto form = makeForm();
     QTRY_COMPARE(form->table()->rowCount(), 3);
-    QVERIFY(m_session.sim->command("sql insert into capm59(terminalId, status, name, type, ip, capVol, capSamplerate)"
-                                   " values(20003, 1, 'Sub unit', 'Cap', '10.0.0.3', 40, 16000)")
+    QVERIFY(m_session.sim
+                ->command("sql insert into capm59(terminalId, status, name, type, ip, capVol, capSamplerate)"
+                          " values(20003, 1, 'Sub unit', 'Cap', '10.0.0.3', 40, 16000)")
                 .startsWith("ok"));
     QVERIFY(m_session.sim->command("push capm59 20003").startsWith("ok"));
     QTRY_COMPARE(form->rowOf(20003), 0);
@@ -172,9 +179,11 @@ void TestCaptureScreen::settingsChangeTheRowOnlyOnAcceptance()
     QVERIFY(selectIds(*form, {501}));
     form->slot_setNameClicked();
     QCOMPARE(script.messages, QStringList({"Setting Error!"}));
-    QVERIFY(m_session.sim->receivedLog().contains(R"({"CapSamplerate":"24000","CapVol":"66","Id":"501","Name":"Stage"})"));
+    QVERIFY(m_session.sim->receivedLog().contains(
+        R"({"CapSamplerate":"24000","CapVol":"66","Id":"501","Name":"Stage"})"));
     QCoreApplication::processEvents();
-    QCOMPARE(rowTexts(*form, 501), QStringList({"501", "礼堂采集", "80", "Advanced", "Idle", "192.168.50.11"}));
+    QCOMPARE(rowTexts(*form, 501),
+             QStringList({"501", "礼堂采集", "80", "Advanced", "Idle", "192.168.50.11"}));
     QCOMPARE(m_holder->findCopy(501)->name, QByteArray("礼堂采集"));
 
     QVERIFY(m_session.sim->command("fault clear").startsWith("ok"));
@@ -264,11 +273,13 @@ void TestCaptureScreen::changeAndDeletionReachThePage()
     QTableWidget *table = form->table();
     QTRY_COMPARE(table->rowCount(), 3);
     QCOMPARE(m_session.sim->command("set 503 name Backstage"), QStringLiteral("ok"));
-    QTRY_COMPARE(table->item(form->rowOf(503), OvCapInfoForm::NameColumn)->text(), QStringLiteral("Backstage"));
+    QTRY_COMPARE(table->item(form->rowOf(503), OvCapInfoForm::NameColumn)->text(),
+                 QStringLiteral("Backstage"));
 
     // A box the page has not seen comes in as the top row.
-    QVERIFY(m_session.sim->command("sql insert into capm59(terminalId, status, name, type, ip, capVol, capSamplerate)"
-                                   " values(504, 1, 'Gym', 'Cap', '10.0.0.4', 30, 24000)")
+    QVERIFY(m_session.sim
+                ->command("sql insert into capm59(terminalId, status, name, type, ip, capVol, capSamplerate)"
+                          " values(504, 1, 'Gym', 'Cap', '10.0.0.4', 30, 24000)")
                 .startsWith("ok"));
     QVERIFY(m_session.sim->command("push capm59 504").startsWith("ok"));
     QTRY_COMPARE(table->rowCount(), 4);
@@ -329,8 +340,9 @@ void TestCaptureScreen::deniedWithoutTerminalLevel()
     QVERIFY(!opened);
     QCOMPARE(form->table()->rowCount(), 3);
     QVERIFY(!m_session.sim->receivedLog().contains("RemoveDevice"));
-    QCOMPARE(script.messages, QStringList({"Current user does not have permission to edit!",
-                                           "Current user does not have permission to edit!"}));
+    QCOMPARE(script.messages,
+             QStringList({"Current user does not have permission to edit!",
+                          "Current user does not have permission to edit!"}));
 }
 
 QTEST_MAIN(TestCaptureScreen)

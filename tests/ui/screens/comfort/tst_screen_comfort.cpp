@@ -85,7 +85,7 @@ std::map<QString, QTableView *> shownTables(QWidget *page)
     return tables;
 }
 
-} // namespace
+}  // namespace
 
 class TestScreenComfort : public QObject
 {
@@ -240,50 +240,79 @@ void TestScreenComfort::everyScreen_data()
     QTest::addColumn<bool>("asks");
 
     const QStringList none;
-    QTest::newRow("player") << ScreenId::Player << QStringList{"fTerListViewWidget"} << none
-                            << "fDelTerBtn" << "fSetTerNameBtn" << "" << true;
-    QTest::newRow("mic") << ScreenId::Mic << QStringList{"fMicTableWidget"} << none
-                         << "fDelMicBtn" << "fSetMicBtn" << "" << true;
-    QTest::newRow("tts") << ScreenId::Tts << QStringList{"fCommonTableWidget"} << none
-                         << "fDeleteBtn" << "fEditBtn" << "" << true;
-    QTest::newRow("capture") << ScreenId::Capture << QStringList{"fCommonTableWidget"} << none
-                             << "fDeleteBtn" << "fEditBtn" << "" << true;
-    QTest::newRow("m26") << ScreenId::M26 << QStringList{"fM26TableWidget"} << none
-                         << "fDeleteBtn" << "fAttributeBtn" << "" << true;
-    QTest::newRow("m48") << ScreenId::M48 << QStringList{"fM48TableWidget"} << none
-                         << "fDeleteBtn" << "fAttributeBtn" << "" << true;
+    QTest::newRow("player") << ScreenId::Player << QStringList{"fTerListViewWidget"} << none << "fDelTerBtn"
+                            << "fSetTerNameBtn"
+                            << "" << true;
+    QTest::newRow("mic") << ScreenId::Mic << QStringList{"fMicTableWidget"} << none << "fDelMicBtn"
+                         << "fSetMicBtn"
+                         << "" << true;
+    QTest::newRow("tts") << ScreenId::Tts << QStringList{"fCommonTableWidget"} << none << "fDeleteBtn"
+                         << "fEditBtn"
+                         << "" << true;
+    QTest::newRow("capture") << ScreenId::Capture << QStringList{"fCommonTableWidget"} << none << "fDeleteBtn"
+                             << "fEditBtn"
+                             << "" << true;
+    QTest::newRow("m26") << ScreenId::M26 << QStringList{"fM26TableWidget"} << none << "fDeleteBtn"
+                         << "fAttributeBtn"
+                         << "" << true;
+    QTest::newRow("m48") << ScreenId::M48 << QStringList{"fM48TableWidget"} << none << "fDeleteBtn"
+                         << "fAttributeBtn"
+                         << "" << true;
     // A mobile device has nothing to edit.
-    QTest::newRow("m37") << ScreenId::M37 << QStringList{"fCommonTableWidget"} << none
-                         << "fDeleteBtn" << "" << "" << true;
+    QTest::newRow("m37") << ScreenId::M37 << QStringList{"fCommonTableWidget"} << none << "fDeleteBtn"
+                         << ""
+                         << "" << true;
     QTest::newRow("fire alarm") << ScreenId::FAlarm << QStringList{"fCommonTableWidget"} << none
-                                << "fDeleteBtn" << "fEditBtn" << "" << true;
+                                << "fDeleteBtn"
+                                << "fEditBtn"
+                                << "" << true;
     // Enter on a file renames it (on a directory it opens it: tst_media_page);
     // the transfer queue below is no list of records. The listing comes
     // over the file channel, not DBP.
     QTest::newRow("media") << ScreenId::Media << QStringList{"mediaTable"} << QStringList{"transferTable"}
-                           << "deleteButton" << "renameButton" << ".mp3" << false;
+                           << "deleteButton"
+                           << "renameButton"
+                           << ".mp3" << false;
     QTest::newRow("groups") << ScreenId::MicGroup << QStringList{"groupTable", "memberTable"} << none
-                            << "deleteBtn" << "editBtn" << "" << true;
+                            << "deleteBtn"
+                            << "editBtn"
+                            << "" << true;
     QTest::newRow("regions") << ScreenId::Region << QStringList{"regionTable", "memberTable"} << none
-                             << "deleteBtn" << "editBtn" << "" << true;
-    QTest::newRow("settings") << ScreenId::SystemSetting << none << none << "" << "" << "" << true;
-    QTest::newRow("plan tasks") << ScreenId::PlanTask << QStringList{"taskTable"} << none
-                                << "deleteBtn" << "editBtn" << "" << true;
-    QTest::newRow("manual tasks") << ScreenId::ManualTask << QStringList{"taskTable"} << none
-                                  << "deleteBtn" << "editBtn" << "" << true;
+                             << "deleteBtn"
+                             << "editBtn"
+                             << "" << true;
+    QTest::newRow("settings") << ScreenId::SystemSetting << none << none << ""
+                              << ""
+                              << "" << true;
+    QTest::newRow("plan tasks") << ScreenId::PlanTask << QStringList{"taskTable"} << none << "deleteBtn"
+                                << "editBtn"
+                                << "" << true;
+    QTest::newRow("manual tasks") << ScreenId::ManualTask << QStringList{"taskTable"} << none << "deleteBtn"
+                                  << "editBtn"
+                                  << "" << true;
     // The scheme panel beside the timer tasks has a filter field of its own;
     // its keys and buttons have their own tests.
     QTest::newRow("timer tasks") << ScreenId::TimerTask << QStringList{"taskTable", "schemeTable"} << none
-                                 << "deleteBtn" << "editBtn" << "" << true;
+                                 << "deleteBtn"
+                                 << "editBtn"
+                                 << "" << true;
     // Integration tasks are edited only by the system that made them.
-    QTest::newRow("integration tasks") << ScreenId::SdkTask << QStringList{"taskTable"} << none
-                                       << "" << "" << "" << true;
+    QTest::newRow("integration tasks") << ScreenId::SdkTask << QStringList{"taskTable"} << none << ""
+                                       << ""
+                                       << "" << true;
     // Log pages: read only.
-    QTest::newRow("user log") << ScreenId::UserLog << QStringList{"fLogTable"} << none << "" << "" << "" << true;
-    QTest::newRow("talk log") << ScreenId::TalkLog << QStringList{"fLogTable"} << none << "" << "" << "" << true;
-    QTest::newRow("terminal log") << ScreenId::TermLog << QStringList{"fLogTable"} << none << "" << "" << "" << true;
-    QTest::newRow("talk records") << ScreenId::TalkRecord << QStringList{"fLogTable"} << none
-                                  << "" << "" << "" << true;
+    QTest::newRow("user log") << ScreenId::UserLog << QStringList{"fLogTable"} << none << ""
+                              << ""
+                              << "" << true;
+    QTest::newRow("talk log") << ScreenId::TalkLog << QStringList{"fLogTable"} << none << ""
+                              << ""
+                              << "" << true;
+    QTest::newRow("terminal log") << ScreenId::TermLog << QStringList{"fLogTable"} << none << ""
+                                  << ""
+                                  << "" << true;
+    QTest::newRow("talk records") << ScreenId::TalkRecord << QStringList{"fLogTable"} << none << ""
+                                  << ""
+                                  << "" << true;
 }
 
 void TestScreenComfort::everyScreen()

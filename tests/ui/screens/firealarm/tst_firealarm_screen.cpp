@@ -17,7 +17,7 @@ const QColor kAlarmRed(252, 65, 54);
 const QColor kBoundGrey(240, 240, 240);
 const char kSeparatorMessage[] = "通道名称不能包含“!!!”或“#$%”！";
 
-} // namespace
+}  // namespace
 
 // The fire-alarm page and its dialogs against the sample installation:
 // 701 教学楼消防 (online, fire trigger, channels 一楼烟感→7, 二楼烟感→7, 通道3,
@@ -176,7 +176,8 @@ void TestFAlarmScreen::stateTexts()
     QVERIFY(m_session.sim->command("push firealarm 701").startsWith("ok"));
     const int row = form->rowOf(701);
     QTRY_COMPARE(form->table()->item(row, OvFAlarmInfoForm::StatusColumn)->text(), text);
-    QCOMPARE(form->table()->item(row, OvFAlarmInfoForm::StatusColumn)->foreground().color() == kAlarmRed, red);
+    QCOMPARE(form->table()->item(row, OvFAlarmInfoForm::StatusColumn)->foreground().color() == kAlarmRed,
+             red);
 }
 
 void TestFAlarmScreen::changeAndDeletionReachThePage()
@@ -187,8 +188,9 @@ void TestFAlarmScreen::changeAndDeletionReachThePage()
     QCOMPARE(m_session.sim->command("set 702 name North Hall"), QStringLiteral("ok"));
     QTRY_COMPARE(table->item(form->rowOf(702), 0)->text(), QStringLiteral("North Hall"));
 
-    QVERIFY(m_session.sim->command("sql insert into firealarm(terminalId, type, status, name, ip)"
-                                   " values(704, 'FAlarm', 1, 'Library', '10.0.0.4')")
+    QVERIFY(m_session.sim
+                ->command("sql insert into firealarm(terminalId, type, status, name, ip)"
+                          " values(704, 'FAlarm', 1, 'Library', '10.0.0.4')")
                 .startsWith("ok"));
     QVERIFY(m_session.sim->command("push firealarm 704").startsWith("ok"));
     QTRY_COMPARE(table->rowCount(), 4);
@@ -245,8 +247,9 @@ void TestFAlarmScreen::deniedWithoutTerminalLevel()
     QVERIFY(!opened);
     QCOMPARE(form->table()->rowCount(), 3);
     QVERIFY(!m_session.sim->receivedLog().contains("RemoveDevice"));
-    QCOMPARE(script.messages, QStringList({"Current user does not have permission to edit!",
-                                           "Current user does not have permission to edit!"}));
+    QCOMPARE(script.messages,
+             QStringList({"Current user does not have permission to edit!",
+                          "Current user does not have permission to edit!"}));
 }
 
 void TestFAlarmScreen::channelTexts_data()
@@ -256,15 +259,17 @@ void TestFAlarmScreen::channelTexts_data()
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("sample channels") << QString() << "0"
                                      << QStringList({"1|一楼烟感|空闲|消防疏散广播|bound",
-                                                     "2|二楼烟感|空闲|消防疏散广播|bound", "3|通道3|空闲|[未配置]",
-                                                     "4|通道4|空闲|紧急通知|bound"});
+                                                     "2|二楼烟感|空闲|消防疏散广播|bound",
+                                                     "3|通道3|空闲|[未配置]", "4|通道4|空闲|紧急通知|bound"});
     QTest::newRow("channels 1 and 3 triggered")
         << QString() << "5"
         << QStringList({"1|一楼烟感|报警|消防疏散广播|red|bound", "2|二楼烟感|空闲|消防疏散广播|bound",
                         "3|通道3|报警|[未配置]|red", "4|通道4|空闲|紧急通知|bound"});
-    QTest::newRow("empty channel text") << "''" << "1" << QStringList({"1|通道1|报警|[未配置]|red"});
+    QTest::newRow("empty channel text") << "''"
+                                        << "1" << QStringList({"1|通道1|报警|[未配置]|red"});
     QTest::newRow("task of another category")
-        << "'门禁#$%20!!!12'" << "0" << QStringList({"1|门禁|空闲|[任务不存在]|bound", "2|通道2|空闲|Pump room alarm|bound"});
+        << "'门禁#$%20!!!12'"
+        << "0" << QStringList({"1|门禁|空闲|[任务不存在]|bound", "2|通道2|空闲|Pump room alarm|bound"});
 }
 
 void TestFAlarmScreen::channelTexts()
@@ -314,7 +319,8 @@ void TestFAlarmScreen::triggeredChannel32IsGuarded()
     dialog.slot_editChannelClicked();
     dialog.slot_delChannelClicked();
     QVERIFY(!opened);
-    QCOMPARE(script.messages, QStringList({"通道32触发状态，请空闲再配置！", "通道32触发状态，请空闲再配置！"}));
+    QCOMPARE(script.messages,
+             QStringList({"通道32触发状态，请空闲再配置！", "通道32触发状态，请空闲再配置！"}));
     QVERIFY(!m_session.sim->receivedLog().contains("SetFRTrigger"));
     QVERIFY(!dialog.changed());
 }
@@ -329,7 +335,8 @@ void TestFAlarmScreen::channelBindingSentAndShownOnAcceptance()
         offered.clear();
         QTableWidget *tasks = d.taskTable();
         for (int row = 0; row < tasks->rowCount(); ++row)
-            offered << tasks->item(row, 0)->text() + (tasks->item(row, 0)->checkState() == Qt::Checked ? "*" : "");
+            offered << tasks->item(row, 0)->text()
+                    + (tasks->item(row, 0)->checkState() == Qt::Checked ? "*" : "");
         offered << d.nameEdit()->text();
         d.picker().slot_singleTableItemClicked(tasks->item(2, 0));
         d.nameEdit()->setText(QStringLiteral("Pump room"));
@@ -354,10 +361,11 @@ void TestFAlarmScreen::channelBindingSentAndShownOnAcceptance()
     QVERIFY(script.messages.isEmpty());
     const QByteArray log = m_session.sim->receivedLog();
     QVERIFY2(log.contains("Packet-Type:SetFRTrigger\r\n"), log.constData());
-    QVERIFY2(log.contains(
-                 R"({"Channel":"3","ChannelName":"Pump room","Id":"701","SourceId":"12","StopPlay":"0","TriggerSwitch":"1"})"
-                 "\n"),
-             log.constData());
+    QVERIFY2(
+        log.contains(
+            R"({"Channel":"3","ChannelName":"Pump room","Id":"701","SourceId":"12","StopPlay":"0","TriggerSwitch":"1"})"
+            "\n"),
+        log.constData());
     QCOMPARE(channelRows(dialog).at(2), QStringLiteral("3|Pump room|空闲|Pump room alarm|bound"));
     QVERIFY(dialog.changed());
     QTRY_COMPARE(m_list->findCopy(701)->broadcast,
@@ -372,8 +380,9 @@ void TestFAlarmScreen::channelBindingSentAndShownOnAcceptance()
 void TestFAlarmScreen::unknownBoundTaskIsKept()
 {
     // A fire-alarm task the console's task list has not heard of yet.
-    QVERIFY(m_session.sim->command("sql insert into soundsource(sourceId, name, status, sourceCategory, sourceType)"
-                                   " values(40, 'Gate bell', 2, 2, 1)")
+    QVERIFY(m_session.sim
+                ->command("sql insert into soundsource(sourceId, name, status, sourceCategory, sourceType)"
+                          " values(40, 'Gate bell', 2, 2, 1)")
                 .startsWith("ok"));
     setColumn(701, "broadcast", "'门禁#$%40'");
     OvFAlarm record = refreshed(701);
@@ -384,7 +393,8 @@ void TestFAlarmScreen::unknownBoundTaskIsKept()
     script.on<OvFAlarmChannelDialog>([&](OvFAlarmChannelDialog &d) {
         QTableWidget *tasks = d.taskTable();
         for (int row = 0; row < tasks->rowCount(); ++row)
-            offered << tasks->item(row, 0)->text() + (tasks->item(row, 0)->checkState() == Qt::Checked ? "*" : "");
+            offered << tasks->item(row, 0)->text()
+                    + (tasks->item(row, 0)->checkState() == Qt::Checked ? "*" : "");
         d.nameEdit()->setText(QStringLiteral("Gate"));
         d.confirmButton()->click();
         return d.result();
@@ -406,7 +416,8 @@ void TestFAlarmScreen::channelNameRules_data()
     QTest::newRow("!!! refused") << "A!!!B" << kSeparatorMessage << QString();
     QTest::newRow("#$% refused") << "A#$%B" << kSeparatorMessage << QString();
     QTest::newRow("empty: the channel label") << "" << QString() << "通道3";
-    QTest::newRow("capped at 32 characters") << QString(40, QChar(0x957f)) << QString() << QString(32, QChar(0x957f));
+    QTest::newRow("capped at 32 characters")
+        << QString(40, QChar(0x957f)) << QString() << QString(32, QChar(0x957f));
 }
 
 void TestFAlarmScreen::channelNameRules()
@@ -513,7 +524,8 @@ void TestFAlarmScreen::failedRenameDoesNotSwallowTheNextOk()
     QVERIFY(m_session.sim->receivedLog().contains(R"({"Id":"702","Name":"Hall","TriggerType":"2"})"));
     QCOMPARE(record.name, QByteArray("Hall"));
     QCOMPARE(record.triggerType, 2);
-    QTRY_COMPARE(form->table()->item(form->rowOf(702), OvFAlarmInfoForm::NameColumn)->text(), QStringLiteral("Hall"));
+    QTRY_COMPARE(form->table()->item(form->rowOf(702), OvFAlarmInfoForm::NameColumn)->text(),
+                 QStringLiteral("Hall"));
     QCOMPARE(form->table()->item(form->rowOf(702), OvFAlarmInfoForm::StatusColumn)->text(),
              QStringLiteral("消防报警"));
 }

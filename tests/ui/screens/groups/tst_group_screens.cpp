@@ -66,7 +66,7 @@ std::vector<OvBaseTerminal> terminals(std::initializer_list<int> ids)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // The group and region pages and their edit dialogs against the simulator's
 // sample installation, through the real centre and list managers, offscreen.
@@ -250,8 +250,8 @@ void TestGroupScreens::regionPageListsAndShowsMembers()
     // players, each in member order.
     form.widget_item_clicked(form.regionTable()->item(1, 0));
     QCOMPARE(column(form.memberTable(), 0),
-             QStringList({QStringLiteral("大厅LED对讲"), QStringLiteral("一号楼求助点"), QStringLiteral("宿舍A栋"),
-                          QStringLiteral("Dormitory B")}));
+             QStringList({QStringLiteral("大厅LED对讲"), QStringLiteral("一号楼求助点"),
+                          QStringLiteral("宿舍A栋"), QStringLiteral("Dormitory B")}));
     form.widget_item_clicked(form.regionTable()->item(0, 0));
     QCOMPARE(form.memberTable()->rowCount(), 0);
 
@@ -333,11 +333,13 @@ void TestGroupScreens::regionRefusalKeepsTheTableAndSaysWhy()
     form.slot_edit_clicked();
     selectRows(form.regionTable(), {4});
     form.slot_delete_clicked();
-    QCOMPARE(script.messages, QStringList({"Setting Error!", "Add Error!", "Setting Error!", "Edit Error!",
-                                            "Delete current record?", "Setting Error!", "Delete Error!"}));
+    QCOMPARE(script.messages,
+             QStringList({"Setting Error!", "Add Error!", "Setting Error!", "Edit Error!",
+                          "Delete current record?", "Setting Error!", "Delete Error!"}));
     QCoreApplication::processEvents();
     QCOMPARE(column(form.regionTable(), 1), QStringList({"4", "3", "2", "1"}));
-    QCOMPARE(form.regionTable()->item(rowOfId(form.regionTable(), 2), 0)->text(), QStringLiteral("Sports Area"));
+    QCOMPARE(form.regionTable()->item(rowOfId(form.regionTable(), 2), 0)->text(),
+             QStringLiteral("Sports Area"));
     QCOMPARE(int(m_regions->regionList().size()), 4);
 }
 

@@ -49,7 +49,7 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-} // namespace
+}  // namespace
 
 class TestLogPages : public QObject
 {
@@ -242,8 +242,9 @@ void TestLogPages::dbpRefreshReadsTheCountAgain()
     OvMySqlConn conn;
     OvUserLogInfoForm form(*m_logs, conn);
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
-    QVERIFY(m_site.sim->command("sql insert into userlog(name, ip, date, content) select name, ip, date, content "
-                                "from userlog where id <= 100")
+    QVERIFY(m_site.sim
+                ->command("sql insert into userlog(name, ip, date, content) select name, ip, date, content "
+                          "from userlog where id <= 100")
                 .startsWith("ok 100"));
     form.refreshButton()->click();
     QVERIFY(!form.refreshButton()->isEnabled());
@@ -307,8 +308,10 @@ void TestLogPages::directRefreshReadsTheCountAgain()
     OvTermLogInfoForm form(*m_logs, conn);
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
-    QVERIFY(!m_db->sql("insert into terminallog(date,terminalId,name,type,ip,action) select date,terminalId,name,"
-                       "type,ip,action from terminallog where id <= 1").isNull());
+    QVERIFY(
+        !m_db->sql("insert into terminallog(date,terminalId,name,type,ip,action) select date,terminalId,name,"
+                   "type,ip,action from terminallog where id <= 1")
+             .isNull());
     form.slot_refreshClicked();
     // The new row is on the page before the new count is on the label.
     QCOMPARE(rowId(form.table(), 0), 301);
@@ -439,7 +442,8 @@ void TestLogPages::accountOverride()
     // The export reads as the same account.
     const QString out = m_dir.filePath("reader-export");
     QVERIFY(QDir().mkpath(out));
-    withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n", [&] { form->slot_downloadClicked(); });
+    withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n",
+                    [&] { form->slot_downloadClicked(); });
     LogExportDialog *dialog = form->exportDialog();
     QVERIFY(dialog);
     dialog->directoryBox()->setEditText(out);
@@ -474,7 +478,8 @@ void TestLogPages::exportFromThePage()
     QVERIFY2(message.contains("个字符无法以 GBK 保存"), qPrintable(message));
     QVERIFY(QFile::exists(out + "/calls.CSV.csv"));
     QCOMPARE(fileBytes(out + "/calls.CSV.csv").count("\r\n") >= 301, true);
-    QCOMPARE(configfile::text(m_dir.filePath("config.ini"), "Setting", "LogLastFilePath").value_or(QString()), out);
+    QCOMPARE(configfile::text(m_dir.filePath("config.ini"), "Setting", "LogLastFilePath").value_or(QString()),
+             out);
     QCOMPARE(LogExportDialog::targetPath("/d", "a.csv"), QString("/d/a.csv"));
     // A second dialog starts in the stored directory.
     QTRY_VERIFY(!form.exportDialog());
@@ -576,10 +581,13 @@ void TestLogPages::tipLineBreaks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("broken");
     // n = 21: a break at 9; the second position, 23, lies past the end.
-    QTest::newRow("21 characters") << "录音文件 a.wav 下载中... [0%" << "录音文件 a.wa\nv 下载中... [0%";
+    QTest::newRow("21 characters") << "录音文件 a.wav 下载中... [0%"
+                                   << "录音文件 a.wa\nv 下载中... [0%";
     // n = 30: at 12, then at 29 of the text that already holds the first.
-    QTest::newRow("30 characters") << "012345678901234567890123456789" << "012345678901\n2345678901234567\n89";
-    QTest::newRow("short") << "abc" << "abc";
+    QTest::newRow("30 characters") << "012345678901234567890123456789"
+                                   << "012345678901\n2345678901234567\n89";
+    QTest::newRow("short") << "abc"
+                           << "abc";
 }
 
 void TestLogPages::tipLineBreaks()
@@ -614,7 +622,8 @@ void TestLogPages::recordDownload()
     QVERIFY(tip->labelText().remove('\n').startsWith("录音文件 " + name + " 下载"));
     QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载完成！ [100%]"), 20000);
     QCOMPARE(fileBytes(local + "/" + name), fileBytes(m_mediaRoot + "/media/talk_record_file/" + name));
-    QCOMPARE(configfile::text(m_dir.filePath("config.ini"), "Setting", "MediaLastFilePath").value_or(QString()),
+    QCOMPARE(configfile::text(m_dir.filePath("config.ini"), "Setting", "MediaLastFilePath")
+                 .value_or(QString()),
              local);
     QVERIFY(m_messages.isEmpty());
 }
@@ -731,9 +740,10 @@ void TestLogPages::recordingWithAQuoteInItsName()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(5000, 'r'));
     }
-    QVERIFY(!m_db->sql(QStringLiteral("insert into talklog_bak (id,begin_time,end_time,callerId,calledId,callerName,"
-                                      "calledName,type,source_name,recordfile) values (5000,'1765500000',"
-                                      "'1765500060',101,1,'a','b','1','c','%1')")
+    QVERIFY(!m_db->sql(QStringLiteral(
+                           "insert into talklog_bak (id,begin_time,end_time,callerId,calledId,callerName,"
+                           "calledName,type,source_name,recordfile) values (5000,'1765500000',"
+                           "'1765500060',101,1,'a','b','1','c','%1')")
                            .arg(serverPath))
                  .isNull());
     OvMySqlConn conn;
@@ -849,7 +859,8 @@ void TestLogPages::recordingDeletedFromTheTransferTable()
     MsgTips *tip = form.tips()->findTip(name);
     QVERIFY(tip);
     QCOMPARE(transferTable.rowCount(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!transfers.transfers().isEmpty() && transfers.transfers().at(0).done >= 2000, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!transfers.transfers().isEmpty() && transfers.transfers().at(0).done >= 2000,
+                             20000);
     transferTable.selectRow(0);
     transfers.menuAction(OvDownAndUploadViewCtr::DeleteEntry)->trigger();
     QCOMPARE(transferTable.rowCount(), 0);

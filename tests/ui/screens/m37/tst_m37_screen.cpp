@@ -109,8 +109,9 @@ void TestM37Screen::changeAndDeletionReachThePage()
     QTableWidget *table = form.table();
     QTRY_COMPARE(table->rowCount(), 3);
     // A device not yet shown comes in as the top row.
-    QVERIFY(m_sim->command("sql insert into m37(terminalId, type, status, name, ip, ver) values(404, 'M37', 0,"
-                           " 'Spare', '10.0.0.4', 'V1')")
+    QVERIFY(m_sim
+                ->command("sql insert into m37(terminalId, type, status, name, ip, ver) values(404, 'M37', 0,"
+                          " 'Spare', '10.0.0.4', 'V1')")
                 .startsWith("ok"));
     QVERIFY(m_sim->command("push m37 404").startsWith("ok"));
     QTRY_COMPARE(table->rowCount(), 4);

@@ -35,8 +35,8 @@ struct MediaPageFixture
     std::unique_ptr<OvFtpClientMgr> files;
     std::unique_ptr<OvMediaMgrForm> form;
     QStringList messages;  // texts of the message dialogs shown
-    QString typedName;     // what the name dialog is answered with
-    bool confirm = true;   // answer to a question
+    QString typedName;  // what the name dialog is answered with
+    bool confirm = true;  // answer to a question
 
     bool start()
     {

@@ -26,14 +26,22 @@ void TestMediaNames::messages_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     const QString f = QStringLiteral("\n    失败。网络错误。请重试。");
-    QTest::newRow("1") << 1 << -1 << "错误" << "获取目录媒体：\n    歌" + f;
-    QTest::newRow("2") << 2 << -1 << "错误" << "删除文件：\n    歌" + f;
-    QTest::newRow("3 sub-directories") << 3 << 1 << "提示" << "当前目录：\n    歌\n    下面还有目录，请依次删除。";
-    QTest::newRow("3 no answer") << 3 << -1 << "错误" << "删除目录：\n    歌" + f;
-    QTest::newRow("6") << 6 << -1 << "错误" << "创建文件夹：\n    歌" + f;
-    QTest::newRow("7 directory") << 7 << 1 << "错误" << "重命名文件夹：\n    歌" + f;
-    QTest::newRow("7 file") << 7 << 0 << "错误" << "重命名文件：\n    歌" + f;
-    QTest::newRow("4 shows nothing") << 4 << -1 << "" << "";
+    QTest::newRow("1") << 1 << -1 << "错误"
+                       << "获取目录媒体：\n    歌" + f;
+    QTest::newRow("2") << 2 << -1 << "错误"
+                       << "删除文件：\n    歌" + f;
+    QTest::newRow("3 sub-directories") << 3 << 1 << "提示"
+                                       << "当前目录：\n    歌\n    下面还有目录，请依次删除。";
+    QTest::newRow("3 no answer") << 3 << -1 << "错误"
+                                 << "删除目录：\n    歌" + f;
+    QTest::newRow("6") << 6 << -1 << "错误"
+                       << "创建文件夹：\n    歌" + f;
+    QTest::newRow("7 directory") << 7 << 1 << "错误"
+                                 << "重命名文件夹：\n    歌" + f;
+    QTest::newRow("7 file") << 7 << 0 << "错误"
+                            << "重命名文件：\n    歌" + f;
+    QTest::newRow("4 shows nothing") << 4 << -1 << ""
+                                     << "";
 }
 
 void TestMediaNames::messages()
@@ -102,7 +110,7 @@ void TestMediaNames::recordLayout()
     QCOMPARE(b.mid(144, 8), QByteArray("\x89\x67\x45\x23\x01\0\0\0", 8));
     QCOMPARE(b.mid(168, 4), QByteArray("/srv"));
     QCOMPARE(b.at(424 + 255), '\0');
-    QCOMPARE(b.mid(684, 4), QByteArray("\x04\0\0\0", 4)); // path2 was cut
+    QCOMPARE(b.mid(684, 4), QByteArray("\x04\0\0\0", 4));  // path2 was cut
     quint32 cut = 0;
     const TransferRecord back = TransferRecord::fromBytes(b, &cut);
     QCOMPARE(back.name, r.name);

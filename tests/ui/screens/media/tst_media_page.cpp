@@ -53,19 +53,32 @@ void TestMediaPage::navigation_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("relPath");
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("shown"); // a name the listing must hold
+    QTest::addColumn<QString>("shown");  // a name the listing must hold
 
-    QTest::newRow("root") << QStringList() << "" << "/" << "Announcements";
-    QTest::newRow("into a Chinese directory") << QStringList{"背景音乐"} << "/背景音乐" << "/背景音乐" << "晨曲.mp3";
-    QTest::newRow("two levels down") << QStringList{"背景音乐", "古典"} << "/背景音乐/古典" << "/背景音乐/古典"
+    QTest::newRow("root") << QStringList() << ""
+                          << "/"
+                          << "Announcements";
+    QTest::newRow("into a Chinese directory") << QStringList{"背景音乐"} << "/背景音乐"
+                                              << "/背景音乐"
+                                              << "晨曲.mp3";
+    QTest::newRow("two levels down") << QStringList{"背景音乐", "古典"} << "/背景音乐/古典"
+                                     << "/背景音乐/古典"
                                      << "巴洛克";
-    QTest::newRow("dot-dot back to the root") << QStringList{"背景音乐", ".."} << "" << "/" << "Announcements";
-    QTest::newRow("dot-dot one level") << QStringList{"背景音乐", "古典", ".."} << "/背景音乐" << "/背景音乐"
+    QTest::newRow("dot-dot back to the root") << QStringList{"背景音乐", ".."} << ""
+                                              << "/"
+                                              << "Announcements";
+    QTest::newRow("dot-dot one level") << QStringList{"背景音乐", "古典", ".."} << "/背景音乐"
+                                       << "/背景音乐"
                                        << "晨曲.mp3";
     QTest::newRow("up one level") << QStringList{"背景音乐", "古典", "巴洛克", "up"} << "/背景音乐/古典"
-                                  << "/背景音乐/古典" << "巴洛克";
-    QTest::newRow("up at the root") << QStringList{"up"} << "" << "/" << "Announcements";
-    QTest::newRow("media button") << QStringList{"背景音乐", "古典", "media"} << "" << "/" << "Announcements";
+                                  << "/背景音乐/古典"
+                                  << "巴洛克";
+    QTest::newRow("up at the root") << QStringList{"up"} << ""
+                                    << "/"
+                                    << "Announcements";
+    QTest::newRow("media button") << QStringList{"背景音乐", "古典", "media"} << ""
+                                  << "/"
+                                  << "Announcements";
 }
 
 void TestMediaPage::navigation()
@@ -87,7 +100,7 @@ void TestMediaPage::navigation()
             f->select(step);
             f->view()->mediaTableDClicked();
             rel = step == QLatin1String("..") ? rel.left(qMax(0, rel.lastIndexOf(QLatin1Char('/'))))
-                                               : rel + QLatin1Char('/') + step;
+                                              : rel + QLatin1Char('/') + step;
         }
         QVERIFY2(f->waitShown(rel, QString()), qPrintable(step));
     }
@@ -99,7 +112,8 @@ void TestMediaPage::navigation()
     // What the page creates lands in the directory it shows.
     f->typedName = QStringLiteral("新建");
     f->form->newDirClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f->service->root() + relPath + QStringLiteral("/新建")).isDir(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f->service->root() + relPath + QStringLiteral("/新建")).isDir(),
+                             10000);
     QTRY_VERIFY_WITH_TIMEOUT(f->shownNames().contains(QStringLiteral("新建")), 10000);
     QCOMPARE(f->form->pathField()->text(), field);
 }
@@ -108,19 +122,21 @@ void TestMediaPage::forbiddenNames_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("message");  // empty: accepted
     const QString illegal = QStringLiteral("Name contains illegal characters!");
     for (const char *action : {"rename", "newdir"}) {
         for (const QChar c : QStringLiteral("/\\:*?\"<>|'&"))
-            QTest::addRow("%s %s", action, qPrintable(QString(c))) << action << QStringLiteral("a%1b").arg(c) << illegal;
+            QTest::addRow("%s %s", action, qPrintable(QString(c)))
+                << action << QStringLiteral("a%1b").arg(c) << illegal;
     }
     for (const QChar c : QStringLiteral("\\:*?\"<>|'"))
         QTest::addRow("upload %s", qPrintable(QString(c)))
             << "upload" << QStringLiteral("a%1b.mp3").arg(c) << medianames::uploadNameMessage();
-    QTest::newRow("upload & is allowed") << "upload" << "a&b.mp3" << QString();
+    QTest::newRow("upload & is allowed") << "upload"
+                                         << "a&b.mp3" << QString();
     QTest::newRow("upload of 256 characters") << "upload" << QString(252, QChar('x')) + ".mp3" << QString();
-    QTest::newRow("upload of 257 characters") << "upload" << QString(253, QChar('x')) + ".mp3"
-                                              << QStringLiteral("文件名称超长！");
+    QTest::newRow("upload of 257 characters")
+        << "upload" << QString(253, QChar('x')) + ".mp3" << QStringLiteral("文件名称超长！");
 }
 
 void TestMediaPage::forbiddenNames()
@@ -183,8 +199,7 @@ void TestMediaPage::deleteDirectoryWithSubdirectories()
     f->form->delMediaClicked();
     QTRY_COMPARE_WITH_TIMEOUT(f->messages.size(), 2, 10000);
     QCOMPARE(f->messages.at(0), QStringLiteral("Delete chosen media?"));
-    QCOMPARE(f->messages.at(1),
-             QStringLiteral("当前目录：\n    背景音乐\n    下面还有目录，请依次删除。"));
+    QCOMPARE(f->messages.at(1), QStringLiteral("当前目录：\n    背景音乐\n    下面还有目录，请依次删除。"));
     QVERIFY(QFileInfo(f->store(QStringLiteral("背景音乐"))).isDir());
 
     // A directory holding only files goes, and so does a file.
@@ -204,12 +219,24 @@ void TestMediaPage::failuresShowTheirMessage_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("text");
     const QString fail = QStringLiteral("\n    失败。网络错误。请重试。");
-    QTest::newRow("1 listing") << "GetFileList" << "enter" << "获取目录媒体：\n    背景音乐" + fail;
-    QTest::newRow("2 delete file") << "DelFile" << "delfile" << "删除文件：\n    广播通知.mp3" + fail;
-    QTest::newRow("3 delete directory") << "DeleteDIR" << "deldir" << "删除目录：\n    Announcements" + fail;
-    QTest::newRow("6 new directory") << "CreatDIR" << "newdir" << "创建文件夹：\n    x" + fail;
-    QTest::newRow("7 rename directory") << "RenameDIR" << "renamedir" << "重命名文件夹：\n    Announcements" + fail;
-    QTest::newRow("7 rename file") << "RenameFile" << "renamefile" << "重命名文件：\n    广播通知.mp3" + fail;
+    QTest::newRow("1 listing") << "GetFileList"
+                               << "enter"
+                               << "获取目录媒体：\n    背景音乐" + fail;
+    QTest::newRow("2 delete file") << "DelFile"
+                                   << "delfile"
+                                   << "删除文件：\n    广播通知.mp3" + fail;
+    QTest::newRow("3 delete directory") << "DeleteDIR"
+                                        << "deldir"
+                                        << "删除目录：\n    Announcements" + fail;
+    QTest::newRow("6 new directory") << "CreatDIR"
+                                     << "newdir"
+                                     << "创建文件夹：\n    x" + fail;
+    QTest::newRow("7 rename directory") << "RenameDIR"
+                                        << "renamedir"
+                                        << "重命名文件夹：\n    Announcements" + fail;
+    QTest::newRow("7 rename file") << "RenameFile"
+                                   << "renamefile"
+                                   << "重命名文件：\n    广播通知.mp3" + fail;
 }
 
 void TestMediaPage::failuresShowTheirMessage()
@@ -256,7 +283,8 @@ void TestMediaPage::downloadRemembersDirectory()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target.filePath(QStringLiteral("广播通知.mp3"))).size()
                                  == QFileInfo(f->store(QStringLiteral("广播通知.mp3"))).size(),
                              10000);
-    QCOMPARE(configfile::text(f->work.filePath("config.ini"), "Setting", "MediaLastFilePath").value_or(QString()),
+    QCOMPARE(configfile::text(f->work.filePath("config.ini"), "Setting", "MediaLastFilePath")
+                 .value_or(QString()),
              target.path());
     f->form->slot_downloadClicked();
     QCOMPARE(offered, target.path());
@@ -274,7 +302,11 @@ void TestMediaPage::contextMenuEntries()
     f->view()->mediaTableDClicked();
     QVERIFY(f->waitShown(QStringLiteral("/背景音乐"), QStringLiteral("晨曲.mp3")));
     QTableWidget *t = f->form->mediaTable();
-    struct Case { QString name; bool download, remove, rename; };
+    struct Case
+    {
+        QString name;
+        bool download, remove, rename;
+    };
     for (const Case &c : {Case{"..", false, false, false}, Case{"古典", false, true, true},
                           Case{"晨曲.mp3", true, true, true}}) {
         f->select(c.name);

@@ -22,8 +22,9 @@ struct FrameHeader
 FrameHeader firstAudioFrame(const QByteArray &b)
 {
     FrameHeader h;
-    int at = b.startsWith("ID3") ? 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f))
-                                 : 0;
+    int at = b.startsWith("ID3")
+        ? 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f))
+        : 0;
     for (; at + 4 <= b.size(); ++at) {
         if (uchar(b[at]) != 0xFF || (uchar(b[at + 1]) & 0xE0) != 0xE0)
             continue;
@@ -62,7 +63,7 @@ int rowOfName(QTableWidget *t, const QString &name)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 class TestTransferTable : public QObject
 {
@@ -120,7 +121,8 @@ void TestTransferTable::uploadPipeline()
     QStringList states;
     connect(table(), &QTableWidget::itemChanged, this, [&](QTableWidgetItem *item) {
         if (item->column() == OvDownAndUploadViewCtr::StateColumn
-            && cellText(table(), item->row(), OvDownAndUploadViewCtr::NameColumn) == QLatin1String("tone.wav"))
+            && cellText(table(), item->row(), OvDownAndUploadViewCtr::NameColumn)
+                == QLatin1String("tone.wav"))
             states << item->text();
     });
     upload({wavFile(QStringLiteral("tone.wav"), 3000), wavFile(QStringLiteral("second.wav"), 500)});
@@ -134,14 +136,15 @@ void TestTransferTable::uploadPipeline()
     const QByteArray mp3 = readAll(f->store(QStringLiteral("tone.mp3")));
     const FrameHeader h = firstAudioFrame(mp3);
     QVERIFY(h.found);
-    QCOMPARE(h.version, 3);      // MPEG-1
-    QCOMPARE(h.layer, 1);        // layer III
-    QCOMPARE(h.bitrateIndex, 7); // 96 kbit/s
-    QCOMPARE(h.rateIndex, 0);    // 44.1 kHz
-    QCOMPARE(h.mode, 3);         // mono
+    QCOMPARE(h.version, 3);  // MPEG-1
+    QCOMPARE(h.layer, 1);  // layer III
+    QCOMPARE(h.bitrateIndex, 7);  // 96 kbit/s
+    QCOMPARE(h.rateIndex, 0);  // 44.1 kHz
+    QCOMPARE(h.mode, 3);  // mono
     QVERIFY(QFileInfo(f->store(QStringLiteral("second.mp3"))).isFile());
     // The converted files went with their rows.
-    QTRY_VERIFY(QDir(QStringLiteral("./temp_mp3")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    QTRY_VERIFY(
+        QDir(QStringLiteral("./temp_mp3")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     // The listing behind the upload shows the new files.
     QTRY_VERIFY_WITH_TIMEOUT(f->shownNames().contains(QStringLiteral("tone.mp3")), 10000);
 }
@@ -170,9 +173,11 @@ void TestTransferTable::conversionFailures()
     const QString cut = f->work.filePath(QStringLiteral("local/cut.wav"));
     writeBytes(cut, wav.left(wav.size() / 2));
     upload({text, cut, wavFile(QStringLiteral("fine.wav"), 500)});
-    QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), rowOfName(table(), "notes.mp3"), 2), QStringLiteral("转码失败"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), rowOfName(table(), "notes.mp3"), 2),
+                              QStringLiteral("转码失败"), 20000);
     QCOMPARE(table()->item(rowOfName(table(), "notes.mp3"), 0)->background().color(), QColor("#fdf6ec"));
-    QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), rowOfName(table(), "cut.wav"), 2), QStringLiteral("转码失败"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), rowOfName(table(), "cut.wav"), 2), QStringLiteral("转码失败"),
+                              20000);
     // The queue went on, and the failed rows leave after their time.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f->store(QStringLiteral("fine.mp3"))).isFile(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, 20000);
@@ -186,10 +191,11 @@ void TestTransferTable::conversionFailures()
     f->transfers()->setConversionLimit(500);
     qputenv("TALKBACK_LAME", QFile::encodeName(hang));
     upload({wavFile(QStringLiteral("stuck.wav"), 500)});
-    qunsetenv("TALKBACK_LAME"); // the running conversion has its encoder already
+    qunsetenv("TALKBACK_LAME");  // the running conversion has its encoder already
     f->transfers()->setConversionLimit(0);
     upload({wavFile(QStringLiteral("after.wav"), 500)});
-    QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), rowOfName(table(), "stuck.wav"), 2), QStringLiteral("转码失败"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), rowOfName(table(), "stuck.wav"), 2),
+                              QStringLiteral("转码失败"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f->store(QStringLiteral("after.mp3"))).isFile(), 20000);
 }
 
@@ -236,7 +242,8 @@ void TestTransferTable::deleteCancels()
     f->form->setDirectoryChooser([&](QWidget *, const QString &) { return target.path(); });
     f->select(QStringLiteral("big.mp3"));
     f->form->slot_downloadClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(!f->transfers()->transfers().isEmpty() && f->transfers()->transfers().first().done > 0,
+    QTRY_VERIFY_WITH_TIMEOUT(!f->transfers()->transfers().isEmpty()
+                                 && f->transfers()->transfers().first().done > 0,
                              10000);
     QVERIFY(QFileInfo::exists(target.filePath(QStringLiteral("big.mp3.part"))));
     table()->selectRow(0);
@@ -271,10 +278,10 @@ void TestTransferTable::timerMovesEveryRow()
         QCOMPARE(t->addDownload(name, f->store(name), f->work.filePath(name), 100), 0);
     QList<TransferRecord> records = t->transfers();
     const int a = records.at(0).id, b = records.at(1).id, c = records.at(2).id;
-    const qint64 big = 40LL * 1024 * 1024; // done × 100 is past 32 bits here
+    const qint64 big = 40LL * 1024 * 1024;  // done × 100 is past 32 bits here
     t->slot_transferLength(a, big);
     t->slot_transferLength(c, big);
-    t->slot_progressIndicator(b, 0, -1); // the middle row fails
+    t->slot_progressIndicator(b, 0, -1);  // the middle row fails
     t->slot_progressIndicator(a, int(big * 3 / 4), 0);
     t->slot_progressIndicator(c, int(big / 2), 0);
     t->tick();
@@ -305,19 +312,22 @@ void TestTransferTable::recordFileAtTheEnd()
     // bytes a character).
     const QString longDir = f->work.filePath(QString(100, QChar(0x97F3)));
     const QString longTarget = longDir + QStringLiteral("/长.mp3");
-    QCOMPARE(f->transfers()->addDownload(QStringLiteral("广播通知.mp3"), f->store(QStringLiteral("广播通知.mp3")),
+    QCOMPARE(f->transfers()->addDownload(QStringLiteral("广播通知.mp3"),
+                                         f->store(QStringLiteral("广播通知.mp3")),
                                          f->work.filePath(QStringLiteral("广播通知.mp3")), 4000),
              0);
-    QCOMPARE(f->transfers()->addDownload(QStringLiteral("长.mp3"), f->store(QStringLiteral("长.mp3")), longTarget, 9),
+    QCOMPARE(f->transfers()->addDownload(QStringLiteral("长.mp3"), f->store(QStringLiteral("长.mp3")),
+                                         longTarget, 9),
              0);
     const QList<TransferRecord> live = f->transfers()->transfers();
-    QCOMPARE(live.at(1).path2, longTarget); // whole in memory
+    QCOMPARE(live.at(1).path2, longTarget);  // whole in memory
     f->form.reset();
 
     const QByteArray bytes = readAll(f->work.filePath(QStringLiteral("UploadAndDownloadNote")));
     QCOMPARE(bytes.size(), 2 * (7 + TransferRecord::kRecordSize));
     for (int i = 0; i < 2; ++i) {
-        const QByteArray entry = bytes.mid(i * (7 + TransferRecord::kRecordSize), 7 + TransferRecord::kRecordSize);
+        const QByteArray entry =
+            bytes.mid(i * (7 + TransferRecord::kRecordSize), 7 + TransferRecord::kRecordSize);
         QVERIFY(entry.startsWith("classb:"));
         quint32 cut = 0;
         const TransferRecord r = TransferRecord::fromBytes(entry.mid(7), &cut);

@@ -32,7 +32,7 @@ struct MessageAnswers
     ~MessageAnswers() { modal::setHook(previous); }
 };
 
-} // namespace
+}  // namespace
 
 // The microphone page against the simulator's sample installation (six
 // microphones, 101-106), through the real centre and list manager.
@@ -162,8 +162,9 @@ void TestMicScreen::changeAndDeletionReachThePage()
     QCOMPARE(table->rowCount(), 6);
 
     // A microphone the page has not seen comes in as the top row.
-    QVERIFY(m_sim->command("sql insert into mic35(terminalId, type, status, name, ip) values(107, 'Mic35', 1,"
-                           " 'Hall', '10.0.0.7')")
+    QVERIFY(m_sim
+                ->command("sql insert into mic35(terminalId, type, status, name, ip) values(107, 'Mic35', 1,"
+                          " 'Hall', '10.0.0.7')")
                 .startsWith("ok"));
     QVERIFY(m_sim->command("push mic35 107").startsWith("ok"));
     QTRY_COMPARE(table->rowCount(), 7);
@@ -203,8 +204,7 @@ void TestMicScreen::removalOfflineOnlyAndRefusal()
         MessageAnswers answers;
         selectIds(*form, {104});
         form->slot_delMicClicked();
-        QCOMPARE(answers.messages,
-                 QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
         QCOMPARE(table->rowCount(), 6);
     }
     // Without the server's DELETE message the page drops the rows on its

@@ -410,7 +410,8 @@ void TestMicSettings::noBookOfThisMicrophoneOpensNoDialog()
     QCOMPARE(m_list->fetchBook(MicBookEntry::CallBook, 102), 0);
     QVERIFY(!m_list->book(MicBookEntry::CallBook).empty());
     // Selected first: the details it fetches must not meet "malformed-next".
-    form->table()->setCurrentCell(form->rowOf(103), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    form->table()->setCurrentCell(form->rowOf(103), 0,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTRY_VERIFY(m_list->findCopy(103)->detailsLoaded);
     m_sim->clearReceivedLog();
     QVERIFY(m_sim->command("fault " + fault).startsWith("ok"));
@@ -429,8 +430,8 @@ void TestMicSettings::pageRowFollowsOnlyAnAcceptedSave_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("callVol");
     QTest::newRow("accepted") << QString() << QStringList() << "Staff Room" << 55;
-    QTest::newRow("refused") << "refuse ModTalkTerminal" << QStringList({"Setting Error!"}) << "Teacher Office"
-                             << 80;
+    QTest::newRow("refused") << "refuse ModTalkTerminal" << QStringList({"Setting Error!"})
+                             << "Teacher Office" << 80;
 }
 
 void TestMicSettings::pageRowFollowsOnlyAnAcceptedSave()

@@ -63,7 +63,7 @@ QByteArray fileMd5(const QString &path)
 
 const QString kDenied = QStringLiteral("Current user does not have permission to edit!");
 
-} // namespace
+}  // namespace
 
 // The system-setting page against the simulator, offscreen: each group's
 // checks, what reaches the server and what the operator is told, backups
@@ -171,8 +171,7 @@ std::unique_ptr<OvSystemSettingForm> TestSettingsScreen::makeForm()
     return form;
 }
 
-template <typename T>
-T *child(QWidget &form, const QString &text)
+template <typename T> T *child(QWidget &form, const QString &text)
 {
     for (T *w : form.findChildren<T *>()) {
         if (w->property("text").toString() == text || w->property("title").toString() == text)
@@ -233,7 +232,8 @@ void TestSettingsScreen::settingShownOnlyWhenAccepted()
     groupButton(*form, "静音检测", "设置")->click();
     QVERIFY(logSinceClear().contains("\"Value\":\"100000\""));
     QCOMPARE(answers.messages.size(), 1);
-    QVERIFY2(answers.messages[0].startsWith("设置失败！\n服务器：Value must be a number"), qPrintable(answers.messages[0]));
+    QVERIFY2(answers.messages[0].startsWith("设置失败！\n服务器：Value must be a number"),
+             qPrintable(answers.messages[0]));
     QVERIFY(group->isChecked());
     QCOMPARE(groupStatus(*form, "静音检测")->text(), QString("[设置失败]"));
 
@@ -253,17 +253,46 @@ void TestSettingsScreen::invalidInputNeverReachesTheServer_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("fieldAfter");
-    QTest::newRow("both address fields empty") << "对讲录音服务器" << "" << "" << "IP地址格式不正确！" << "";
-    QTest::newRow("malformed address") << "对讲日志服务器" << "10.0.0.300" << "7802" << "IP地址格式不正确！"
+    QTest::newRow("both address fields empty") << "对讲录音服务器"
+                                               << ""
+                                               << ""
+                                               << "IP地址格式不正确！"
+                                               << "";
+    QTest::newRow("malformed address") << "对讲日志服务器"
+                                       << "10.0.0.300"
+                                       << "7802"
+                                       << "IP地址格式不正确！"
                                        << "10.0.0.300";
-    QTest::newRow("port 0") << "对讲录音服务器" << "10.0.0.3" << "0" << "端口必须是1到65535之间的整数！" << "10.0.0.3";
-    QTest::newRow("port 65536") << "对讲日志服务器" << "10.0.0.3" << "65536" << "端口必须是1到65535之间的整数！"
+    QTest::newRow("port 0") << "对讲录音服务器"
+                            << "10.0.0.3"
+                            << "0"
+                            << "端口必须是1到65535之间的整数！"
+                            << "10.0.0.3";
+    QTest::newRow("port 65536") << "对讲日志服务器"
+                                << "10.0.0.3"
+                                << "65536"
+                                << "端口必须是1到65535之间的整数！"
                                 << "10.0.0.3";
-    QTest::newRow("time-out 300s") << "静音检测" << "300s" << "" << "超时时间必须是整数秒！" << "300s";
-    QTest::newRow("time-out abc") << "静音检测" << "abc" << "" << "超时时间必须是整数秒！" << "abc";
-    QTest::newRow("time-out overflow") << "静音检测" << "4294967296" << "" << "超时时间必须是整数秒！" << "4294967296";
-    QTest::newRow("time-out 299 gets the server's value back")
-        << "静音检测" << "299" << "" << "超时时间必须大于或者等于300秒" << "600";
+    QTest::newRow("time-out 300s") << "静音检测"
+                                   << "300s"
+                                   << ""
+                                   << "超时时间必须是整数秒！"
+                                   << "300s";
+    QTest::newRow("time-out abc") << "静音检测"
+                                  << "abc"
+                                  << ""
+                                  << "超时时间必须是整数秒！"
+                                  << "abc";
+    QTest::newRow("time-out overflow") << "静音检测"
+                                       << "4294967296"
+                                       << ""
+                                       << "超时时间必须是整数秒！"
+                                       << "4294967296";
+    QTest::newRow("time-out 299 gets the server's value back") << "静音检测"
+                                                               << "299"
+                                                               << ""
+                                                               << "超时时间必须大于或者等于300秒"
+                                                               << "600";
 }
 
 void TestSettingsScreen::invalidInputNeverReachesTheServer()
@@ -297,7 +326,7 @@ void TestSettingsScreen::recordServerReachesTheRecordingEndpoint()
     QTRY_COMPARE(m_recordHost, QString("127.0.0.1"));
     child<QGroupBox>(*form, "对讲录音服务器")->setChecked(true);
     groupFields(*form, "对讲录音服务器")[0]->setText("rec.campus.local");
-    groupFields(*form, "对讲录音服务器")[1]->clear(); // the default port shown as placeholder
+    groupFields(*form, "对讲录音服务器")[1]->clear();  // the default port shown as placeholder
     m_sim->clearReceivedLog();
     groupButton(*form, "对讲录音服务器", "设置")->click();
     QVERIFY(answers.messages.isEmpty());
@@ -437,7 +466,8 @@ void TestSettingsScreen::existingFileIsReplacedOnlyWhenConfirmed()
     }
     answers.question = QDialog::Rejected;
     const QString kept = runBackup(answers);
-    QVERIFY2(answers.messages.value(0).endsWith("文件已存在，是否替换？"), qPrintable(answers.messages.value(0)));
+    QVERIFY2(answers.messages.value(0).endsWith("文件已存在，是否替换？"),
+             qPrintable(answers.messages.value(0)));
     QTRY_COMPARE(answers.messages.size(), 2);
     QVERIFY2(answers.messages[1].startsWith("已保留原有文件"), qPrintable(answers.messages[1]));
     QFile f(copy);
@@ -472,9 +502,12 @@ void TestSettingsScreen::unusableBackupNames_data()
 {
     QTest::addColumn<QString>("answered");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no name") << "none" << "数据备份失败！\n服务器没有给出备份文件名";
-    QTest::newRow("climbs out") << "../../evil.backup" << "数据备份失败！\n服务器给出的备份文件名不可用：../../evil.backup";
-    QTest::newRow("absolute") << "/etc/evil" << "数据备份失败！\n服务器给出的备份文件名不可用：/etc/evil";
+    QTest::newRow("no name") << "none"
+                             << "数据备份失败！\n服务器没有给出备份文件名";
+    QTest::newRow("climbs out") << "../../evil.backup"
+                                << "数据备份失败！\n服务器给出的备份文件名不可用：../../evil.backup";
+    QTest::newRow("absolute") << "/etc/evil"
+                              << "数据备份失败！\n服务器给出的备份文件名不可用：/etc/evil";
 }
 
 void TestSettingsScreen::unusableBackupNames()
@@ -542,9 +575,11 @@ void TestSettingsScreen::restoreEndsTheSessionWithTheLossMessage()
     QTRY_VERIFY_WITH_TIMEOUT(!answers.messages.isEmpty(), 30000);
     const QByteArray log = logSinceClear();
     QVERIFY2(answers.messages.first() == QString("数据恢复完成！"),
-             qPrintable(answers.messages.join('|') + QString(" requests seen: %1").arg(log.count("DataRecovery"))));
+             qPrintable(answers.messages.join('|')
+                        + QString(" requests seen: %1").arg(log.count("DataRecovery"))));
     QCOMPARE(form->restoreMd5(), fileMd5(m_restorePath));
-    QVERIFY(log.contains("{\"Md5\":\"" + fileMd5(m_restorePath) + "\",\"RecoveryFile\":\"" + name.toUtf8() + "\"}"));
+    QVERIFY(log.contains("{\"Md5\":\"" + fileMd5(m_restorePath) + "\",\"RecoveryFile\":\"" + name.toUtf8()
+                         + "\"}"));
     QTRY_COMPARE_WITH_TIMEOUT(lossMessages, QStringList{"连接超时，请重新登陆!"}, 10000);
 
     // The installation is back at the backup's state.
@@ -604,7 +639,8 @@ void TestSettingsScreen::restoreFileChecks_data()
     QTest::newRow("129-byte name") << QString(43, QChar(0x6570)) + ".bk" << qint64(10) << "文件名称超长！";
     QTest::newRow("ampersand") << "a&b.backup" << qint64(10) << "文件名包含非法字符！";
     QTest::newRow("apostrophe") << "a'b.backup" << qint64(10) << "文件名包含非法字符！";
-    QTest::newRow("one byte over 1024 MiB") << "big.backup" << qint64(1073741825) << "文件大于1024MB，禁止上传！";
+    QTest::newRow("one byte over 1024 MiB")
+        << "big.backup" << qint64(1073741825) << "文件大于1024MB，禁止上传！";
 }
 
 void TestSettingsScreen::restoreFileChecks()
@@ -617,7 +653,7 @@ void TestSettingsScreen::restoreFileChecks()
     {
         QFile f(m_restorePath);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QVERIFY(f.resize(size)); // sparse: no gigabyte is written
+        QVERIFY(f.resize(size));  // sparse: no gigabyte is written
     }
     auto form = makeForm();
     form->slot_uploadRestoreDirClicked();

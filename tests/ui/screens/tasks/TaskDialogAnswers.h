@@ -24,7 +24,7 @@ struct TaskDialogAnswers
             if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
                 messages << box->text();
                 return int(confirm || box->type() == BaseMessageDialog::ConfirmOnly ? QDialog::Accepted
-                                                                                     : QDialog::Rejected);
+                                                                                    : QDialog::Rejected);
             }
             if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
                 messages << box->text();

@@ -74,7 +74,7 @@ void clickRow(QTableWidget *table, int row)
     emit table->itemClicked(item);
 }
 
-} // namespace
+}  // namespace
 
 // The task dialogs on their own (no server): what the operator sees for a
 // task and what OK writes back, and the refusals.
@@ -111,9 +111,12 @@ void TestTaskDialogs::cellTexts_data()
     QTest::addColumn<QByteArray>("execTimes");
     QTest::addColumn<QString>("play");
     QTest::addColumn<QString>("start");
-    QTest::newRow("count, no execution time") << 3 << 0 << QByteArray() << "3" << "------";
-    QTest::newRow("duration 90 s") << 0 << 90 << QByteArray("a#$%30600") << "00:01:30" << "08:30:00";
-    QTest::newRow("first execution time shown") << 1 << 0 << QByteArray("b#$%50400!!!a#$%3600") << "1" << "14:00:00";
+    QTest::newRow("count, no execution time") << 3 << 0 << QByteArray() << "3"
+                                              << "------";
+    QTest::newRow("duration 90 s") << 0 << 90 << QByteArray("a#$%30600") << "00:01:30"
+                                   << "08:30:00";
+    QTest::newRow("first execution time shown") << 1 << 0 << QByteArray("b#$%50400!!!a#$%3600") << "1"
+                                                << "14:00:00";
 }
 
 void TestTaskDialogs::cellTexts()
@@ -155,10 +158,13 @@ void TestTaskDialogs::pageRows_data()
         int page;
         int scheme;
     };
-    const Page pages[] = {{"plan", 1, -1}, {"manual", 2, -1}, {"timer scheme 1", 3, 1}, {"timer scheme 2", 3, 2},
+    const Page pages[] = {{"plan", 1, -1},
+                          {"manual", 2, -1},
+                          {"timer scheme 1", 3, 1},
+                          {"timer scheme 2", 3, 2},
                           {"integration", 4, -1}};
-    const QPair<int, QString> statuses[] = {
-        {0, "Unknow"}, {1, "Running"}, {2, "Idle"}, {3, "Illegality"}, {7, "Illegality"}, {-1, "Illegality"}};
+    const QPair<int, QString> statuses[] = {{0, "Unknow"},     {1, "Running"},    {2, "Idle"},
+                                            {3, "Illegality"}, {7, "Illegality"}, {-1, "Illegality"}};
     for (const Page &p : pages) {
         for (const auto &status : statuses) {
             const int category = p.page;
@@ -172,8 +178,8 @@ void TestTaskDialogs::pageRows_data()
                     << p.page << p.scheme << 3 << 3 - p.scheme << status.first << false << status.second;
             } else {
                 QTest::addRow("%s, status %d, category %d", p.name, status.first, category % 4 + 1)
-                    << p.page << p.scheme << category % 4 + 1 << (category % 4 + 1 == 3 ? 1 : -1) << status.first
-                    << false << status.second;
+                    << p.page << p.scheme << category % 4 + 1 << (category % 4 + 1 == 3 ? 1 : -1)
+                    << status.first << false << status.second;
             }
         }
     }
@@ -525,10 +531,14 @@ void TestTaskDialogs::schemeNameRequired_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("comment");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("empty name") << "" << "备注" << false;
-    QTest::newRow("empty name and comment") << "" << "" << false;
-    QTest::newRow("name without comment") << "夏令时" << "" << true;
-    QTest::newRow("name and comment") << "Summer" << "June to August" << true;
+    QTest::newRow("empty name") << ""
+                                << "备注" << false;
+    QTest::newRow("empty name and comment") << ""
+                                            << "" << false;
+    QTest::newRow("name without comment") << "夏令时"
+                                          << "" << true;
+    QTest::newRow("name and comment") << "Summer"
+                                      << "June to August" << true;
 }
 
 void TestTaskDialogs::schemeNameRequired()
@@ -561,7 +571,8 @@ void TestTaskDialogs::dialogsFitTheSmallestScreen()
     OvExecTimeDialog execDialog(QTime(8, 0));
     for (QDialog *d : std::initializer_list<QDialog *>{&timerDialog, &planDialog, &execDialog}) {
         d->show();
-        QVERIFY2(d->width() <= screen.width() && d->height() <= screen.height(), d->metaObject()->className());
+        QVERIFY2(d->width() <= screen.width() && d->height() <= screen.height(),
+                 d->metaObject()->className());
         QVERIFY2(d->minimumSizeHint().width() <= d->width() && d->minimumSizeHint().height() <= d->height(),
                  d->metaObject()->className());
     }

@@ -166,15 +166,14 @@ struct DialogsByClass
 struct Expectations
 {
     QStringList problems;
-    template <typename T>
-    void same(const T &seen, const T &wanted, const char *what)
+    template <typename T> void same(const T &seen, const T &wanted, const char *what)
     {
         if (!(seen == wanted))
             problems << QString::fromLatin1(what);
     }
 };
 
-} // namespace
+}  // namespace
 
 // The task pages against the simulator's sample installation (tasks 1-4
 // plans, 7/8/12 manual, 20/21 scheme 1, 22/23 scheme 2, 30 integration; task
@@ -290,8 +289,9 @@ void TestTaskScreens::pagesShowTheirRows_data()
     QTest::addColumn<QStringList>("buttons");
     QTest::newRow("plans, newest on top") << 1 << QList<int>{4, 3, 2, 1} << QList<int>{IdColumn, StartColumn}
                                           << QStringList{"addBtn", "editBtn", "deleteBtn", "stopBtn"};
-    QTest::newRow("fire-alarm and manual") << 2 << QList<int>{12, 8, 7} << QList<int>{StartColumn}
-                                           << QStringList{"addBtn", "editBtn", "deleteBtn", "startBtn", "stopBtn"};
+    QTest::newRow("fire-alarm and manual")
+        << 2 << QList<int>{12, 8, 7} << QList<int>{StartColumn}
+        << QStringList{"addBtn", "editBtn", "deleteBtn", "startBtn", "stopBtn"};
     QTest::newRow("timer, scheme 1 by start time")
         << 3 << QList<int>{20, 21} << QList<int>{IdColumn}
         << QStringList{"addBtn", "editBtn", "deleteBtn", "startBtn", "stopBtn"};
@@ -359,8 +359,10 @@ void TestTaskScreens::taskThatLeavesAPageLeavesItsTable()
     OvTimerTaskMgrForm timer(*m_tasks, *m_schemes, sources());
     QCOMPARE(ids(timer.table()), QList<int>({20, 21}));
     // Task 7 becomes a timer task of scheme 1, task 21 moves to scheme 2.
-    QVERIFY(m_site.sim->command("sql UPDATE soundsource SET sourceCategory=3, timerPlanId=1, "
-                           "executeTime='x#$%3600' WHERE sourceId=7").startsWith("ok"));
+    QVERIFY(m_site.sim
+                ->command("sql UPDATE soundsource SET sourceCategory=3, timerPlanId=1, "
+                          "executeTime='x#$%3600' WHERE sourceId=7")
+                .startsWith("ok"));
     QCOMPARE(m_site.sim->command("push soundsource 7"), QStringLiteral("ok"));
     QCOMPARE(m_site.sim->command("set soundsource 21 timerPlanId 2"), QStringLiteral("ok"));
     QTRY_COMPARE(ids(manual.table()), QList<int>({12, 8}));
@@ -430,8 +432,10 @@ void TestTaskScreens::timerAddAndEditRoundTrip()
         TaskCommonFields *f = dialog.fields();
         if (f->nameEdit()->text() != QStringLiteral("晨读") || f->volumeBox()->value() != 61
             || f->playTimeEdit()->time() != QTime(0, 2, 5) || dialog.execTable()->rowCount() != 2
-            || dialog.execTable()->item(1, 0)->text() != QStringLiteral("上午") || !dialog.endDateBox()->isChecked()
-            || dialog.terminalSelect()->selectedIds() != QVector<int>({2, 5}) || f->sourceTypeCombo()->currentIndex() != 2
+            || dialog.execTable()->item(1, 0)->text() != QStringLiteral("上午")
+            || !dialog.endDateBox()->isChecked()
+            || dialog.terminalSelect()->selectedIds() != QVector<int>({2, 5})
+            || f->sourceTypeCombo()->currentIndex() != 2
             || f->sourcePages()->textEdit()->toPlainText() != QStringLiteral("请准时到校"))
             return int(QDialog::Rejected);
         dialog.endDateBox()->setChecked(false);
@@ -556,7 +560,8 @@ void TestTaskScreens::refusalsShowTheServersReason()
     manual.slot_startTaskClicked();
     QCOMPARE(answers.messages.size(), 1);
     const QString summary = answers.messages.first();
-    QVERIFY2(summary.contains(QStringLiteral("Pump room alarm (12)")) && summary.contains(QStringLiteral("(7)"))
+    QVERIFY2(summary.contains(QStringLiteral("Pump room alarm (12)"))
+                 && summary.contains(QStringLiteral("(7)"))
                  && summary.count(QStringLiteral("refused by fault injection")) == 2,
              qPrintable(summary));
     answers.messages.clear();
@@ -592,10 +597,13 @@ void TestTaskScreens::deleteReadsIdsFirst()
     // renumbers every row; the deletes still go to 7 and 12.
     selectIds(manual, {7, 12});
     QVERIFY(m_site.sim->command("fault delay 300").startsWith("ok"));
-    QVERIFY(m_site.sim->command("sql INSERT INTO soundsource(sourceId, name, status, sourceCategory, sourceType, "
-                           "timerPlanId, sourceContent, playVol, duration, playTimes, openAmp, week, startDate, "
-                           "endDate, executeTime, terminalId) VALUES (40, 'New', 2, 2, 1, -1, 'n.mp3', 70, 0, 1, 0, "
-                           "0, 0, 0, '', '1')").startsWith("ok"));
+    QVERIFY(m_site.sim
+                ->command(
+                    "sql INSERT INTO soundsource(sourceId, name, status, sourceCategory, sourceType, "
+                    "timerPlanId, sourceContent, playVol, duration, playTimes, openAmp, week, startDate, "
+                    "endDate, executeTime, terminalId) VALUES (40, 'New', 2, 2, 1, -1, 'n.mp3', 70, 0, 1, 0, "
+                    "0, 0, 0, '', '1')")
+                .startsWith("ok"));
     QCOMPARE(m_site.sim->command("push soundsource 40"), QStringLiteral("ok"));
     QTest::qWait(100);  // the push lands 100 ms before the first answer
     manual.slot_deleteClicked();
@@ -766,8 +774,11 @@ void TestTaskScreens::statusPushesKeepTheRowAndMovesTakeIt()
     QVERIFY(row >= 0);
     // Every status the server may send: the row stays where it is, only its
     // state changes (3 and anything unknown read "Illegality").
-    const QPair<int, QString> statuses[] = {{0, "Unknow"}, {1, "Running"}, {3, "Illegality"},
-                                            {9, "Illegality"}, {2, "Idle"}};
+    const QPair<int, QString> statuses[] = {{0, "Unknow"},
+                                            {1, "Running"},
+                                            {3, "Illegality"},
+                                            {9, "Illegality"},
+                                            {2, "Idle"}};
     for (const auto &s : statuses) {
         QCOMPARE(m_site.sim->command(QStringLiteral("set soundsource %1 status %2").arg(id).arg(s.first)),
                  QStringLiteral("ok"));
@@ -779,7 +790,8 @@ void TestTaskScreens::statusPushesKeepTheRowAndMovesTakeIt()
     // A change of category or scheme takes it to the page that shows it now.
     auto target = makePage(toCategory, toScheme);
     QCOMPARE(target->rowOf(id), -1);
-    QCOMPARE(m_site.sim->command(QStringLiteral("set soundsource %1 %2 %3").arg(id).arg(moveColumn).arg(moveValue)),
+    QCOMPARE(m_site.sim->command(
+                 QStringLiteral("set soundsource %1 %2 %3").arg(id).arg(moveColumn).arg(moveValue)),
              QStringLiteral("ok"));
     QTRY_VERIFY(target->rowOf(id) >= 0);
     QTRY_COMPARE(page->rowOf(id), -1);
@@ -807,9 +819,11 @@ void TestTaskScreens::timerEditEveryFieldReadBack()
         seen.same(dialog.openAmpBox()->value(), 5, "openAmp");
         for (int day = 0; day < 7; ++day)
             seen.same(dialog.weekBox(day)->isChecked(), day >= 1 && day <= 5, "week");
-        seen.same(dialog.startDateEdit()->date(), QDateTime::fromSecsSinceEpoch(original.startDate).date(), "start");
+        seen.same(dialog.startDateEdit()->date(), QDateTime::fromSecsSinceEpoch(original.startDate).date(),
+                  "start");
         seen.same(dialog.endDateBox()->isChecked(), true, "end box");
-        seen.same(dialog.endDateEdit()->date(), QDateTime::fromSecsSinceEpoch(original.endDate).date(), "end");
+        seen.same(dialog.endDateEdit()->date(), QDateTime::fromSecsSinceEpoch(original.endDate).date(),
+                  "end");
         seen.same(dialog.execTable()->rowCount(), 2, "exec rows");
         seen.same(dialog.terminalSelect()->selectedIds(), QVector<int>({1, 2, 3}), "terminals");
         seen.same(f->sourceTypeCombo()->currentIndex(), 0, "source type");
@@ -909,7 +923,8 @@ void TestTaskScreens::timerMediaSourceSavedThroughTheServer()
         QTableWidget *table = pages->mediaTable();
         if (!waitFor([table] { return table->rowCount() > 0; }))
             return int(QDialog::Rejected);
-        const QList<QTableWidgetItem *> music = table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly);
+        const QList<QTableWidgetItem *> music =
+            table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly);
         if (music.size() != 1)
             return int(QDialog::Rejected);
         emit table->itemDoubleClicked(music.first());
@@ -1002,7 +1017,8 @@ void TestTaskScreens::planEditReadBack()
         seen.same(f->playTimeBox()->isChecked(), true, "time box");
         seen.same(f->playTimeEdit()->time(), QTime(0, 1, 0), "time");
         seen.same(f->sourceTypeCombo()->currentIndex(), 2, "type");
-        seen.same(f->sourcePages()->textEdit()->toPlainText(), QStringLiteral("请各位同学有序撤离到操场"), "text");
+        seen.same(f->sourcePages()->textEdit()->toPlainText(), QStringLiteral("请各位同学有序撤离到操场"),
+                  "text");
         f->nameEdit()->setText(QStringLiteral("撤离通知"));
         f->volumeBox()->setValue(95);
         f->playCountBox()->setChecked(true);
@@ -1134,8 +1150,10 @@ void TestTaskScreens::micSourceRefusedOnEveryPage()
     QFETCH(bool, deleteAllowed);
     auto page = makePage(category, 1);
     if (m_tasks->findCopy(id)->sourceType != 4) {
-        QCOMPARE(m_site.sim->command(QStringLiteral("set soundsource %1 sourceType 4").arg(id)), QStringLiteral("ok"));
-        QTRY_COMPARE(page->table()->item(page->rowOf(id), TypeColumn)->text(), QStringLiteral("Mic Broadcast"));
+        QCOMPARE(m_site.sim->command(QStringLiteral("set soundsource %1 sourceType 4").arg(id)),
+                 QStringLiteral("ok"));
+        QTRY_COMPARE(page->table()->item(page->rowOf(id), TypeColumn)->text(),
+                     QStringLiteral("Mic Broadcast"));
     }
     TaskDialogAnswers answers;
     bool opened = false;
@@ -1172,15 +1190,17 @@ void TestTaskScreens::addAndStopRefusalsShown()
     answers.answer = std::ref(dialogs);
     QVERIFY(m_site.sim->command("fault refuse SoundSource,SoundSourceSwitch").startsWith("ok"));
     page->slot_addClicked();
-    QCOMPARE(answers.messages, QStringList({QStringLiteral("Add Error!\n服务器：refused by fault injection")}));
+    QCOMPARE(answers.messages,
+             QStringList({QStringLiteral("Add Error!\n服务器：refused by fault injection")}));
     QCOMPARE(ids(page->table()), QList<int>({12, 8, 7}));
 
     answers.messages.clear();
     selectIds(*page, {8});
     page->slot_stopTaskClicked();
     QCOMPARE(answers.messages,
-             QStringList({QStringLiteral("停止选择任务？"),
-                          QStringLiteral("停止任务失败：\n紧急通知 (8)：服务器：refused by fault injection")}));
+             QStringList(
+                 {QStringLiteral("停止选择任务？"),
+                  QStringLiteral("停止任务失败：\n紧急通知 (8)：服务器：refused by fault injection")}));
     QCOMPARE(status(*page, 8), QStringLiteral("Running"));
 
     // The server's own reason: the scheme went away behind the page's back.
@@ -1282,7 +1302,8 @@ void TestTaskScreens::schemeEditRoundTrip()
     QCOMPARE(answers.messages, QStringList({QStringLiteral("方案名称不可以空!")}));
     QCOMPARE(m_site.sim->receivedLog().count("TimerPlan"), 1);
     QTRY_COMPARE(panel->schemeTable()->item(1, QtSchemeInfo::NameColumn)->text(), QStringLiteral("周末安排"));
-    QCOMPARE(panel->schemeTable()->item(1, QtSchemeInfo::CommentColumn)->text(), QStringLiteral("Saturday and Sunday"));
+    QCOMPARE(panel->schemeTable()->item(1, QtSchemeInfo::CommentColumn)->text(),
+             QStringLiteral("Saturday and Sunday"));
     QTRY_COMPARE(page->schemeNameLabel()->text(), QStringLiteral("周末安排"));
 
     // Read from the server again; the list fetched anew keeps the scheme
@@ -1322,9 +1343,12 @@ void TestTaskScreens::schemeRefusalsShowTheServersReason_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("message");
-    QTest::newRow("add") << "add" << "方案添加失败!\n服务器：refused by fault injection";
-    QTest::newRow("modify") << "modify" << "方案修改失败!\n服务器：refused by fault injection";
-    QTest::newRow("enable/disable") << "toggle" << "方案启用/禁用失败!\n服务器：refused by fault injection";
+    QTest::newRow("add") << "add"
+                         << "方案添加失败!\n服务器：refused by fault injection";
+    QTest::newRow("modify") << "modify"
+                            << "方案修改失败!\n服务器：refused by fault injection";
+    QTest::newRow("enable/disable") << "toggle"
+                                    << "方案启用/禁用失败!\n服务器：refused by fault injection";
 }
 
 void TestTaskScreens::schemeRefusalsShowTheServersReason()
@@ -1392,7 +1416,8 @@ void TestTaskScreens::schemeListComforts()
     // Remembered with the page's other tables, under the table's own name.
     LayoutFile file;
     const QString section = TableLayoutEntry::section(QStringLiteral("timerTaskButton"), table->objectName());
-    QVERIFY(section != TableLayoutEntry::section(QStringLiteral("timerTaskButton"), page->table()->objectName()));
+    QVERIFY(section
+            != TableLayoutEntry::section(QStringLiteral("timerTaskButton"), page->table()->objectName()));
     comfort->saveLayout(file, section);
     auto again = makePage(3, 1);
     QtSchemeInfo *otherPanel = static_cast<OvTimerTaskMgrForm *>(again.get())->schemePanel();
@@ -1434,7 +1459,8 @@ void TestTaskScreens::schemeListComforts()
     // the page moves to the scheme shown.
     comfort->setFilterText(QStringLiteral("默认"));
     QCOMPARE(panel->currentSchemeId(), -1);
-    QCOMPARE(m_site.sim->command("sql DELETE FROM soundsource WHERE timerPlanId=2").left(2), QStringLiteral("ok"));
+    QCOMPARE(m_site.sim->command("sql DELETE FROM soundsource WHERE timerPlanId=2").left(2),
+             QStringLiteral("ok"));
     QCOMPARE(m_site.sim->command("delete timerplan 2"), QStringLiteral("ok"));
     QTRY_COMPARE(table->rowCount(), 1);
     QCOMPARE(page->currentScheme(), 1);

@@ -46,7 +46,7 @@ int count(const QByteArray &log, const QByteArray &what)
     return log.count(what);
 }
 
-} // namespace
+}  // namespace
 
 // The player page against the simulator's sample installation, through the
 // real centre and list manager, offscreen. Every test starts its own
@@ -165,10 +165,12 @@ void TestPlayerScreen::tableFollowsTheList()
     QCOMPARE(rowCount(table), 26);
 
     // A new terminal rebuilds the table, still in id order.
-    QVERIFY(m_sim->command("sql insert into ipamp(terminalId, type, status, name, ip, exten, ver, broVol, power,"
-                           " ampTemp, localTemp, speaker, input, masterId) values(100, 'IP', 1, 'New', '10.0.0.1',"
-                           " '--', 'V1', 10, 1, 40, 30, 1, 0, 0)")
-                .startsWith("ok"));
+    QVERIFY(
+        m_sim
+            ->command("sql insert into ipamp(terminalId, type, status, name, ip, exten, ver, broVol, power,"
+                      " ampTemp, localTemp, speaker, input, masterId) values(100, 'IP', 1, 'New', '10.0.0.1',"
+                      " '--', 'V1', 10, 1, 40, 30, 1, 0, 0)")
+            .startsWith("ok"));
     QVERIFY(m_sim->command("push ipamp 100").startsWith("ok"));
     QTRY_COMPARE(rowCount(table), 27);
     QCOMPARE(form->tableCtrl().rowOf(100), 24);
@@ -205,7 +207,8 @@ void TestPlayerScreen::removalBottomUpOfflineOnly()
     selectIds(*form, {9, 1, 16});
     m_sim->clearReceivedLog();
     QTest::mouseClick(button(*form, "fDelTerBtn"), Qt::LeftButton);
-    QCOMPARE(script.messages, (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+    QCOMPARE(script.messages,
+             (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
     QCOMPARE(rowCount(form->table()), 24);
     QCOMPARE(form->tableCtrl().rowOf(9), -1);
     QCOMPARE(form->tableCtrl().rowOf(16), -1);

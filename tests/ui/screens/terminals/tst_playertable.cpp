@@ -36,7 +36,7 @@ QString text(const QTableView &view, int row, int column)
 {
     return cell(view, row, column).toString();
 }
-} // namespace
+}  // namespace
 
 class TestPlayerTable : public QObject
 {
@@ -68,30 +68,30 @@ void TestPlayerTable::computedCells_data()
     const QString none = QStringLiteral("---");
     const QString cross = QStringLiteral("×");
     const QString temp = QStringLiteral("47 ℃");
-    QTest::newRow("IP offline") << QByteArray("IP") << 0 << false << 1 << "Off Line" << kBlack << cross << kBlack
-                                << cross << kBlack;
-    QTest::newRow("IP offline, warning ignored") << QByteArray("IP") << 0 << true << 2 << "Off Line" << kBlack
-                                                 << cross << kBlack << cross << kBlack;
-    QTest::newRow("IP idle, pass") << QByteArray("IP") << 1 << false << 1 << "Idle" << kBlack << temp << kBlack
-                                   << "Pass" << kBlack;
+    QTest::newRow("IP offline") << QByteArray("IP") << 0 << false << 1 << "Off Line" << kBlack << cross
+                                << kBlack << cross << kBlack;
+    QTest::newRow("IP offline, warning ignored")
+        << QByteArray("IP") << 0 << true << 2 << "Off Line" << kBlack << cross << kBlack << cross << kBlack;
+    QTest::newRow("IP idle, pass") << QByteArray("IP") << 1 << false << 1 << "Idle" << kBlack << temp
+                                   << kBlack << "Pass" << kBlack;
     QTest::newRow("IP broadcasting, open circuit") << QByteArray("IP") << 2 << false << 0 << "Broadcasting"
                                                    << kBlack << temp << kBlack << "Open Circuit" << kRed;
     QTest::newRow("IP mic, short circuit") << QByteArray("IP") << 3 << false << 2 << "Mic Broadcast" << kBlack
                                            << temp << kBlack << "Short Circuit" << kRed;
-    QTest::newRow("IP warning, checking") << QByteArray("IP") << 4 << false << 3 << "Warning" << kBlack << temp
-                                          << kBlack << "Checking" << kRed;
-    QTest::newRow("IP emergency is red") << QByteArray("IP") << 5 << false << 1 << "EmergencyBroadcast" << kRed
-                                         << temp << kBlack << "Pass" << kBlack;
-    QTest::newRow("IP idle with amp warning") << QByteArray("IP") << 1 << true << 1 << "Amp Warning" << kRed
-                                              << temp << kBlack << cross << kRed;
-    QTest::newRow("IP unknown status") << QByteArray("IP") << 9 << false << 1 << "Off Line" << kBlack << temp
-                                       << kBlack << "Pass" << kBlack;
-    QTest::newRow("PT idle") << QByteArray("PT") << 1 << false << 1 << "Idle" << kBlack << none << kGrey << none
-                             << kGrey;
-    QTest::newRow("PT offline") << QByteArray("PT") << 0 << false << 0 << "Off Line" << kBlack << none << kGrey
-                                << none << kGrey;
-    QTest::newRow("PT amp warning") << QByteArray("PT") << 2 << true << 2 << "Amp Warning" << kRed << none << kGrey
-                                    << none << kGrey;
+    QTest::newRow("IP warning, checking")
+        << QByteArray("IP") << 4 << false << 3 << "Warning" << kBlack << temp << kBlack << "Checking" << kRed;
+    QTest::newRow("IP emergency is red") << QByteArray("IP") << 5 << false << 1 << "EmergencyBroadcast"
+                                         << kRed << temp << kBlack << "Pass" << kBlack;
+    QTest::newRow("IP idle with amp warning")
+        << QByteArray("IP") << 1 << true << 1 << "Amp Warning" << kRed << temp << kBlack << cross << kRed;
+    QTest::newRow("IP unknown status")
+        << QByteArray("IP") << 9 << false << 1 << "Off Line" << kBlack << temp << kBlack << "Pass" << kBlack;
+    QTest::newRow("PT idle") << QByteArray("PT") << 1 << false << 1 << "Idle" << kBlack << none << kGrey
+                             << none << kGrey;
+    QTest::newRow("PT offline") << QByteArray("PT") << 0 << false << 0 << "Off Line" << kBlack << none
+                                << kGrey << none << kGrey;
+    QTest::newRow("PT amp warning") << QByteArray("PT") << 2 << true << 2 << "Amp Warning" << kRed << none
+                                    << kGrey << none << kGrey;
 }
 
 void TestPlayerTable::computedCells()
@@ -139,7 +139,8 @@ void TestPlayerTable::modelLabels_data()
     QTest::newRow("ceiling speaker") << QByteArray("IP") << QByteArray("0615") << int(F::CeilingSpeaker);
     QTest::newRow("last code of the table") << QByteArray("IP") << QByteArray("0515") << int(F::Decoder);
     QTest::newRow("unknown exten") << QByteArray("IP") << QByteArray("9999") << int(F::Other);
-    QTest::newRow("empty exten falls back to type") << QByteArray("PT") << QByteArray() << int(F::PlayerTerminal);
+    QTest::newRow("empty exten falls back to type")
+        << QByteArray("PT") << QByteArray() << int(F::PlayerTerminal);
 }
 
 void TestPlayerTable::modelLabels()
@@ -260,13 +261,27 @@ void TestPlayerTable::defaultSetOrder_data()
     QTest::addColumn<QString>("terminals");
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QString>("greyed");
-    QTest::newRow("masters only") << "1:0 2:0 3:0" << "1 2 3" << "---";
-    QTest::newRow("slaves follow their master in id order") << "1:0 2:0 3:1 4:2 5:1" << "1 3 5 2 4" << "-gg-g";
-    QTest::newRow("master listed after its slave") << "1:5 5:0" << "1 5" << "g-";
-    QTest::newRow("unknown master: at the end") << "1:0 2:99 3:0" << "1 2 3" << "-g-";
-    QTest::newRow("slave of a slave follows it") << "1:0 2:1 3:1 4:2" << "1 2 4 3" << "-ggg";
-    QTest::newRow("own master") << "1:1 2:0" << "1 2" << "g-";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("masters only") << "1:0 2:0 3:0"
+                                  << "1 2 3"
+                                  << "---";
+    QTest::newRow("slaves follow their master in id order") << "1:0 2:0 3:1 4:2 5:1"
+                                                            << "1 3 5 2 4"
+                                                            << "-gg-g";
+    QTest::newRow("master listed after its slave") << "1:5 5:0"
+                                                   << "1 5"
+                                                   << "g-";
+    QTest::newRow("unknown master: at the end") << "1:0 2:99 3:0"
+                                                << "1 2 3"
+                                                << "-g-";
+    QTest::newRow("slave of a slave follows it") << "1:0 2:1 3:1 4:2"
+                                                 << "1 2 4 3"
+                                                 << "-ggg";
+    QTest::newRow("own master") << "1:1 2:0"
+                                << "1 2"
+                                << "g-";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestPlayerTable::defaultSetOrder()

@@ -22,7 +22,7 @@ void answerName(DialogScript &script, const QString &name)
     });
 }
 
-} // namespace
+}  // namespace
 
 // The TTS page against the sample installation (601 online, 602 offline).
 class TestTtsScreen : public QObject
