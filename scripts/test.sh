@@ -17,6 +17,9 @@ stage() { printf '\n==== %s ====\n' "$*"; }
 stage "dependencies"
 bash scripts/install-deps.sh
 
+stage "layout (clang-format)"
+bash scripts/check-format.sh
+
 stage "build (RelWithDebInfo, warnings are errors)"
 bash scripts/build.sh ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALKBACK_WERROR=ON
 
