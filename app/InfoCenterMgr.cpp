@@ -2,6 +2,7 @@
 
 #include "ConsoleStatusLine.h"
 #include "OvTitleDClicked.h"
+#include "ReconnectBanner.h"
 #include "ScreenCatalog.h"
 #include "ServerClock.h"
 #include "TitleSetting.h"
@@ -13,8 +14,10 @@
 #include "framework/TableComfort.h"
 #include "framework/TableLayoutEntry.h"
 #include "media/TcpSocketClient.h"
+#include "protocol/OvLoginNetHandle.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/ScreenRegistry.h"
+#include "util/Clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,6 +75,8 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
                                    this);
     m_outer->addWidget(m_titleBar);
     m_outer->addWidget(buildCategoryBar());
+    m_banner = new ReconnectBanner(this);
+    m_outer->addWidget(m_banner);
 
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
@@ -104,6 +109,15 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
         const TcpSocketClient *worker = TcpSocketClient::existingInstance();
         return worker ? std::make_pair(worker->runningCount(), worker->pendingCount()) : std::make_pair(0, 0);
     });
+    if (m_centre) {
+        OvManageCenter *session = m_centre;
+        m_statusLine->setSilenceProbe([session]() -> int {
+            const OvLoginNetHandle *handle = session->loginHandle();
+            if (!handle || session->state() != ConnectionState::LoggedIn)
+                return -1;
+            return int(Clock::instance().nowSeconds() - qint64(handle->lastAnswer()));
+        });
+    }
     status->addWidget(m_statusLine, 1);
     auto *version = new QLabel(versionText(), status);
     version->setObjectName(QStringLiteral("versionLabel"));

@@ -1,0 +1,36 @@
+#include "ReconnectBanner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+ReconnectBanner::ReconnectBanner(QWidget *parent)
+    : QFrame(parent), m_text(new QLabel(this)), m_quit(new QPushButton(QStringLiteral("退出"), this))
+{
+    setObjectName(QStringLiteral("reconnectBanner"));
+    m_text->setObjectName(QStringLiteral("reconnectBannerText"));
+    m_quit->setObjectName(QStringLiteral("reconnectBannerQuit"));
+    // Orange as the console's warning tips, so it is seen at once.
+    setStyleSheet(QStringLiteral("QFrame#reconnectBanner { background-color: #fdf6ec; border: 1px solid "
+                                 "#e6a23c; } QLabel#reconnectBannerText { color: #8a5a00; font-size: 14px; "
+                                 "border: 0px; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_quit);
+    m_quit->setFixedSize(75, 23);
+    connect(m_quit, &QPushButton::clicked, this, &ReconnectBanner::quitClicked);
+    hide();
+}
+
+void ReconnectBanner::showAttempt(const QString &cause, int attempt)
+{
+    m_text->setText(cause + QStringLiteral("。")
+                    + QStringLiteral("连接中断，正在重新连接（第 %1 次）…").arg(attempt));
+    show();
+}
+
+QString ReconnectBanner::text() const
+{
+    return m_text->text();
+}
