@@ -75,8 +75,6 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
                                    this);
     m_outer->addWidget(m_titleBar);
     m_outer->addWidget(buildCategoryBar());
-    m_banner = new ReconnectBanner(this);
-    m_outer->addWidget(m_banner);
 
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
@@ -323,6 +321,24 @@ QWidget *InfoCenterMgr::buildCategoryBar()
     clockBox->addWidget(m_dateLabel);
     clockBox->addStretch(1);
     layout->addLayout(clockBox);
+
+    // The banner floats in the bar's free middle, between the categories and
+    // the clock; on a window too narrow for it, over the categories.
+    m_banner = new ReconnectBanner(bar);
+    m_banner->setPlacement([this, bar] {
+        const int count = m_categories->count();
+        const int used = count * m_categories->gridSize().width() + 2 * m_categories->spacing();
+        const int left = m_categories->x() + qMin(m_categories->width(), used) + 8;
+        // The clock's labels are right-aligned in a wider box: stop at their text.
+        const int clockText = qMax(m_timeLabel->fontMetrics().horizontalAdvance(m_timeLabel->text()),
+                                   m_dateLabel->fontMetrics().horizontalAdvance(m_dateLabel->text()));
+        const int right = m_timeLabel->x() + m_timeLabel->width() - clockText - 24;
+        const int height = qMin(bar->height() - 8, qMax(44, m_banner->sizeHint().height()));
+        const int top = (bar->height() - height) / 2;
+        if (right - left >= 360)
+            return QRect(left, top, right - left, height);
+        return QRect(8, top, qMax(200, right - 8), height);
+    });
     return bar;
 }
 

@@ -1,5 +1,6 @@
 #include "ReconnectBanner.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@ ReconnectBanner::ReconnectBanner(QWidget *parent)
 {
     setObjectName(QStringLiteral("reconnectBanner"));
     m_text->setObjectName(QStringLiteral("reconnectBannerText"));
+    m_text->setWordWrap(true);
     m_quit->setObjectName(QStringLiteral("reconnectBannerQuit"));
     // Orange as the console's warning tips, so it is seen at once.
     setStyleSheet(QStringLiteral("QFrame#reconnectBanner { background-color: #fdf6ec; border: 1px solid "
@@ -20,7 +22,36 @@ ReconnectBanner::ReconnectBanner(QWidget *parent)
     row->addWidget(m_quit);
     m_quit->setFixedSize(75, 23);
     connect(m_quit, &QPushButton::clicked, this, &ReconnectBanner::quitClicked);
+    if (parent)
+        parent->installEventFilter(this);
     hide();
+}
+
+void ReconnectBanner::setPlacement(Placement placement)
+{
+    m_placement = std::move(placement);
+    place();
+}
+
+void ReconnectBanner::place()
+{
+    if (!m_placement || !isVisible())
+        return;
+    setGeometry(m_placement());
+    raise();
+}
+
+bool ReconnectBanner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        place();
+    return QFrame::eventFilter(watched, event);
+}
+
+void ReconnectBanner::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    place();
 }
 
 void ReconnectBanner::showAttempt(const QString &cause, int attempt)

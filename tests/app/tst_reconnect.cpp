@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -287,8 +288,13 @@ private slots:
         ScreenRegistry::instance().clear();
         Console console;
         QVERIFY(console.start(sim.dbpPort(), writeConfig(dir, settingsFor(sim.dbpPort()))));
+        const QSize size = console.window->size();
+        const QRect pages = console.window->pageArea()->geometry();
         sim.stop();
         QTRY_VERIFY_WITH_TIMEOUT(console.window->reconnectBanner()->isVisible(), 10000);
+        // It floats: the window and its page area keep their size.
+        QCOMPARE(console.window->size(), size);
+        QCOMPARE(console.window->pageArea()->geometry(), pages);
         console.window->reconnectBanner()->quitButton()->click();
         QCOMPARE(console.ended, 1);
         QVERIFY(!console.keeper->reconnecting());
