@@ -23,37 +23,11 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-// Every text a getter gives from now on, each change once.
-struct TextWatch
-{
-    QStringList seen;
-    QTimer timer;
-    explicit TextWatch(std::function<QString()> text)
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this, text] {
-            const QString t = text();
-            if (seen.isEmpty() || seen.last() != t)
-                seen << t;
-        });
-        timer.start(5);
-    }
-    bool contains(const QRegularExpression &re) const
-    {
-        return std::any_of(seen.begin(), seen.end(),
-                           [&re](const QString &t) { return re.match(t).hasMatch(); });
-    }
-};
-
-}  // namespace
 
 // A console whose server went away: it keeps every window, shows the banner
 // and logs in again by itself, with growing pauses, as soon as the server
@@ -150,8 +124,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page->table()->model()->rowCount() > 0, 10000);
         const int rows = page->table()->model()->rowCount();
         ShownMessages shown;
-        TextWatch status([&] { return console.window->statusLine()->connectionText(); });
-        TextWatch banner([&] { return console.banner(); });
 
         // The pauses are counted on a clock the test moves.
         ManualClock pauses(QDateTime::currentSecsSinceEpoch());
@@ -160,19 +132,24 @@ private slots:
         page->tableCtrl().fill(std::vector<OvTerminal>());  // emptied, so the refill shows
         sim.stop();
         // Refused while the server is away, each attempt after a longer pause.
+        // While it waits, the banner and the status line name the next attempt.
         for (int attempt = 1; attempt <= 6; ++attempt) {
             QTRY_COMPARE_WITH_TIMEOUT(console.keeper->pauses().size(), attempt, 15000);
             QCOMPARE(console.keeper->attempts(), attempt - 1);
+            QCOMPARE(console.banner(),
+                     QStringLiteral("与服务器的连接已断开。连接中断，正在重新连接（第 %1 次）…")
+                         .arg(attempt));
+            QCOMPARE(console.window->statusLine()->connectionText(),
+                     QStringLiteral("连接中断，正在重新连接（第 %1 次）…").arg(attempt));
             pauses.advance(console.keeper->pauses().last());
             QTRY_COMPARE_WITH_TIMEOUT(console.keeper->attempts(), attempt, 15000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(console.keeper->pauses().size(), 7, 15000);
         QCOMPARE(console.keeper->pauses(), (QList<int>{1, 2, 5, 10, 30, 30, 30}));
-        QVERIFY(
-            banner.seen.contains(QStringLiteral("与服务器的连接已断开。连接中断，正在重新连接（第 1 次）…")));
-        QVERIFY(
-            banner.seen.contains(QStringLiteral("与服务器的连接已断开。连接中断，正在重新连接（第 7 次）…")));
-        QVERIFY(status.seen.contains(QStringLiteral("连接中断，正在重新连接（第 3 次）…")));
+        QCOMPARE(console.banner(),
+                 QStringLiteral("与服务器的连接已断开。连接中断，正在重新连接（第 7 次）…"));
+        QCOMPARE(console.window->statusLine()->connectionText(),
+                 QStringLiteral("连接中断，正在重新连接（第 7 次）…"));
         QVERIFY(console.window->isVisible());
         QVERIFY(shown.texts.isEmpty());  // nothing modal
 
