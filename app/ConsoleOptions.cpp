@@ -29,7 +29,12 @@ QString ConsoleOptions::helpText(const QString &program)
                           "  --help              show this text and exit\n"
                           "\n"
                           "With -serverip, -user and -password all given, the console logs in at once\n"
-                          "without showing the login dialog and exits with code 1 when the login fails.\n"
+                          "without showing the login dialog and exits with code 1 when the login fails;\n"
+                          "a config.ini that cannot be used is named on standard error.\n"
+                          "\n"
+                          "In the login dialog a failed connection is told with the server and its cause,\n"
+                          "and the dialog stays open. A session lost later is taken up again by itself\n"
+                          "(after 1, 2, 5, 10, 30 s, then every 30 s) while every window stays open.\n"
                           "The server port is read from ServerPort in config.ini (section [Setting]),\n"
                           "which is looked for in the working directory, then beside the program.\n")
         .arg(program);

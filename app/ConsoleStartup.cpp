@@ -5,7 +5,7 @@
 #include "GuiLossPresenter.h"
 #include "InfoCenterMgr.h"
 #include "LoginDialog.h"
-#include "SessionReconnect.h"
+#include "SessionKeeper.h"
 
 #include "config/CommandLine.h"
 #include "config/StartupSettings.h"
@@ -97,6 +97,14 @@ int runSession(const ConsoleOptions &options, const QString &configPath)
     {
         LoginDialog login(centre, configPath, options.login);
         if (options.login.automatic()) {
+            // No dialog: scripts read the exit code, and a configuration
+            // that cannot be used is named where they can see it.
+            if (!login.configProblem().isEmpty()) {
+                std::fprintf(stderr, "%s\n", login.configProblem().toLocal8Bit().constData());
+                centre.stopReceiveThread();
+                return 1;
+            }
+            login.setAutomatic(true);
             presenter.setQuiet(true);
             login.on_login_clicked();
             presenter.setQuiet(false);
@@ -105,12 +113,11 @@ int runSession(const ConsoleOptions &options, const QString &configPath)
         }
         if (login.succeeded()) {
             InfoCenterMgr window(&centre, options.maximise, configPath);
-            SessionReconnect reconnect(centre, window);
-            presenter.offerReconnect([&reconnect] { return reconnect.run(); },
-                                     [&reconnect] { reconnect.markLost(); });
+            SessionKeeper keeper(centre, window, configPath);
+            lossHandle.setLossTaker([&keeper](ConnectionEnd end) { keeper.takeLoss(end); });
             window.show();
             exitCode = QApplication::exec();
-            presenter.offerReconnect({}, {});
+            lossHandle.setLossTaker({});
         }
     }
     // The receive thread ends before the loss handler it may still call.

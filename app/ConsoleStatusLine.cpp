@@ -9,7 +9,8 @@ ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
       m_connection(new QLabel(this)),
       m_rows(new QLabel(this)),
       m_queue(new QLabel(this)),
-      m_queueTimer(new QTimer(this))
+      m_queueTimer(new QTimer(this)),
+      m_silenceTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("consoleStatusLine"));
     m_connection->setObjectName(QStringLiteral("statusConnection"));
@@ -31,7 +32,34 @@ ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
             setQueue(counts.first, counts.second);
         }
     });
+    m_silenceTimer->setInterval(kSilencePollMs);
+    connect(m_silenceTimer, &QTimer::timeout, this, &ConsoleStatusLine::checkSilence);
     refreshConnection();
+}
+
+void ConsoleStatusLine::setSilenceProbe(SilenceProbe probe)
+{
+    m_silenceProbe = std::move(probe);
+    if (m_silenceProbe)
+        m_silenceTimer->start();
+    else
+        m_silenceTimer->stop();
+    checkSilence();
+}
+
+void ConsoleStatusLine::checkSilence()
+{
+    const int silence = m_silenceProbe ? m_silenceProbe() : -1;
+    if (silence == m_silence)
+        return;
+    m_silence = silence;
+    refreshConnection();
+}
+
+void ConsoleStatusLine::setReconnecting(int attempt)
+{
+    m_attempt = attempt;
+    setConnection(Connection::Reconnecting);
 }
 
 void ConsoleStatusLine::setSession(const QString &serverAddress, const QString &user)
@@ -50,9 +78,13 @@ void ConsoleStatusLine::setConnection(Connection state)
 QString ConsoleStatusLine::connectionText() const
 {
     if (m_state == Connection::Reconnecting)
-        return QStringLiteral("连接中断，正在重新连接…");
-    const QString state =
-        m_state == Connection::Connected ? QStringLiteral("已连接") : QStringLiteral("连接中断");
+        return m_attempt > 0 ? QStringLiteral("连接中断，正在重新连接（第 %1 次）…").arg(m_attempt)
+                             : QStringLiteral("连接中断，正在重新连接…");
+    QString state = m_state == Connection::Connected ? QStringLiteral("已连接") : QStringLiteral("连接中断");
+    // Until the 300-s limit ends the session, a server that stopped
+    // answering still looks connected: say how long it has been silent.
+    if (m_state == Connection::Connected && m_silence >= kSilentSeconds)
+        state = QStringLiteral("服务器无应答 %1 秒").arg(m_silence);
     return QStringLiteral("服务器 %1  用户 %2  %3").arg(m_server, m_user, state);
 }
 

@@ -20,11 +20,22 @@ public:
     // Items running and waiting in the file-transfer queue.
     using QueueProbe = std::function<std::pair<int, int>()>;
     static constexpr int kQueuePollMs = 500;
+    // Seconds since the server last answered a login or keep-alive while
+    // logged in; negative when there is no session to ask about.
+    using SilenceProbe = std::function<int()>;
+    // Keep-alives leave every 21 s: two of them unanswered is worth saying.
+    static constexpr int kSilentSeconds = 45;
+    static constexpr int kSilencePollMs = 1000;
 
     explicit ConsoleStatusLine(QWidget *parent = nullptr);
 
     void setSession(const QString &serverAddress, const QString &user);
     void setConnection(Connection state);
+    // Reconnecting, with the attempt now running or next.
+    void setReconnecting(int attempt);
+    void setSilenceProbe(SilenceProbe probe);
+    // Asks the probe now (the timer does it every second).
+    void checkSilence();
     Connection connection() const { return m_state; }
     // A negative total: the page reports no rows (the part is hidden).
     void setRows(int shown, int total);
@@ -43,6 +54,10 @@ private:
     QLabel *m_queue;
     QTimer *m_queueTimer;
     QueueProbe m_probe;
+    QTimer *m_silenceTimer;
+    SilenceProbe m_silenceProbe;
+    int m_silence = -1;
+    int m_attempt = 0;
     QString m_server;
     QString m_user;
     Connection m_state = Connection::Connected;

@@ -2,6 +2,7 @@
 
 #include "ConsoleStatusLine.h"
 #include "OvTitleDClicked.h"
+#include "ReconnectBanner.h"
 #include "ScreenCatalog.h"
 #include "ServerClock.h"
 #include "TitleSetting.h"
@@ -13,8 +14,10 @@
 #include "framework/TableComfort.h"
 #include "framework/TableLayoutEntry.h"
 #include "media/TcpSocketClient.h"
+#include "protocol/OvLoginNetHandle.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/ScreenRegistry.h"
+#include "util/Clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,6 +107,15 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
         const TcpSocketClient *worker = TcpSocketClient::existingInstance();
         return worker ? std::make_pair(worker->runningCount(), worker->pendingCount()) : std::make_pair(0, 0);
     });
+    if (m_centre) {
+        OvManageCenter *session = m_centre;
+        m_statusLine->setSilenceProbe([session]() -> int {
+            const OvLoginNetHandle *handle = session->loginHandle();
+            if (!handle || session->state() != ConnectionState::LoggedIn)
+                return -1;
+            return int(Clock::instance().nowSeconds() - qint64(handle->lastAnswer()));
+        });
+    }
     status->addWidget(m_statusLine, 1);
     auto *version = new QLabel(versionText(), status);
     version->setObjectName(QStringLiteral("versionLabel"));
@@ -309,6 +321,24 @@ QWidget *InfoCenterMgr::buildCategoryBar()
     clockBox->addWidget(m_dateLabel);
     clockBox->addStretch(1);
     layout->addLayout(clockBox);
+
+    // The banner floats in the bar's free middle, between the categories and
+    // the clock; on a window too narrow for it, over the categories.
+    m_banner = new ReconnectBanner(bar);
+    m_banner->setPlacement([this, bar] {
+        const int count = m_categories->count();
+        const int used = count * m_categories->gridSize().width() + 2 * m_categories->spacing();
+        const int left = m_categories->x() + qMin(m_categories->width(), used) + 8;
+        // The clock's labels are right-aligned in a wider box: stop at their text.
+        const int clockText = qMax(m_timeLabel->fontMetrics().horizontalAdvance(m_timeLabel->text()),
+                                   m_dateLabel->fontMetrics().horizontalAdvance(m_dateLabel->text()));
+        const int right = m_timeLabel->x() + m_timeLabel->width() - clockText - 24;
+        const int height = qMin(bar->height() - 8, qMax(44, m_banner->sizeHint().height()));
+        const int top = (bar->height() - height) / 2;
+        if (right - left >= 360)
+            return QRect(left, top, right - left, height);
+        return QRect(8, top, qMax(200, right - 8), height);
+    });
     return bar;
 }
 

@@ -19,6 +19,7 @@ class QListWidgetItem;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class ReconnectBanner;
 class ServerClock;
 struct WindowLayout;
 
@@ -44,6 +45,7 @@ public:
     bool isMaximisedLayout() const { return m_maximised; }
     QRect savedGeometry() const { return m_savedGeometry; }
     ConsoleStatusLine *statusLine() const { return m_statusLine; }
+    ReconnectBanner *reconnectBanner() const { return m_banner; }
     // "layout.ini" beside the configuration file.
     QString layoutPath() const { return m_layoutPath; }
     // The geometry, category and screen as they would be remembered now.
@@ -115,6 +117,7 @@ private:
     // Read once at start: each screen's tables take their entries when built.
     LayoutFile m_startLayout;
     ConsoleStatusLine *m_statusLine = nullptr;
+    ReconnectBanner *m_banner = nullptr;
     QMetaObject::Connection m_rowCounts;
     bool m_maximised = false;
     QRect m_savedGeometry;

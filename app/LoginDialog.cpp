@@ -33,18 +33,24 @@ LoginDialog::LoginDialog(OvManageCenter &centre, const QString &configPath, cons
     : FramedDialog(QStringLiteral(":/images/info18x18.png"), titleFrom(configPath), FrameTitleBar::Close,
                    parent),
       m_centre(centre),
-      m_attempt(centre)
+      m_attempt(centre),
+      m_configPath(configPath)
 {
     setObjectName(QStringLiteral("loginDialog"));
     setWindowTitle(titleBar()->title());
     setWindowIcon(QIcon(QStringLiteral(":/images/info32x32.png")));
 
     LoginConfig &config = LoginConfig::instance();
+    m_configProblem = LoginConfig::unusable(configPath);
     config.load(configPath);
     if (options.serverIp)
         config.serverIp = options.serverIp->toLocal8Bit();
     if (options.user)
         config.user = options.user->toLocal8Bit();
+    if (options.serverPort) {
+        config.serverPort = *options.serverPort;
+        m_configProblem.clear();
+    }
 
     buildFields();
     m_port->setText(QString::number(config.serverPort));
@@ -53,6 +59,31 @@ LoginDialog::LoginDialog(OvManageCenter &centre, const QString &configPath, cons
     if (options.password && !options.password->isEmpty())
         m_password->setText(*options.password);
     m_password->setFocus();
+    m_status->setText(m_configProblem);
+}
+
+void LoginDialog::setAutomatic(bool automatic)
+{
+    m_automatic = automatic;
+    m_attempt.setAnswerLimit(automatic ? 0 : LoginAttempt::kAnswerLimitSeconds);
+}
+
+bool LoginDialog::configUsable()
+{
+    if (m_configProblem.isEmpty())
+        return true;
+    // The operator may have mended the file meanwhile.
+    m_configProblem = LoginConfig::unusable(m_configPath);
+    if (m_configProblem.isEmpty()) {
+        LoginConfig::instance().load(m_configPath);
+        m_port->setText(QString::number(LoginConfig::instance().serverPort));
+        m_status->clear();
+        return true;
+    }
+    m_status->setText(m_configProblem);
+    if (!m_automatic)
+        showMessageDialog(QStringLiteral("提示"), m_configProblem, BaseMessageDialog::ConfirmOnly, this);
+    return false;
 }
 
 void LoginDialog::buildFields()
@@ -93,6 +124,7 @@ void LoginDialog::buildFields()
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("loginStatus"));
     m_status->setAlignment(Qt::AlignCenter);
+    m_status->setWordWrap(true);
     body()->addWidget(m_status);
 
     m_connect = new QPushButton(QStringLiteral("连接"), this);
@@ -106,7 +138,7 @@ void LoginDialog::buildFields()
     row->addStretch(1);
     body()->addLayout(row);
     connect(m_connect, &QPushButton::clicked, this, &LoginDialog::on_login_clicked);
-    connect(m_cancel, &QPushButton::clicked, this, &LoginDialog::reject);
+    connect(m_cancel, &QPushButton::clicked, this, &LoginDialog::cancelClicked);
     resize(420, 300);
 }
 
@@ -130,6 +162,8 @@ void LoginDialog::on_login_clicked()
         (empty->isHidden() ? m_server : empty)->setFocus();
         return;
     }
+    if (!configUsable())
+        return;
     const QByteArray user = m_user->text().toLocal8Bit();
     const QByteArray password = m_password->text().toLocal8Bit();
     const QByteArray serverIp = m_server->text().toLocal8Bit();
@@ -151,10 +185,30 @@ void LoginDialog::on_login_clicked()
         m_password->setFocus();
         break;
     case LoginAttempt::Result::Failed:
-    case LoginAttempt::Result::Abandoned:
-        // A failed connect is reported by the connection-loss handler.
+    case LoginAttempt::Result::Unanswered: {
+        if (m_automatic)
+            break;  // the exit code tells it
+        const QString text =
+            LoginAttempt::failureText(result, m_attempt.end(), QString::fromLocal8Bit(serverIp), port);
+        m_status->setText(text);
+        showMessageDialog(QStringLiteral("提示"), text, BaseMessageDialog::ConfirmOnly, this);
+        m_server->setFocus();
         break;
     }
+    case LoginAttempt::Result::Pending:
+    case LoginAttempt::Result::Abandoned:
+        break;
+    }
+}
+
+void LoginDialog::cancelClicked()
+{
+    // While connecting, "取消" gives the attempt up and the dialog stays.
+    if (m_connecting) {
+        m_attempt.abandon();
+        return;
+    }
+    reject();
 }
 
 void LoginDialog::setConnecting(bool connecting)
@@ -164,7 +218,9 @@ void LoginDialog::setConnecting(bool connecting)
     m_connect->setText(connecting ? QStringLiteral("连接中…") : QStringLiteral("连接"));
     for (QLineEdit *field : {m_server, m_user, m_password})
         field->setEnabled(!connecting);
-    m_status->setText(connecting ? QStringLiteral("正在连接服务器，请稍候…") : QString());
+    m_status->setText(
+        connecting ? QStringLiteral("正在连接服务器 %1:%2，请稍候…").arg(m_server->text(), m_port->text())
+                   : QString());
 }
 
 void LoginDialog::keyPressEvent(QKeyEvent *event)

@@ -17,6 +17,9 @@ struct LoginOptions
     std::optional<QString> serverIp;
     std::optional<QString> user;
     std::optional<QString> password;
+    // Not on the command line: the login again after a refused reconnection
+    // keeps the port of the lost session.
+    std::optional<int> serverPort;
 
     // All three given (even empty): log in at once without showing the dialog.
     bool automatic() const { return serverIp && user && password; }
@@ -24,7 +27,10 @@ struct LoginOptions
 
 // The first window: server address, user name and password, pre-filled from
 // "config.ini" and the command line. Connecting saves the settings and
-// waits for the login outcome while the dialog stays responsive.
+// waits for the login outcome while the dialog stays responsive; "取消"
+// then gives the attempt up and the dialog stays. Whatever fails, the
+// dialog stays open with what was typed and says why (the automatic login
+// alone keeps to its exit code).
 class LoginDialog : public FramedDialog
 {
     Q_OBJECT
@@ -35,6 +41,11 @@ public:
                 QWidget *parent = nullptr);
 
     bool succeeded() const { return m_success; }
+    // The automatic login: no message about the connection (the exit code
+    // tells it) and no answer limit of its own.
+    void setAutomatic(bool automatic);
+    // Why "config.ini" cannot be used, empty when it can.
+    QString configProblem() const { return m_configProblem; }
     bool isConnecting() const { return m_connecting; }
 
     QLineEdit *portEdit() const { return m_port; }
@@ -42,6 +53,8 @@ public:
     QLineEdit *userEdit() const { return m_user; }
     QLineEdit *passwordEdit() const { return m_password; }
     QPushButton *connectButton() const { return m_connect; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QLabel *statusLabel() const { return m_status; }
 
 public slots:
     void on_login_clicked();
@@ -54,9 +67,15 @@ private:
     void buildFields();
     void setConnecting(bool connecting);
     QLineEdit *firstEmptyField() const;
+    // Re-reads the file's usability; false (and the message) when unusable.
+    bool configUsable();
+    void cancelClicked();
 
     OvManageCenter &m_centre;
     LoginAttempt m_attempt;
+    QString m_configPath;
+    QString m_configProblem;
+    bool m_automatic = false;
     QLineEdit *m_port = nullptr;
     QLabel *m_portLabel = nullptr;
     QLineEdit *m_server = nullptr;

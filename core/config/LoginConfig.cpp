@@ -3,6 +3,9 @@
 #include "config/ConfigFile.h"
 #include "config/IniStore.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 const QByteArray kSection = "Setting";
 
@@ -23,6 +26,27 @@ LoginConfig &LoginConfig::instance()
 {
     static LoginConfig config;
     return config;
+}
+
+QString LoginConfig::unusable(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("配置文件 %1 是一个目录，无法读取").arg(filePath);
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("配置文件 %1 无法读取").arg(filePath);
+    file.close();
+    if (const auto port = configfile::value(filePath, kSection, "ServerPort")) {
+        bool ok = false;
+        const int value = port->toInt(&ok);
+        if (!ok || value <= 0 || value > 65535)
+            return QStringLiteral("配置文件 %1 中的 ServerPort=%2 不是有效的端口")
+                .arg(filePath, QString::fromLocal8Bit(*port));
+    }
+    return QString();
 }
 
 void LoginConfig::load(const QString &filePath)

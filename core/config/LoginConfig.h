@@ -27,5 +27,9 @@ struct LoginConfig
     bool storeAndSave(const QByteArray &newUser, const QByteArray &newPassword, const QByteArray &newServerIp,
                       int newServerPort);
 
+    // Why the file cannot give a login its server, empty when it can. A
+    // missing file can: it gives the defaults.
+    static QString unusable(const QString &filePath);
+
     static LoginConfig &instance();
 };

@@ -46,6 +46,7 @@ int OvLoginNetHandle::loginStep()
         return 0;
     case ConnectedNotLoggedIn:
         if (t - lastAnswer() > lossLimit()) {
+            c->noteEnd(ConnectionEnd::LoginUnanswered);
             c->stop();
             return 0;
         }
@@ -57,6 +58,7 @@ int OvLoginNetHandle::loginStep()
     case LoggedIn:
     default:
         if (t - lastAnswer() > lossLimit()) {
+            c->noteEnd(ConnectionEnd::KeepAliveTimedOut);
             c->stop();
             return 0;
         }
@@ -96,6 +98,7 @@ void OvLoginNetHandle::onRefused(int requestCode)
         return;
     if (m_loginState.load() == ConnectedNotLoggedIn && requestCode == kLoginCode) {
         centre()->onLoginResult(false);
+        centre()->noteEnd(ConnectionEnd::LoginRefused);
         centre()->stop();
         m_loginOutcome.store(OutcomeRefused);
     }

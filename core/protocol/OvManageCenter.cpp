@@ -69,6 +69,7 @@ void OvManageCenter::runReceiveLoop()
                 m_loginHandle->loginStep();
             const qsizetype got = receiveAvailable();
             if (got < 0) {
+                noteEnd(ConnectionEnd::ServerClosed);
                 stop();
                 break;
             }
@@ -80,11 +81,18 @@ void OvManageCenter::runReceiveLoop()
         }
     } catch (...) {
         qCWarning(lcDbp, "exception in the receive loop; closing the connection");
+        noteEnd(ConnectionEnd::ServerClosed);
     }
 
+    const int loginState = m_loginHandle ? m_loginHandle->loginState() : 0;
+    // A server restarting after an accepted restore closes every session:
+    // that is what the operator asked for, not a fault.
+    if (loginState == OvLoginNetHandle::LoggedIn && serverRestartExpected()
+        && connectionEnd() == ConnectionEnd::ServerClosed)
+        noteEnd(ConnectionEnd::ServerRestarting, true);
+    noteEnd(ConnectionEnd::Stopped);  // no cause seen: this console ended it
     setState(ConnectionState::Closed);
     closeSocket();
-    const int loginState = m_loginHandle ? m_loginHandle->loginState() : 0;
     if (loginState != OvLoginNetHandle::ConnectedNotLoggedIn) {
         if (const LossCallback callback = lossCallback())
             callback();

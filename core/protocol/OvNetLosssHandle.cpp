@@ -24,10 +24,14 @@ OvNetLosssHandle::OvNetLosssHandle(OvManageCenter *centre, QObject *parent)
     m_link->handle = this;
     // Both run on the receive thread; the signals cross to the GUI thread queued.
     std::shared_ptr<Link> link = m_link;
-    centre->setLossCallback([link] {
+    // The generation and cause are read here, on the receive thread, as the
+    // connection ends: by the time the slot runs a new one may have started.
+    centre->setLossCallback([link, centre] {
+        const int generation = centre->connectionGeneration();
+        const int end = static_cast<int>(centre->connectionEnd());
         std::lock_guard<std::mutex> guard(link->lock);
         if (link->handle)
-            emit link->handle->netloss_signal();
+            emit link->handle->netloss_signal(generation, end);
     });
     centre->setConflictCallback([link](int, const QByteArray &body) {
         const QString text = QString::fromUtf8(body);
@@ -43,31 +47,38 @@ OvNetLosssHandle::~OvNetLosssHandle()
     m_link->handle = nullptr;
 }
 
-void OvNetLosssHandle::slot_netloss()
+QString OvNetLosssHandle::lossText(ConnectionEnd end)
 {
-    // A failed reconnection ends its connection too: that loss is answered
-    // by the message already being handled, not by a second one.
-    if (m_lossOpen || (m_centre && m_centre->connectionGeneration() == m_answeredGeneration))
-        return;
-    m_lossOpen = true;
-    emit connectionLost();
-    const QString title = QStringLiteral("提示");
-    const QString text = QStringLiteral("连接超时，请重新登陆!");
-    bool close = true;
-    if (m_lossPresenter && m_reconnector) {
-        while (m_lossPresenter(title, text) == LossAnswer::Reconnect) {
-            if (m_reconnector()) {
-                close = false;
-                break;
-            }
-            if (m_centre)
-                m_answeredGeneration = m_centre->connectionGeneration();
-        }
-    } else if (m_presenter) {
-        m_presenter(title, text);
+    switch (end) {
+    case ConnectionEnd::ServerClosed:
+        return QStringLiteral("与服务器的连接已断开");
+    case ConnectionEnd::ServerRestarting:
+        return QStringLiteral("数据已恢复，服务器正在重启…");
+    default:
+        return QStringLiteral("连接超时，请重新登陆!");
     }
+}
+
+void OvNetLosssHandle::slot_netloss(int generation, int end)
+{
+    const auto cause = static_cast<ConnectionEnd>(end);
+    // A connection that never logged in is reported by the login that
+    // started it; one this console ended is no loss; and the report of an
+    // older connection is stale once a newer one has started.
+    if (!isSessionLoss(cause) || m_lossOpen)
+        return;
+    if (m_centre && generation != m_centre->connectionGeneration())
+        return;
+    emit connectionLost(end);
+    if (m_lossTaker) {
+        m_lossTaker(cause);
+        return;
+    }
+    m_lossOpen = true;
+    if (m_presenter)
+        m_presenter(QStringLiteral("提示"), lossText(cause));
     m_lossOpen = false;
-    if (close && m_closer)
+    if (m_closer)
         m_closer();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/ConnectionEnd.h"
+
 #include <QObject>
 #include <QString>
 
@@ -19,13 +21,9 @@ public:
     // Shows a modal message with a title; returns when the operator closed it.
     using Presenter = std::function<void(const QString &title, const QString &text)>;
     using WindowCloser = std::function<void()>;
-    // The loss message with its two answers: "确认" (the default: close
-    // every window) or "重新连接".
-    enum class LossAnswer { Close, Reconnect };
-    using LossPresenter = std::function<LossAnswer(const QString &title, const QString &text)>;
-    // Logs in again with the same account; true once logged in. A refusal
-    // or a failed connect returns false, and the operator is asked again.
-    using Reconnector = std::function<bool()>;
+    // Takes over a lost session (the shell's automatic reconnection); runs
+    // on the GUI thread and returns at once.
+    using LossTaker = std::function<void(ConnectionEnd end)>;
 
     explicit OvNetLosssHandle(OvManageCenter *centre, QObject *parent = nullptr);
     // The centre may outlive the handle and still end a connection: its
@@ -34,36 +32,34 @@ public:
 
     void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
     void setWindowCloser(WindowCloser closer) { m_closer = std::move(closer); }
-    // Both set: the loss message offers the reconnection. Either empty: the
-    // plain message, then every window closes.
-    void setLossPresenter(LossPresenter presenter) { m_lossPresenter = std::move(presenter); }
-    void setReconnector(Reconnector reconnector) { m_reconnector = std::move(reconnector); }
+    // Set: a lost session goes to it, no message is shown and no window
+    // closes. Empty: the loss message, then every window closes.
+    void setLossTaker(LossTaker taker) { m_lossTaker = std::move(taker); }
     bool handlingLoss() const { return m_lossOpen; }
 
+    // What the operator is told about a lost session.
+    static QString lossText(ConnectionEnd end);
     // The conflict text shown for a TerminalConflict body.
     static QString conflictMessage(const QString &jsonText);
 
 signals:
-    void netloss_signal();
+    // A connection ended: which one (its generation) and why.
+    void netloss_signal(int generation, int end);
     void device_conflict_signal(QString json_str);
-    // The connection was found lost (GUI thread, before the message shows).
-    void connectionLost();
+    // A logged-in session was lost (GUI thread, before anything is shown).
+    void connectionLost(int end);
 
 public slots:
-    void slot_netloss();
+    void slot_netloss(int generation, int end);
     void slot_device_conflict(QString json_str);
 
 private:
     Presenter m_presenter;
     WindowCloser m_closer;
-    LossPresenter m_lossPresenter;
-    Reconnector m_reconnector;
+    LossTaker m_lossTaker;
     bool m_lossOpen = false;
     OvManageCenter *m_centre = nullptr;
     struct Link;
     std::shared_ptr<Link> m_link;
-    // The connection whose loss the operator has answered already: a failed
-    // reconnection reports its own end, which the answer in progress covers.
-    int m_answeredGeneration = -1;
     bool m_conflictOpen = false;
 };

@@ -93,12 +93,30 @@ int OvNetManage::connectToServer()
     }
     const int port = m_serverPort.load();
     closeSocket();
-    if (!valid || port <= 0 || port > 65535
-        || !m_socket.connectTo(address, static_cast<uint16_t>(port), kConnectTimeoutMs)) {
+    if (!valid || port <= 0 || port > 65535) {
+        noteEnd(ConnectionEnd::BadAddress);
+        m_stopFlag.store(true);
+        return -1;
+    }
+    PosixSocket::ConnectError why = PosixSocket::ConnectError::None;
+    if (!m_socket.connectTo(address, static_cast<uint16_t>(port), kConnectTimeoutMs, &why)) {
+        noteEnd(why == PosixSocket::ConnectError::Refused        ? ConnectionEnd::Refused
+                    : why == PosixSocket::ConnectError::TimedOut ? ConnectionEnd::ConnectTimedOut
+                                                                 : ConnectionEnd::Unreachable);
         m_stopFlag.store(true);
         return -1;
     }
     return 0;
+}
+
+void OvNetManage::noteEnd(ConnectionEnd end, bool replace)
+{
+    if (replace) {
+        m_end.store(static_cast<int>(end));
+        return;
+    }
+    int none = static_cast<int>(ConnectionEnd::None);
+    m_end.compare_exchange_strong(none, static_cast<int>(end));
 }
 
 void OvNetManage::closeSocket()
@@ -362,6 +380,7 @@ void OvNetManage::startReceiveThread()
     stopReceiveThread();
     // Entries of an earlier connection will never be answered on this one.
     clearRequestTable();
+    m_end.store(static_cast<int>(ConnectionEnd::None));
     m_generation.fetch_add(1);
     // Set here, not only by the thread, so a caller polling the state right
     // after the start never reads the previous connection's Closed.

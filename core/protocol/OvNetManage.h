@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/ConnectionEnd.h"
 #include "protocol/OvServerRequest.h"
 #include "protocol/PosixSocket.h"
 #include "protocol/RequestResult.h"
@@ -98,6 +99,16 @@ public:
     // Counts the connection attempts of the run: a request that waited on
     // one connection never takes its outcome from the next one.
     int connectionGeneration() const { return m_generation.load(); }
+    // Why the current (or last) connection ended; None while it runs.
+    ConnectionEnd connectionEnd() const { return static_cast<ConnectionEnd>(m_end.load()); }
+    // Records why the connection ends; the first cause of a connection holds
+    // unless `replace` is set.
+    void noteEnd(ConnectionEnd end, bool replace = false);
+    // The server accepted a restore and will now close this connection to
+    // restart: its end is told as a restart, not as a loss. Any thread;
+    // holds for the current connection only.
+    void expectServerRestart() { m_restartGeneration.store(m_generation.load()); }
+    bool serverRestartExpected() const { return m_restartGeneration.load() == m_generation.load(); }
 
     void setLossCallback(LossCallback callback) { m_lossCallback = std::move(callback); }
     void setEventPump(EventPump pump) { m_eventPump = std::move(pump); }
@@ -148,6 +159,8 @@ private:
     std::atomic<bool> m_messageInProgress{false};
     std::atomic<quint64> m_bytesReceived{0};
     std::atomic<int> m_generation{0};
+    std::atomic<int> m_end{static_cast<int>(ConnectionEnd::None)};
+    std::atomic<int> m_restartGeneration{-1};
     // Outcomes of the latest completed requests by CSeq (guarded by m_lock):
     // a synchronous request takes its own, never that of a keep-alive
     // answered after it.

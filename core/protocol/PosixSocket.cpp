@@ -29,12 +29,18 @@ bool PosixSocket::parseIPv4(const QByteArray &text, uint32_t &address)
     return true;
 }
 
-bool PosixSocket::connectTo(uint32_t address, uint16_t port, int timeoutMs)
+bool PosixSocket::connectTo(uint32_t address, uint16_t port, int timeoutMs, ConnectError *why)
 {
     close();
+    ConnectError error = ConnectError::Unreachable;
+    const auto fail = [&error, why] {
+        if (why)
+            *why = error;
+        return false;
+    };
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
+        return fail();
     sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_port = htons(port);
@@ -43,6 +49,7 @@ bool PosixSocket::connectTo(uint32_t address, uint16_t port, int timeoutMs)
     bool connected = false;
     if (setNonBlocking(fd, true)) {
         int rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&target), sizeof target);
+        int code = rc == 0 ? 0 : errno;
         if (rc == 0) {
             connected = true;
         } else if (errno == EINPROGRESS) {
@@ -50,19 +57,27 @@ bool PosixSocket::connectTo(uint32_t address, uint16_t port, int timeoutMs)
             do {
                 rc = ::poll(&p, 1, timeoutMs);
             } while (rc < 0 && errno == EINTR);
+            code = rc == 0 ? ETIMEDOUT : errno;
             if (rc == 1) {
-                int error = 0;
-                socklen_t len = sizeof error;
-                connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+                socklen_t len = sizeof code;
+                if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &len) != 0)
+                    code = errno;
+                connected = code == 0;
             }
         }
+        if (code == ECONNREFUSED)
+            error = ConnectError::Refused;
+        else if (code == ETIMEDOUT)
+            error = ConnectError::TimedOut;
     }
     if (connected)
         connected = setNonBlocking(fd, false);
     if (!connected) {
         ::close(fd);
-        return false;
+        return fail();
     }
+    if (why)
+        *why = ConnectError::None;
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
     m_fd.store(fd);

@@ -15,9 +15,10 @@ public:
     PosixSocket(const PosixSocket &) = delete;
     PosixSocket &operator=(const PosixSocket &) = delete;
 
+    enum class ConnectError { None, Refused, TimedOut, Unreachable };
     // Connects to address:port (host byte order) within timeoutMs.
-    // Returns false on refusal, time-out or any error.
-    bool connectTo(uint32_t address, uint16_t port, int timeoutMs);
+    // Returns false on refusal, time-out or any error; `why` says which.
+    bool connectTo(uint32_t address, uint16_t port, int timeoutMs, ConnectError *why = nullptr);
     bool isOpen() const { return m_fd.load() >= 0; }
     void close();
 

@@ -307,21 +307,45 @@ private slots:
 
     void statusLineConnection_data()
     {
+        // The state, the attempt of a reconnection (0: none set), the
+        // seconds since the server last answered (negative: no session).
         QTest::addColumn<int>("state");
+        QTest::addColumn<int>("attempt");
+        QTest::addColumn<int>("silence");
         QTest::addColumn<QString>("text");
-        QTest::newRow("connected") << int(ConsoleStatusLine::Connection::Connected)
+        const int connected = int(ConsoleStatusLine::Connection::Connected);
+        QTest::newRow("connected") << connected << 0 << -1
                                    << QStringLiteral("服务器 10.0.0.5:8999  用户 值班员  已连接");
-        QTest::newRow("lost") << int(ConsoleStatusLine::Connection::Lost)
+        QTest::newRow("lost") << int(ConsoleStatusLine::Connection::Lost) << 0 << -1
                               << QStringLiteral("服务器 10.0.0.5:8999  用户 值班员  连接中断");
-        QTest::newRow("reconnecting")
-            << int(ConsoleStatusLine::Connection::Reconnecting) << QStringLiteral("连接中断，正在重新连接…");
+        QTest::newRow("reconnecting") << int(ConsoleStatusLine::Connection::Reconnecting) << 0 << -1
+                                      << QStringLiteral("连接中断，正在重新连接…");
+        QTest::newRow("third attempt") << int(ConsoleStatusLine::Connection::Reconnecting) << 3 << -1
+                                       << QStringLiteral("连接中断，正在重新连接（第 3 次）…");
+        QTest::newRow("keep-alives answered late")
+            << connected << 0 << 44 << QStringLiteral("服务器 10.0.0.5:8999  用户 值班员  已连接");
+        QTest::newRow("no answer for 45 s")
+            << connected << 0 << 45
+            << QStringLiteral("服务器 10.0.0.5:8999  用户 值班员  服务器无应答 45 秒");
+        QTest::newRow("no answer for 75 s")
+            << connected << 0 << 75
+            << QStringLiteral("服务器 10.0.0.5:8999  用户 值班员  服务器无应答 75 秒");
+        QTest::newRow("lost, silence no longer counts")
+            << int(ConsoleStatusLine::Connection::Lost) << 0 << 75
+            << QStringLiteral("服务器 10.0.0.5:8999  用户 值班员  连接中断");
     }
     void statusLineConnection()
     {
         QFETCH(int, state);
+        QFETCH(int, attempt);
+        QFETCH(int, silence);
         ConsoleStatusLine line;
         line.setSession(QStringLiteral("10.0.0.5:8999"), QStringLiteral("值班员"));
-        line.setConnection(ConsoleStatusLine::Connection(state));
+        line.setSilenceProbe([silence] { return silence; });
+        if (attempt > 0)
+            line.setReconnecting(attempt);
+        else
+            line.setConnection(ConsoleStatusLine::Connection(state));
         QTEST(line.connectionText(), "text");
     }
 };

@@ -7,12 +7,18 @@
 #include "SimProcess.h"
 
 #include "protocol/OvManageCenter.h"
+#include "protocol/OvNetLosssHandle.h"
+#include "util/Clock.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 class TestLogin : public QObject
 {
@@ -135,6 +141,8 @@ private slots:
             QCOMPARE(shown.texts, QStringList{QStringLiteral("提示|用户名或者密码错误，请重新输入!")});
             QVERIFY(dialog.isVisible());
             QVERIFY(dialog.connectButton()->isEnabled());
+            QCOMPARE(dialog.userEdit()->text(), user);
+            QCOMPARE(dialog.passwordEdit()->text(), password);
         }
         centre.stopReceiveThread();
     }
@@ -192,18 +200,109 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
-    void unreachableServerFails()
+    void connectionFailureKeepsTheDialog_data()
+    {
+        // How the server fails, and the cause the operator is told.
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QStringList>("simFaults");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("closed port") << "closed" << QStringList{} << "连接被拒绝";
+        QTest::newRow("login never answered")
+            << "sim" << QStringList{"--fault", "ignore TalkManagerLogin"} << "服务器没有应答";
+    }
+    void connectionFailureKeepsTheDialog()
+    {
+        QFETCH(QString, server);
+        QFETCH(QStringList, simFaults);
+        QFETCH(QString, cause);
+        std::unique_ptr<SimProcess> sim;
+        quint16 port = closedPort();
+        if (server == "sim") {
+            sim = std::make_unique<SimProcess>(simFaults);
+            QVERIFY2(sim->isRunning(), qPrintable(sim->errorString()));
+            port = sim->dbpPort();
+        }
+        // The answer limit's seconds pass when the test says so.
+        ManualClock clock(QDateTime::currentSecsSinceEpoch());
+        ScopedClock scoped(&clock);
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&clock] { clock.advance(1); });
+        tick.start(50);
+        QTemporaryDir dir;
+        OvManageCenter centre;
+        OvNetLosssHandle lossHandle(&centre);
+        int closeAll = 0;
+        lossHandle.setWindowCloser([&closeAll] { ++closeAll; });
+        ShownMessages shown;
+        LoginOptions options;
+        options.user = QStringLiteral("operator");
+        options.password = QStringLiteral("secret1");
+        LoginDialog dialog(centre, writeConfig(dir, settingsFor(port)), options);
+        dialog.show();
+        dialog.on_login_clicked();
+        QVERIFY(!dialog.succeeded());
+        const QString text = QStringLiteral("无法连接服务器 127.0.0.1:%1：%2").arg(port).arg(cause);
+        QCOMPARE(shown.texts, QStringList{QStringLiteral("提示|") + text});
+        // Back in the dialog with what was typed, ready for another try.
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.serverEdit()->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(dialog.userEdit()->text(), QStringLiteral("operator"));
+        QCOMPARE(dialog.passwordEdit()->text(), QStringLiteral("secret1"));
+        QVERIFY(dialog.connectButton()->isEnabled());
+        QVERIFY(dialog.serverEdit()->isEnabled());
+        QCOMPARE(dialog.statusLabel()->text(), text);
+        // No loss message closes the program behind the dialog.
+        QCoreApplication::processEvents();
+        QCOMPARE(closeAll, 0);
+        QVERIFY(shown.texts.size() == 1);
+        centre.stopReceiveThread();
+    }
+
+    void cancelGivesTheAttemptUp()
+    {
+        SimProcess sim({"--fault", "ignore TalkManagerLogin"});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
+        QTemporaryDir dir;
+        OvManageCenter centre;
+        ShownMessages shown;
+        LoginOptions options;
+        options.password = QStringLiteral("admin");
+        LoginDialog dialog(centre, writeConfig(dir, settingsFor(sim.dbpPort())), options);
+        dialog.show();
+        bool sawConnecting = false;
+        QTimer::singleShot(300, &dialog, [&] {
+            sawConnecting = dialog.isConnecting();
+            dialog.cancelButton()->click();
+        });
+        dialog.on_login_clicked();
+        QVERIFY(sawConnecting);
+        QVERIFY(!dialog.succeeded());
+        QVERIFY(!dialog.isConnecting());
+        QVERIFY(dialog.isVisible());  // only the attempt was cancelled
+        QVERIFY(shown.texts.isEmpty());
+        QCOMPARE(centre.state(), ConnectionState::Closed);
+        // Not connecting, "取消" closes the dialog as before.
+        dialog.cancelButton()->click();
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void unusableConfigIsNamed()
     {
         QTemporaryDir dir;
         OvManageCenter centre;
         ShownMessages shown;
         LoginOptions options;
         options.password = QStringLiteral("admin");
-        LoginDialog dialog(centre, writeConfig(dir, settingsFor(closedPort())), options);
+        const QString config =
+            writeConfig(dir, "[Setting]\nServerIp=127.0.0.1\nServerPort=99999\nUser=admin\n");
+        LoginDialog dialog(centre, config, options);
+        const QString problem =
+            QStringLiteral("配置文件 %1 中的 ServerPort=99999 不是有效的端口").arg(config);
+        QCOMPARE(dialog.configProblem(), problem);
+        QCOMPARE(dialog.statusLabel()->text(), problem);
         dialog.on_login_clicked();
-        QVERIFY(!dialog.succeeded());
-        QCOMPARE(centre.state(), ConnectionState::Closed);
-        QVERIFY(shown.texts.isEmpty());  // the loss handler reports it, not the dialog
+        QCOMPARE(shown.texts, QStringList{QStringLiteral("提示|") + problem});
+        QCOMPARE(centre.state(), ConnectionState::NotStarted);
     }
 
     void automaticSession_data()
@@ -214,6 +313,8 @@ private slots:
         QTest::newRow("accepted") << "admin" << 0 << QStringList{};
         QTest::newRow("refused") << "wrong1" << 1
                                  << QStringList{QStringLiteral("提示|用户名或者密码错误，请重新输入!")};
+        // Scripts rely on it: no dialog and no message, exit code 1.
+        QTest::newRow("closed port") << "closed" << 1 << QStringList{};
     }
     void automaticSession()
     {
@@ -224,7 +325,10 @@ private slots:
         QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
         QTemporaryDir dir;
         ShownMessages shown;
-        const QString config = writeConfig(dir, settingsFor(sim.dbpPort()));
+        const bool closed = password == "closed";
+        if (closed)
+            password = QStringLiteral("admin");
+        const QString config = writeConfig(dir, settingsFor(closed ? closedPort() : sim.dbpPort()));
         const ConsoleOptions options = ConsoleOptions::parse(
             {"console", "-serverip", "127.0.0.1", "-user", "admin", "-password", password});
         QVERIFY(options.login.automatic());
@@ -242,6 +346,8 @@ private slots:
         closer.start(50);
         QCOMPARE(runSession(options, config), exitCode);
         QCOMPARE(sawWindow, exitCode == 0);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<LoginDialog *>(w) || !w->isVisible(), "a login dialog was shown");
         QCOMPARE(shown.texts, messages);
         if (exitCode == 0)
             QVERIFY(sim.receivedLog().contains("GetSystemTime"));

@@ -4,29 +4,34 @@
 #include "GuiLossPresenter.h"
 #include "InfoCenterMgr.h"
 #include "LoginAttempt.h"
-#include "SessionReconnect.h"
+#include "LoginDialog.h"
+#include "ReconnectBanner.h"
+#include "SessionKeeper.h"
 #include "SimProcess.h"
 
+#include "managers/serverconfig/OvServerConfigManage.h"
+#include "managers/serverconfig/OvServerConfigMgr.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "managers/terminals/TerminalRequests.h"
+#include "protocol/OvLoginNetHandle.h"
 #include "protocol/OvManageCenter.h"
 #include "protocol/OvNetLosssHandle.h"
 #include "screens/ScreenRegistry.h"
 #include "screens/terminals/OvPlayerInfoForm.h"
+#include "util/Clock.h"
 
+#include <QDateTime>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QtTest>
 
 #include <memory>
 
-namespace {
-const QString kLossText = QStringLiteral("提示|连接超时，请重新登陆!");
-}
-
-// A console whose server went away and came back on the same port: the
-// operator chooses "重新连接" on the loss message, and the console logs in
-// again with the same account, keeping its windows.
+// A console whose server went away: it keeps every window, shows the banner
+// and logs in again by itself, with growing pauses, as soon as the server
+// is back (the simulator restarted on the same port).
 class TestReconnect : public QObject
 {
     Q_OBJECT
@@ -40,64 +45,62 @@ class TestReconnect : public QObject
         // Goes after the window and its pages.
         std::unique_ptr<OvPlayTermListMgr> list;
         std::unique_ptr<InfoCenterMgr> window;
-        std::unique_ptr<SessionReconnect> reconnect;
+        std::unique_ptr<SessionKeeper> keeper;
+        QString config;
+        int ended = 0;
         int closeAll = 0;
 
-        bool start(quint16 port, const QString &config, const QByteArray &password = "admin")
+        bool start(quint16 port, const QString &configPath, const QByteArray &password = "admin")
         {
+            config = configPath;
             LoginAttempt login(centre);
             if (login.run(QStringLiteral("127.0.0.1"), port, "admin", password)
                 != LoginAttempt::Result::Accepted)
                 return false;
             window = std::make_unique<InfoCenterMgr>(&centre, 0, config);
-            reconnect = std::make_unique<SessionReconnect>(centre, *window);
-            presenter.offerReconnect([this] { return reconnect->run(); }, [this] { reconnect->markLost(); });
+            keeper = std::make_unique<SessionKeeper>(centre, *window, config);
+            keeper->setProgramEnder([this] { ++ended; });
+            lossHandle.setLossTaker([this](ConnectionEnd end) { keeper->takeLoss(end); });
             // Closing every window would end the test's own windows too.
             lossHandle.setWindowCloser([this] { ++closeAll; });
             window->show();
             return true;
         }
+        QString banner() const
+        {
+            return window->reconnectBanner()->isVisible() ? window->reconnectBanner()->text() : QString();
+        }
         ~Console()
         {
-            presenter.offerReconnect({}, {});
+            lossHandle.setLossTaker({});
+            keeper.reset();
             centre.stopReceiveThread();
         }
-    };
-
-    // Answers the loss message: restarts the simulator, then presses
-    // "重新连接" (or "确认" once `reconnects` is used up).
-    struct LossAnswers
-    {
-        QStringList texts;
-        QStringList statusWhenAsked;
-        modal::Hook previous;
-        LossAnswers(SimProcess &sim, Console &console, int reconnects)
-        {
-            previous = modal::setHook([&sim, &console, reconnects, this](QDialog &d) mutable {
-                auto *m = qobject_cast<BaseMessageDialog *>(&d);
-                if (!m)
-                    return int(QDialog::Rejected);
-                texts << m->title() + QStringLiteral("|") + m->text();
-                if (auto *reconnect = m->findChild<QPushButton *>(QStringLiteral("reconnectButton"));
-                    reconnect && reconnects > 0) {
-                    statusWhenAsked << console.window->statusLine()->connectionText();
-                    --reconnects;
-                    if (!sim.isRunning() && !sim.restart())
-                        qWarning("%s", qPrintable(sim.errorString()));
-                    reconnect->click();
-                    return m->result();
-                }
-                return int(QDialog::Accepted);
-            });
-        }
-        ~LossAnswers() { modal::setHook(previous); }
     };
 
 private slots:
     void initTestCase() { initConsoleResources(); }
     void cleanup() { ScreenRegistry::instance().clear(); }
 
-    void reconnectKeepsWindowsAndRefetchesLists()
+    void pauseGrows_data()
+    {
+        QTest::addColumn<int>("attempt");
+        QTest::addColumn<int>("pause");
+        QTest::newRow("1st") << 1 << 1;
+        QTest::newRow("2nd") << 2 << 2;
+        QTest::newRow("3rd") << 3 << 5;
+        QTest::newRow("4th") << 4 << 10;
+        QTest::newRow("5th") << 5 << 30;
+        QTest::newRow("6th stays at 30") << 6 << 30;
+        QTest::newRow("100th stays at 30") << 100 << 30;
+    }
+    void pauseGrows()
+    {
+        QFETCH(int, attempt);
+        QTEST(SessionKeeper::pauseBefore(attempt), "pause");
+    }
+
+    void reconnectsByItselfAndRefetchesLists()
     {
         SimProcess sim;
         QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
@@ -120,118 +123,221 @@ private slots:
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(page->table()->model()->rowCount() > 0, 10000);
         const int rows = page->table()->model()->rowCount();
-        QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("已连接")));
-        QVERIFY(console.window->statusLine()->connectionText().contains(
-            QStringLiteral("127.0.0.1:%1").arg(port)));
+        ShownMessages shown;
 
-        // Every connection text the status line shows from now on.
-        QStringList seen;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            const QString t = console.window->statusLine()->connectionText();
-            if (seen.isEmpty() || seen.last() != t)
-                seen << t;
-        });
-        watch.start(10);
+        // The pauses are counted on a clock the test moves.
+        ManualClock pauses(QDateTime::currentSecsSinceEpoch());
+        console.keeper->setClock(&pauses);
 
-        LossAnswers answers(sim, console, 1);
         page->tableCtrl().fill(std::vector<OvTerminal>());  // emptied, so the refill shows
         sim.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(answers.texts.size() == 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(console.centre.state(), ConnectionState::LoggedIn, 15000);
-
-        QCOMPARE(answers.texts, QStringList{kLossText});
-        QCOMPARE(answers.statusWhenAsked.size(), 1);
-        QVERIFY(answers.statusWhenAsked.first().endsWith(QStringLiteral("连接中断")));
-        QCOMPARE(sim.dbpPort(), port);
-        QCOMPARE(console.closeAll, 0);
+        // Refused while the server is away, each attempt after a longer pause.
+        // While it waits, the banner and the status line name the next attempt.
+        for (int attempt = 1; attempt <= 6; ++attempt) {
+            QTRY_COMPARE_WITH_TIMEOUT(console.keeper->pauses().size(), attempt, 15000);
+            QCOMPARE(console.keeper->attempts(), attempt - 1);
+            QCOMPARE(console.banner(),
+                     QStringLiteral("与服务器的连接已断开。连接中断，正在重新连接（第 %1 次）…")
+                         .arg(attempt));
+            QCOMPARE(console.window->statusLine()->connectionText(),
+                     QStringLiteral("连接中断，正在重新连接（第 %1 次）…").arg(attempt));
+            pauses.advance(console.keeper->pauses().last());
+            QTRY_COMPARE_WITH_TIMEOUT(console.keeper->attempts(), attempt, 15000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(console.keeper->pauses().size(), 7, 15000);
+        QCOMPARE(console.keeper->pauses(), (QList<int>{1, 2, 5, 10, 30, 30, 30}));
+        QCOMPARE(console.banner(),
+                 QStringLiteral("与服务器的连接已断开。连接中断，正在重新连接（第 7 次）…"));
+        QCOMPARE(console.window->statusLine()->connectionText(),
+                 QStringLiteral("连接中断，正在重新连接（第 7 次）…"));
         QVERIFY(console.window->isVisible());
+        QVERIFY(shown.texts.isEmpty());  // nothing modal
+
+        QVERIFY2(sim.restart(), qPrintable(sim.errorString()));
+        QCOMPARE(sim.dbpPort(), port);
+        pauses.advance(30);
+        QTRY_VERIFY_WITH_TIMEOUT(!console.keeper->reconnecting(), 30000);
+        QCOMPARE(console.keeper->attempts(), 7);
+        QCOMPARE(console.centre.state(), ConnectionState::LoggedIn);
+        QVERIFY(!console.window->reconnectBanner()->isVisible());
+        QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("已连接")));
         QCOMPARE(refetches, 1);
         QTRY_COMPARE_WITH_TIMEOUT(page->table()->model()->rowCount(), rows, 10000);
-        QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("已连接")));
-        QVERIFY(seen.contains(QStringLiteral("连接中断，正在重新连接…")));
-        // The same account logged in on the new server.
+        QCOMPARE(console.closeAll, 0);
+        QCOMPARE(console.ended, 0);
+        QVERIFY(shown.texts.isEmpty());
         const QByteArray log = sim.receivedLog();
-        QVERIFY(log.contains("TalkManagerLogin"));
         QVERIFY(log.contains("\"Name\":\"admin\""));
     }
 
-    void confirmStillClosesEverything()
+    void newPasswordIsUsedAfterItsChange()
     {
         SimProcess sim;
         QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
         QTemporaryDir dir;
-        registerNothing();
+        ScreenRegistry::instance().clear();
         Console console;
         QVERIFY(console.start(sim.dbpPort(), writeConfig(dir, settingsFor(sim.dbpPort()))));
-        LossAnswers answers(sim, console, 0);
-        sim.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(console.closeAll, 1, 10000);
-        QCOMPARE(answers.texts, QStringList{kLossText});
-        QCOMPARE(console.centre.state(), ConnectionState::Closed);
+        OvServerConfigMgr settings(&console.centre);
+        QCOMPARE(settings.setParameter("new123", OvServerConfigManage::AdminPasswordCode), 0);
+        ShownMessages shown;
+        sim.clearReceivedLog();
+        // The server stays up and keeps the new password; only the connection goes.
+        QVERIFY(sim.command(QStringLiteral("kick")).startsWith("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(console.keeper->attempts() >= 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!console.keeper->reconnecting(), 15000);
+        QCOMPARE(console.centre.state(), ConnectionState::LoggedIn);
+        QCOMPARE(console.keeper->attempts(), 1);
+        QVERIFY(shown.texts.isEmpty());  // no login dialog, no wrong-password message
+        QCOMPARE(sim.receivedLog().count("TalkManagerLogin"), 1);
     }
 
-    void failedReconnectAsksAgain()
+    void refusedReconnectAsksForTheLogin_data()
     {
-        // The server stays away: the attempt fails, the loss message comes
-        // once more, and "确认" then closes everything.
+        QTest::addColumn<bool>("operatorLogsIn");
+        QTest::newRow("operator logs in again") << true;
+        QTest::newRow("operator cancels") << false;
+    }
+    void refusedReconnectAsksForTheLogin()
+    {
+        QFETCH(bool, operatorLogsIn);
         SimProcess sim;
         QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
         QTemporaryDir dir;
-        registerNothing();
+        ScreenRegistry &registry = ScreenRegistry::instance();
+        registry.clear();
+        int refetches = 0;
+        registry.registerScreen(ScreenId::Player, [](const ScreenContext &) { return new QWidget; });
+        registry.registerRefetch(ScreenId::Player, [&](QWidget *) { ++refetches; });
         Console console;
         QVERIFY(console.start(sim.dbpPort(), writeConfig(dir, settingsFor(sim.dbpPort()))));
-        int asked = 0;
+        console.window->screen(ScreenId::Player);
+        // The password the console holds no longer matches (changed elsewhere).
+        console.centre.setCredentials("admin", "stale1");
+
+        QStringList fields;
+        QWidget *parent = nullptr;
+        int loginsWhenAsked = -1;
+        int dialogs = 0;
         modal::Hook previous = modal::setHook([&](QDialog &d) {
-            auto *m = qobject_cast<BaseMessageDialog *>(&d);
-            auto *reconnect = m ? m->findChild<QPushButton *>(QStringLiteral("reconnectButton")) : nullptr;
-            if (reconnect && asked++ == 0) {
-                reconnect->click();  // the simulator is not restarted
-                return m->result();
-            }
-            return int(QDialog::Accepted);
+            auto *login = qobject_cast<LoginDialog *>(&d);
+            if (!login)
+                return int(QDialog::Accepted);
+            ++dialogs;
+            parent = login->parentWidget();
+            fields = QStringList{login->serverEdit()->text(), login->portEdit()->text(),
+                                 login->userEdit()->text(), login->passwordEdit()->text()};
+            loginsWhenAsked = sim.receivedLog().count("TalkManagerLogin");
+            if (!operatorLogsIn)
+                return int(QDialog::Rejected);
+            login->passwordEdit()->setText(QStringLiteral("admin"));
+            login->on_login_clicked();
+            return login->result();
         });
-        sim.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(console.closeAll, 1, 15000);
+        sim.clearReceivedLog();
+        QVERIFY(sim.command(QStringLiteral("kick")).startsWith("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 15000);
         modal::setHook(previous);
-        QCOMPARE(asked, 2);
-        QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("连接中断")));
+
+        QCOMPARE(parent, console.window.get());
+        QCOMPARE(fields, (QStringList{"127.0.0.1", QString::number(sim.dbpPort()), "admin", ""}));
+        // Refused once, then no further attempt of its own.
+        QCOMPARE(loginsWhenAsked, 1);
+        QCOMPARE(console.keeper->attempts(), 1);
+        QVERIFY(!console.keeper->reconnecting());
+        if (operatorLogsIn) {
+            QCOMPARE(console.centre.state(), ConnectionState::LoggedIn);
+            QCOMPARE(console.ended, 0);
+            QCOMPARE(refetches, 1);
+            QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("已连接")));
+        } else {
+            QCOMPARE(console.ended, 1);
+            QCOMPARE(refetches, 0);
+        }
+        QCOMPARE(console.closeAll, 0);
+    }
+
+    void quitOnTheBannerEndsTheProgram()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
+        QTemporaryDir dir;
+        ScreenRegistry::instance().clear();
+        Console console;
+        QVERIFY(console.start(sim.dbpPort(), writeConfig(dir, settingsFor(sim.dbpPort()))));
+        const QSize size = console.window->size();
+        const QRect pages = console.window->pageArea()->geometry();
+        sim.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(console.window->reconnectBanner()->isVisible(), 10000);
+        // It floats: the window and its page area keep their size.
+        QCOMPARE(console.window->size(), size);
+        QCOMPARE(console.window->pageArea()->geometry(), pages);
+        console.window->reconnectBanner()->quitButton()->click();
+        QCOMPARE(console.ended, 1);
+        QVERIFY(!console.keeper->reconnecting());
+    }
+
+    void silentServerIsShownThenEndsAsATimeOut()
+    {
+        // The server takes keep-alives but never answers them.
+        SimProcess sim({"--fault", "no-keepalive"});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
+        QTemporaryDir dir;
+        ScreenRegistry::instance().clear();
+        Console console;
+        QVERIFY(console.start(sim.dbpPort(), writeConfig(dir, settingsFor(sim.dbpPort()))));
+        const qint64 loggedInAt = qint64(console.centre.loginHandle()->lastAnswer());
+        QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("已连接")));
+        // From here the session's seconds pass when the test says so.
+        ManualClock clock(loggedInAt);
+        ScopedClock scoped(&clock);
+        clock.set(loggedInAt + 44);
+        console.window->statusLine()->checkSilence();
+        QVERIFY(console.window->statusLine()->connectionText().endsWith(QStringLiteral("已连接")));
+        clock.set(loggedInAt + 75);
+        QTRY_VERIFY(
+            console.window->statusLine()->connectionText().endsWith(QStringLiteral("服务器无应答 75 秒")));
+        QCOMPARE(console.centre.state(), ConnectionState::LoggedIn);
+        QVERIFY(!console.keeper->reconnecting());
+        // The 300-s limit still ends the session, told as a time-out.
+        clock.set(loggedInAt + 301);
+        QTRY_VERIFY_WITH_TIMEOUT(console.keeper->reconnecting(), 10000);
+        QCOMPARE(console.centre.connectionEnd(), ConnectionEnd::KeepAliveTimedOut);
+        QVERIFY2(console.banner().startsWith(QStringLiteral("服务器长时间无应答，连接超时。")),
+                 qPrintable(console.banner()));
     }
 
     void editWaitingWhenLostFailsAndIsNotReplayed()
     {
-        // The server takes the edit but never answers it, then goes away;
-        // the operator reconnects while the edit still waits.
+        // The server takes the edit but never answers it, then goes away and
+        // comes back while the edit still waits.
         SimProcess sim({"--fault", "ignore IpAmpSet"});
         QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
         QTemporaryDir dir;
-        registerNothing();
+        ScreenRegistry::instance().clear();
         Console console;
         QVERIFY(console.start(sim.dbpPort(), writeConfig(dir, settingsFor(sim.dbpPort()))));
-        LossAnswers answers(sim, console, 1);
         // Runs inside the edit's wait, which turns the event loop: the loss
-        // message is answered and the new login completes before the wait
-        // looks at its connection again.
+        // is taken and the new login completes before the wait looks at its
+        // connection again.
         bool reconnectedWhileWaiting = false;
         QTimer::singleShot(300, this, [&] {
             sim.stop();
-            QTRY_COMPARE_WITH_TIMEOUT(answers.texts.size(), 1, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(console.centre.state(), ConnectionState::LoggedIn, 15000);
-            reconnectedWhileWaiting = true;
+            QTRY_VERIFY_WITH_TIMEOUT(console.keeper->reconnecting(), 10000);
+            if (!sim.restart())
+                qWarning("%s", qPrintable(sim.errorString()));
+            QTRY_VERIFY_WITH_TIMEOUT(!console.keeper->reconnecting(), 15000);
+            reconnectedWhileWaiting = console.centre.state() == ConnectionState::LoggedIn;
         });
         const int result = centreIpAmpSet(&console.centre, 1, "大厅", 40);
         QVERIFY(reconnectedWhileWaiting);
         QCOMPARE(result, 4);
         QCOMPARE(console.centre.state(), ConnectionState::LoggedIn);
-        QCOMPARE(answers.texts, QStringList{kLossText});
         // The new connection carries the login, never the edit.
         const QByteArray log = sim.receivedLog();
         QVERIFY(log.contains("TalkManagerLogin"));
         QVERIFY(!log.contains("IpAmpSet"));
     }
-
-private:
-    static void registerNothing() { ScreenRegistry::instance().clear(); }
 };
 
 QTEST_MAIN(TestReconnect)

@@ -38,6 +38,8 @@ private slots:
     void startupPorts();
     void loginSaveRule_data();
     void loginSaveRule();
+    void unusableLoginConfig_data();
+    void unusableLoginConfig();
     void saveIsAtomic();
     void wholeValues_data();
     void wholeValues();
@@ -216,6 +218,43 @@ void TestConfig::loginSaveRule()
     QTEST(readFile(path), "after");
     QCOMPARE(config.serverIp, ip);
     QCOMPARE(config.serverPort, port);
+}
+
+void TestConfig::unusableLoginConfig_data()
+{
+    // The file (null: none; "dir": a directory in its place) and what the
+    // problem must name; empty: the file can be used.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no file gives the defaults") << QByteArray() << QString();
+    QTest::newRow("a directory") << QByteArray("dir") << QStringLiteral("是一个目录");
+    QTest::newRow("no ServerPort key") << QByteArray("[Setting]\nUser=admin\n") << QString();
+    QTest::newRow("port 8999") << QByteArray("[Setting]\nServerPort=8999\n") << QString();
+    QTest::newRow("port 0") << QByteArray("[Setting]\nServerPort=0\n") << QStringLiteral("ServerPort=0 ");
+    QTest::newRow("port 65536") << QByteArray("[Setting]\nServerPort=65536\n")
+                                << QStringLiteral("ServerPort=65536 ");
+    QTest::newRow("port that overflows 32 bits")
+        << QByteArray("[Setting]\nServerPort=4294967297\n") << QStringLiteral("ServerPort=4294967297 ");
+    QTest::newRow("port not a number")
+        << QByteArray("[Setting]\nServerPort=89a9\n") << QStringLiteral("ServerPort=89a9 ");
+}
+
+void TestConfig::unusableLoginConfig()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.ini"));
+    if (file == "dir")
+        QVERIFY(QDir().mkpath(path));
+    else if (!file.isNull())
+        writeFile(path, file);
+    const QString problem = LoginConfig::unusable(path);
+    if (named.isEmpty()) {
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        return;
+    }
+    QVERIFY2(problem.contains(path) && problem.contains(named), qPrintable(problem));
 }
 
 void TestConfig::saveIsAtomic()

@@ -11,6 +11,8 @@
 #include <mutex>
 
 // The request table and the connection's limits against a scripted peer.
+Q_DECLARE_METATYPE(ConnectionEnd)
+
 class TestConnection : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ private slots:
     void systemTime();
     void brokenPeerEndsConnectionWithLoss_data();
     void brokenPeerEndsConnectionWithLoss();
+    void ownStopIsToldAsStopped();
+    void connectFailureRunsLossCallback_data();
     void connectFailureRunsLossCallback();
     void refusedLoginEndsQuietly();
 };
@@ -489,23 +493,51 @@ void TestConnection::brokenPeerEndsConnectionWithLoss()
         peer.send(sent);
     QTRY_COMPARE(centre.state(), ConnectionState::Closed);
     QTRY_COMPARE(losses.load(), 1);
+    QCOMPARE(centre.connectionEnd(), ConnectionEnd::ServerClosed);
 }
 
-void TestConnection::connectFailureRunsLossCallback()
+void TestConnection::ownStopIsToldAsStopped()
+{
+    ScriptedPeer peer;
+    OvManageCenter centre;
+    QVERIFY(startSession(centre, peer));
+    QCOMPARE(centre.connectionEnd(), ConnectionEnd::None);
+    centre.stopReceiveThread();
+    QCOMPARE(centre.connectionEnd(), ConnectionEnd::Stopped);
+    QVERIFY(!isSessionLoss(centre.connectionEnd()));
+}
+
+void TestConnection::connectFailureRunsLossCallback_data()
 {
     quint16 deadPort;
     {
         ScriptedPeer gone;
         deadPort = gone.port();
     }
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<ConnectionEnd>("end");
+    QTest::newRow("nobody listens") << "127.0.0.1" << int(deadPort) << ConnectionEnd::Refused;
+    QTest::newRow("address not IPv4") << "10.0.0" << int(deadPort) << ConnectionEnd::BadAddress;
+    QTest::newRow("port 0") << "127.0.0.1" << 0 << ConnectionEnd::BadAddress;
+    QTest::newRow("port past 65535") << "127.0.0.1" << 70000 << ConnectionEnd::BadAddress;
+}
+
+void TestConnection::connectFailureRunsLossCallback()
+{
+    QFETCH(QString, address);
+    QFETCH(int, port);
     OvManageCenter centre;
     std::atomic<int> losses{0};
     centre.setLossCallback([&] { ++losses; });
-    centre.setServerAddress(QStringLiteral("127.0.0.1"), deadPort);
+    centre.setServerAddress(address, port);
     centre.startReceiveThread();
     QTRY_COMPARE(centre.state(), ConnectionState::Closed);
     QTRY_COMPARE(losses.load(), 1);
     QCOMPARE(centre.loginOutcome(), int(OvLoginNetHandle::OutcomeReset));
+    // Why it failed is kept for the login that started it.
+    QTEST(centre.connectionEnd(), "end");
+    QVERIFY(!isSessionLoss(centre.connectionEnd()));
 }
 
 void TestConnection::refusedLoginEndsQuietly()
@@ -522,6 +554,7 @@ void TestConnection::refusedLoginEndsQuietly()
     // the receive thread to end before asserting it did not.
     centre.stopReceiveThread();
     QCOMPARE(losses.load(), 0);
+    QCOMPARE(centre.connectionEnd(), ConnectionEnd::LoginRefused);
 
     // A second attempt on the same centre starts afresh.
     peer.setLoginReply(ScriptedPeer::Reply::Ok);

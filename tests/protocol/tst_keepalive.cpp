@@ -77,6 +77,7 @@ void TestKeepAlive::lossLimit()
     clock.set(t0 + 301);
     QTRY_COMPARE(centre.state(), ConnectionState::Closed);
     QTRY_COMPARE(losses.load(), 1);
+    QCOMPARE(centre.connectionEnd(), ConnectionEnd::KeepAliveTimedOut);
 }
 
 void TestKeepAlive::unansweredLoginRepeatsAndEndsQuietly()
@@ -105,6 +106,7 @@ void TestKeepAlive::unansweredLoginRepeatsAndEndsQuietly()
     centre.stopReceiveThread();
     QCOMPARE(losses.load(), 0);
     QCOMPARE(centre.loginOutcome(), int(OvLoginNetHandle::OutcomeReset));
+    QCOMPARE(centre.connectionEnd(), ConnectionEnd::LoginUnanswered);
 }
 
 QTEST_GUILESS_MAIN(TestKeepAlive)

@@ -6,6 +6,8 @@
 
 #include <thread>
 
+Q_DECLARE_METATYPE(ConnectionEnd)
+
 // The GUI-side end of the connection: what the operator is told, once.
 class TestNetLossHandle : public QObject
 {
@@ -14,9 +16,10 @@ private slots:
     void conflictText_data();
     void conflictText();
     void conflictShowsOnceAtATime();
-    void lossShowsThenClosesWindows();
-    void reconnectAnswers_data();
-    void reconnectAnswers();
+    void lossTellsItsCause_data();
+    void lossTellsItsCause();
+    void takerGetsTheLossInstead();
+    void staleReportIsIgnored();
     void callbacksFromTheReceiveThreadAreQueued();
 };
 
@@ -58,57 +61,65 @@ void TestNetLossHandle::conflictShowsOnceAtATime()
     QCOMPARE(shown.size(), 2);
 }
 
-void TestNetLossHandle::lossShowsThenClosesWindows()
+void TestNetLossHandle::lossTellsItsCause_data()
+{
+    // What the operator is told, if anything, and whether every window then
+    // closes (no reconnection offered).
+    QTest::addColumn<ConnectionEnd>("end");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("server closed") << ConnectionEnd::ServerClosed
+                                   << QStringList{"提示|与服务器的连接已断开", "close"};
+    QTest::newRow("keep-alive time-out")
+        << ConnectionEnd::KeepAliveTimedOut << QStringList{"提示|连接超时，请重新登陆!", "close"};
+    QTest::newRow("restart after a restore")
+        << ConnectionEnd::ServerRestarting << QStringList{"提示|数据已恢复，服务器正在重启…", "close"};
+    // A login's own failures are told by the login; a stop is no loss.
+    QTest::newRow("connect refused") << ConnectionEnd::Refused << QStringList{};
+    QTest::newRow("connect timed out") << ConnectionEnd::ConnectTimedOut << QStringList{};
+    QTest::newRow("login refused") << ConnectionEnd::LoginRefused << QStringList{};
+    QTest::newRow("stopped by the console") << ConnectionEnd::Stopped << QStringList{};
+}
+
+void TestNetLossHandle::lossTellsItsCause()
+{
+    QFETCH(ConnectionEnd, end);
+    OvNetLosssHandle handle(nullptr);
+    QStringList order;
+    int lost = 0;
+    connect(&handle, &OvNetLosssHandle::connectionLost, this, [&] { ++lost; });
+    handle.setPresenter([&](const QString &title, const QString &text) { order << title + '|' + text; });
+    handle.setWindowCloser([&] { order << QStringLiteral("close"); });
+    handle.slot_netloss(0, int(end));
+    QTEST(order, "shown");
+    QCOMPARE(lost, order.isEmpty() ? 0 : 1);
+}
+
+void TestNetLossHandle::takerGetsTheLossInstead()
 {
     OvNetLosssHandle handle(nullptr);
     QStringList order;
-    handle.setPresenter([&](const QString &title, const QString &text) { order << title + '|' + text; });
+    QList<ConnectionEnd> taken;
+    handle.setPresenter([&](const QString &, const QString &text) { order << text; });
     handle.setWindowCloser([&] { order << QStringLiteral("close"); });
-    handle.slot_netloss();
-    QCOMPARE(order, (QStringList{QStringLiteral("提示|连接超时，请重新登陆!"), QStringLiteral("close")}));
+    handle.setLossTaker([&](ConnectionEnd end) { taken << end; });
+    handle.slot_netloss(0, int(ConnectionEnd::KeepAliveTimedOut));
+    handle.slot_netloss(0, int(ConnectionEnd::Refused));  // a reconnection's own failure
+    QCOMPARE(taken, QList<ConnectionEnd>{ConnectionEnd::KeepAliveTimedOut});
+    QVERIFY(order.isEmpty());
 }
 
-void TestNetLossHandle::reconnectAnswers_data()
+void TestNetLossHandle::staleReportIsIgnored()
 {
-    // The operator's answers in turn ('r' 重新连接, 'c' 确认) and whether each
-    // reconnection logs in; what the operator sees and whether all closes.
-    QTest::addColumn<QString>("answers");
-    QTest::addColumn<QList<bool>>("loggedIn");
-    QTest::addColumn<int>("asked");
-    QTest::addColumn<bool>("closed");
-    QTest::newRow("confirm closes") << "c" << QList<bool>{} << 1 << true;
-    QTest::newRow("reconnect logs in") << "r" << QList<bool>{true} << 1 << false;
-    QTest::newRow("failed, asked again, logs in") << "rr" << QList<bool>{false, true} << 2 << false;
-    QTest::newRow("failed, then confirm") << "rc" << QList<bool>{false} << 2 << true;
-}
-
-void TestNetLossHandle::reconnectAnswers()
-{
-    QFETCH(QString, answers);
-    QFETCH(QList<bool>, loggedIn);
-    OvNetLosssHandle handle(nullptr);
-    int asked = 0;
-    int attempts = 0;
-    bool closed = false;
-    int lostSignals = 0;
-    connect(&handle, &OvNetLosssHandle::connectionLost, this, [&] { ++lostSignals; });
-    handle.setWindowCloser([&] { closed = true; });
-    handle.setLossPresenter([&](const QString &title, const QString &text) {
-        [&] { QCOMPARE(title + '|' + text, QStringLiteral("提示|连接超时，请重新登陆!")); }();
-        const QChar answer = answers.at(asked++);
-        return answer == 'r' ? OvNetLosssHandle::LossAnswer::Reconnect : OvNetLosssHandle::LossAnswer::Close;
-    });
-    handle.setReconnector([&] {
-        // A failed attempt's own loss report is covered by this message.
-        handle.slot_netloss();
-        return loggedIn.at(attempts++);
-    });
-    handle.slot_netloss();
-    QTEST(asked, "asked");
-    QTEST(closed, "closed");
-    QCOMPARE(attempts, loggedIn.size());
-    QCOMPARE(lostSignals, 1);
-    QVERIFY(!handle.handlingLoss());
+    // The report of a connection that a newer one has replaced meanwhile.
+    OvManageCenter centre;
+    OvNetLosssHandle handle(&centre);
+    int shown = 0;
+    handle.setPresenter([&](const QString &, const QString &) { ++shown; });
+    handle.setWindowCloser([] {});
+    handle.slot_netloss(centre.connectionGeneration() - 1, int(ConnectionEnd::ServerClosed));
+    QCOMPARE(shown, 0);
+    handle.slot_netloss(centre.connectionGeneration(), int(ConnectionEnd::ServerClosed));
+    QCOMPARE(shown, 1);
 }
 
 void TestNetLossHandle::callbacksFromTheReceiveThreadAreQueued()
@@ -134,7 +145,7 @@ void TestNetLossHandle::callbacksFromTheReceiveThreadAreQueued()
     QVERIFY(shown.first().contains(QStringLiteral("  ID:5 ")));
     QVERIFY(sim.command(QStringLiteral("kick")).startsWith("ok"));
     QTRY_COMPARE(shown.size(), 2);
-    QCOMPARE(shown.last(), QStringLiteral("连接超时，请重新登陆!"));
+    QCOMPARE(shown.last(), QStringLiteral("与服务器的连接已断开"));
     QCOMPARE(threads, (QList<QThread *>{QThread::currentThread(), QThread::currentThread()}));
 }
 

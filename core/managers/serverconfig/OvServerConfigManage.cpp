@@ -82,7 +82,7 @@ QByteArray OvServerConfigManage::buildChange(int cseq, const ConfigRequest &requ
     } else if (request.code == AdminPasswordCode) {
         packetType = "ModTalkManagerInfo";
         object["Action"] = rows::jsonText("Mod");
-        object["Name"] = rows::jsonText("admin");
+        object["Name"] = rows::jsonText(kAdminAccount);
         object["PassWord"] = rows::jsonText(request.text1);
     } else if (request.code == BackupCode) {
         packetType = "DataBackup";
@@ -118,6 +118,10 @@ void OvServerConfigManage::onOk(int requestCode, const QByteArray &body)
     if (requestCode == ParameterListCode || requestCode == LogServerQueryCode) {
         if (parseParameterRows(body, result.parameters))
             deliver(result);
+        return;
+    }
+    if (requestCode == RecoveryCode) {
+        deliver(result);  // the server restarts now
         return;
     }
     if (requestCode != BackupCode)

@@ -48,6 +48,8 @@ public:
         BackupCode = 181,
         RecoveryCode = 182,
     };
+    // The one account whose password the settings page changes.
+    static constexpr const char *kAdminAccount = "admin";
     static constexpr int kFirstCode = 162;
     static constexpr int kLastCode = 186;
 

@@ -61,6 +61,12 @@ int OvServerConfigMgr::onResult(const ConfigResult &r)
         m_logServerPort = ok ? port : 0;
         break;
     }
+    case OvServerConfigManage::RecoveryCode:
+        // Told on the receive thread, before the server's close is read:
+        // the end of this connection is the restart the operator asked for.
+        if (m_centre)
+            m_centre->expectServerRestart();
+        break;
     case OvServerConfigManage::BackupCode: {
         {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -105,6 +111,13 @@ int OvServerConfigMgr::requestLogServer(QByteArray &ip)
 int OvServerConfigMgr::setParameter(const QByteArray &value, int code)
 {
     const int result = sendChange({code, value, QByteArray()});
+    if (result == Done && code == OvServerConfigManage::AdminPasswordCode) {
+        // The console logged in as the account whose password changed: a
+        // later reconnection must use the new password, never the old one.
+        const UserRecord account = m_centre ? m_centre->loginRecord() : UserRecord();
+        if (m_centre && account.name == OvServerConfigManage::kAdminAccount)
+            m_centre->setCredentials(account.name, value);
+    }
     if (result == Done && code == OvServerConfigManage::TalkLogServerCode) {
         // The log screens take the new server from here at once.
         const QList<QByteArray> parts = value.split(':');

@@ -162,9 +162,18 @@ void TestServerConfig::answersOnlyOfOwnCodes()
     int calls = 0;
     m.setResultCallback([&calls](const ConfigResult &) { return ++calls, 0; });
     const QByteArray rows = "[{\"name\":\"System_Name\",\"value\":\"x\"}]";
-    for (int code : {1, 161, 173, 176, 177, 179, 180, 182, 187, 254})
+    for (int code : {1, 161, 173, 176, 177, 179, 180, 187, 254})
         m.onOk(code, rows);
     QCOMPARE(calls, 0);
+    // An accepted restore is reported: the server restarts now.
+    int restores = 0;
+    m.setResultCallback([&restores](const ConfigResult &r) {
+        restores += r.code == OvServerConfigManage::RecoveryCode && r.ok ? 1 : 0;
+        return 0;
+    });
+    m.onOk(OvServerConfigManage::RecoveryCode, QByteArray());
+    QCOMPARE(restores, 1);
+    m.setResultCallback([&calls](const ConfigResult &) { return ++calls, 0; });
     m.onError(5, "refused");
     m.onError(300, "refused");
     QCOMPARE(calls, 0);

@@ -292,6 +292,8 @@ void TestServerConfigSim::restoreBringsBackTheDataAndEndsTheSession()
     // As after a restart: the session ends and the console must log in again.
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.centre->state(), ConnectionState::Closed, 10000);
     QTRY_VERIFY(lost.load());
+    // Asked for: the end is the server's restart, not a fault.
+    QCOMPARE(m_sim.centre->connectionEnd(), ConnectionEnd::ServerRestarting);
 
     m_sim.stopThread();
     m_sim.centre->setLossCallback(nullptr);

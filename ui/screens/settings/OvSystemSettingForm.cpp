@@ -137,12 +137,21 @@ void OvSystemSettingForm::buildWidgets()
         m_password->setMaxLength(6);
         m_password->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), m_password));
+        // Typed twice: a typo in a masked field would lock the operator out.
+        m_passwordAgain = new QLineEdit(m_passwordGroup);
+        m_passwordAgain->setEchoMode(QLineEdit::Password);
+        m_passwordAgain->setMaxLength(m_password->maxLength());
+        m_passwordAgain->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")),
+                                            m_passwordAgain));
         m_passwordButton = fixedButton(QStringLiteral("设置"), 75, m_passwordGroup);
         l->addWidget(new QLabel(QStringLiteral("名称："), m_passwordGroup), 0, 0);
         l->addWidget(m_passwordUser, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("新密码："), m_passwordGroup), 1, 0);
         l->addWidget(m_password, 1, 1);
-        l->addWidget(m_passwordButton, 1, 2);
+        l->addWidget(new QLabel(QStringLiteral("确认密码："), m_passwordGroup), 2, 0);
+        l->addWidget(m_passwordAgain, 2, 1);
+        l->addWidget(m_passwordButton, 2, 2);
     }
 
     m_vadGroup = checkableGroup(QStringLiteral("静音检测"), this);
@@ -360,8 +369,16 @@ void OvSystemSettingForm::slot_setPasswordBtnClick()
         message(QStringLiteral("提示"), QStringLiteral("密码不能为空！"), BaseMessageDialog::ConfirmOnly);
         return;
     }
+    if (m_passwordAgain->text() != password) {
+        m_passwordAgain->clear();
+        message(QStringLiteral("提示"), QStringLiteral("两次输入的密码不一致"),
+                BaseMessageDialog::ConfirmOnly);
+        m_passwordAgain->setFocus();
+        return;
+    }
     const int result = m_mgr.setParameter(password.toUtf8(), OvServerConfigManage::AdminPasswordCode);
     m_password->clear();
+    m_passwordAgain->clear();
     if (result != Done) {
         refusal(QStringLiteral("密码修改失败！"), result);
         return;

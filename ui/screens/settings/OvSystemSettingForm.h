@@ -104,6 +104,7 @@ private:
     QGroupBox *m_passwordGroup = nullptr;
     QLineEdit *m_passwordUser = nullptr;
     QLineEdit *m_password = nullptr;
+    QLineEdit *m_passwordAgain = nullptr;
     QPushButton *m_passwordButton = nullptr;
     QGroupBox *m_logGroup = nullptr;
     QLineEdit *m_logIp = nullptr;

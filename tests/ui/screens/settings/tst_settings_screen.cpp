@@ -82,6 +82,7 @@ private slots:
     void recordServerReachesTheRecordingEndpoint();
     void everyChangeNeedsTheLevel();
     void passwordChange();
+    void refusedPasswordChangeKeepsTheHeldPassword();
     void titleGoesToTheWindowAndConfig();
     void backupLandsInTheChosenDirectory();
     void upperCaseDigestPasses();
@@ -93,7 +94,7 @@ private slots:
     void unusableBackupNames();
     void lateBackupAnswerShowsBackingUp();
     void backupAnswerThatNeverComes();
-    void restoreEndsTheSessionWithTheLossMessage();
+    void restoreEndsTheSessionAsARestart();
     void refusedRestoreIsAFailure();
     void failedUploadSendsNoRestore();
     void restoreFileChecks_data();
@@ -365,17 +366,51 @@ void TestSettingsScreen::passwordChange()
     auto form = makeForm();
     QGroupBox *group = child<QGroupBox>(*form, "用户密码修改");
     group->setChecked(true);
-    QLineEdit *password = groupFields(*form, "用户密码修改").last();
+    const QList<QLineEdit *> fields = groupFields(*form, "用户密码修改");
+    QCOMPARE(fields.size(), 3);
+    QLineEdit *password = fields[1];
+    QLineEdit *again = fields[2];
+    QCOMPARE(again->echoMode(), QLineEdit::Password);
     groupButton(*form, "用户密码修改", "设置")->click();
     QCOMPARE(answers.messages, QStringList{"密码不能为空！"});
     QTest::keyClicks(password, "ab!c12345");
     QCOMPARE(password->text(), QString("abc123"));
+
+    // A mismatch is refused before anything leaves.
+    QTest::keyClicks(again, "abc124");
     m_sim->clearReceivedLog();
+    groupButton(*form, "用户密码修改", "设置")->click();
+    QCOMPARE(answers.messages.last(), QString("两次输入的密码不一致"));
+    QVERIFY(!logSinceClear().contains("ModTalkManagerInfo"));
+    QVERIFY(group->isChecked());
+    QCOMPARE(password->text(), QString("abc123"));
+    QVERIFY(again->text().isEmpty());
+    QCOMPARE(m_centre->loginRecord().password, QByteArray("admin"));
+
+    QTest::keyClicks(again, "abc123");
     groupButton(*form, "用户密码修改", "设置")->click();
     QVERIFY(logSinceClear().contains("{\"Action\":\"Mod\",\"Name\":\"admin\",\"PassWord\":\"abc123\"}"));
     QCOMPARE(answers.messages.last(), QString("密码修改成功！"));
     QVERIFY(!group->isChecked());
     QVERIFY(password->text().isEmpty());
+    QVERIFY(again->text().isEmpty());
+    // The console logged in as admin: it reconnects with the new password.
+    QCOMPARE(m_centre->loginRecord().name, QByteArray("admin"));
+    QCOMPARE(m_centre->loginRecord().password, QByteArray("abc123"));
+}
+
+void TestSettingsScreen::refusedPasswordChangeKeepsTheHeldPassword()
+{
+    DialogAnswers answers;
+    QCOMPARE(m_sim->command("fault refuse ModTalkManagerInfo").left(2), QString("ok"));
+    auto form = makeForm();
+    child<QGroupBox>(*form, "用户密码修改")->setChecked(true);
+    const QList<QLineEdit *> fields = groupFields(*form, "用户密码修改");
+    QTest::keyClicks(fields[1], "new123");
+    QTest::keyClicks(fields[2], "new123");
+    groupButton(*form, "用户密码修改", "设置")->click();
+    QVERIFY(answers.messages.last().startsWith("密码修改失败！"));
+    QCOMPARE(m_centre->loginRecord().password, QByteArray("admin"));
 }
 
 void TestSettingsScreen::titleGoesToTheWindowAndConfig()
@@ -550,7 +585,7 @@ void TestSettingsScreen::backupAnswerThatNeverComes()
     QCOMPARE(runBackup(answers), QString("数据备份失败！\n服务器在4秒内没有给出备份结果"));
 }
 
-void TestSettingsScreen::restoreEndsTheSessionWithTheLossMessage()
+void TestSettingsScreen::restoreEndsTheSessionAsARestart()
 {
     DialogAnswers answers;
     const QString name = settingchecks::backupFileName(QDate::currentDate());
@@ -580,7 +615,9 @@ void TestSettingsScreen::restoreEndsTheSessionWithTheLossMessage()
     QCOMPARE(form->restoreMd5(), fileMd5(m_restorePath));
     QVERIFY(log.contains("{\"Md5\":\"" + fileMd5(m_restorePath) + "\",\"RecoveryFile\":\"" + name.toUtf8()
                          + "\"}"));
-    QTRY_COMPARE_WITH_TIMEOUT(lossMessages, QStringList{"连接超时，请重新登陆!"}, 10000);
+    // The operator asked for this end: it is told as the restart it is.
+    QTRY_COMPARE_WITH_TIMEOUT(lossMessages, QStringList{"数据已恢复，服务器正在重启…"}, 10000);
+    QCOMPARE(m_centre->connectionEnd(), ConnectionEnd::ServerRestarting);
 
     // The installation is back at the backup's state.
     m_centre->stopReceiveThread();
