@@ -4,6 +4,7 @@
 #include "InfoCenterMgr.h"
 #include "WindowLayout.h"
 
+#include "config/ConfigFile.h"
 #include "framework/LayoutFile.h"
 #include "framework/RowCountReporter.h"
 #include "framework/TableComfort.h"
@@ -274,6 +275,21 @@ private slots:
         f.setValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\n[MainWindow]\nCategory=4"));
         QVERIFY(f.write(path));
         QVERIFY(!LayoutFile::read(path).contains(QStringLiteral("MainWindow"), QStringLiteral("Category")));
+    }
+
+    void statusLineTellsAConfigFileNotWritten()
+    {
+        QTemporaryDir dir;
+        InfoCenterMgr window(nullptr, 0, writeConfig(dir, ""));
+        ConsoleStatusLine *status = window.statusLine();
+        QCOMPARE(status->configFailureText(), QString());
+        const QString gone = dir.filePath(QStringLiteral("gone/config.ini"));
+        QVERIFY(!configfile::writeText(gone, "Setting", "LogLastFilePath", QStringLiteral("/x")));
+        QTRY_COMPARE(status->configFailureText(),
+                     QStringLiteral("配置未保存：打开文件失败：") + gone + QStringLiteral("：文件夹不存在"));
+        QVERIFY(configfile::writeText(dir.filePath(QStringLiteral("config.ini")), "Setting",
+                                      "LogLastFilePath", QStringLiteral("/x")));
+        QTRY_COMPARE(status->configFailureText(), QString());
     }
 
     void statusLineRowsAndQueue()
