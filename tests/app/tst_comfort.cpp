@@ -280,13 +280,22 @@ private slots:
     void statusLineTellsAConfigFileNotWritten()
     {
         QTemporaryDir dir;
+        const QString gone = dir.filePath(QStringLiteral("gone/config.ini"));
+        const QString shown =
+            QStringLiteral("配置未保存：打开文件失败：") + gone + QStringLiteral("：文件夹不存在");
+        // A write that failed before the window existed (the login's) is shown when it opens.
+        QVERIFY(!configfile::writeText(gone, "Setting", "User", QStringLiteral("op")));
+        {
+            InfoCenterMgr early(nullptr, 0, writeConfig(dir, ""));
+            QCOMPARE(early.statusLine()->configFailureText(), shown);
+        }
+        QVERIFY(configfile::writeText(dir.filePath(QStringLiteral("config.ini")), "Setting", "User",
+                                      QStringLiteral("op")));
         InfoCenterMgr window(nullptr, 0, writeConfig(dir, ""));
         ConsoleStatusLine *status = window.statusLine();
         QCOMPARE(status->configFailureText(), QString());
-        const QString gone = dir.filePath(QStringLiteral("gone/config.ini"));
         QVERIFY(!configfile::writeText(gone, "Setting", "LogLastFilePath", QStringLiteral("/x")));
-        QTRY_COMPARE(status->configFailureText(),
-                     QStringLiteral("配置未保存：打开文件失败：") + gone + QStringLiteral("：文件夹不存在"));
+        QTRY_COMPARE(status->configFailureText(), shown);
         QVERIFY(configfile::writeText(dir.filePath(QStringLiteral("config.ini")), "Setting",
                                       "LogLastFilePath", QStringLiteral("/x")));
         QTRY_COMPARE(status->configFailureText(), QString());
