@@ -1,7 +1,11 @@
 #include "ConsoleStatusLine.h"
 
+#include "config/ConfigFile.h"
+
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
@@ -9,6 +13,7 @@ ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
       m_connection(new QLabel(this)),
       m_rows(new QLabel(this)),
       m_queue(new QLabel(this)),
+      m_config(new QLabel(this)),
       m_queueTimer(new QTimer(this)),
       m_silenceTimer(new QTimer(this))
 {
@@ -22,9 +27,25 @@ ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
     layout->addWidget(m_connection);
     layout->addWidget(m_rows);
     layout->addWidget(m_queue);
+    layout->addWidget(m_config);
     layout->addStretch(1);
     m_rows->hide();
     m_queue->hide();
+    m_config->setObjectName(QStringLiteral("statusConfig"));
+    m_config->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    // A failed write of "config.ini" (the login's happens before this line
+    // exists) is shown here; writes may come from any thread.
+    setConfigFailure(configfile::lastWriteFailure());
+    QPointer<ConsoleStatusLine> self(this);
+    configfile::setWriteFailureReporter([self](const QString &failure) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, failure] {
+                if (self)
+                    self->setConfigFailure(failure);
+            },
+            Qt::QueuedConnection);
+    });
     m_queueTimer->setInterval(kQueuePollMs);
     connect(m_queueTimer, &QTimer::timeout, this, [this] {
         if (m_probe) {
@@ -132,4 +153,18 @@ void ConsoleStatusLine::setQueue(int running, int waiting)
 QString ConsoleStatusLine::queueText() const
 {
     return m_queue->isHidden() ? QString() : m_queue->text();
+}
+
+void ConsoleStatusLine::setConfigFailure(const QString &failure)
+{
+    m_config->setText(failure.isEmpty() ? QString()
+                                        : QStringLiteral("配置未保存：")
+                              + QString(failure).replace(QLatin1Char('\n'), QStringLiteral("：")));
+    m_config->setToolTip(failure);
+    m_config->setVisible(!failure.isEmpty());
+}
+
+QString ConsoleStatusLine::configFailureText() const
+{
+    return m_config->isHidden() ? QString() : m_config->text();
 }

@@ -11,7 +11,8 @@ class QTimer;
 
 // The left part of the main window's status bar: the connection (server
 // address, user, state), the rows the current page shows out of its total,
-// and the file-transfer queue while it is not empty.
+// the file-transfer queue while it is not empty, and a configuration file
+// that could not be written (until a write succeeds).
 class ConsoleStatusLine : public QWidget
 {
     Q_OBJECT
@@ -45,6 +46,9 @@ public:
     QString connectionText() const;
     QString rowsText() const;
     QString queueText() const;
+    // The failure of the last configuration write; empty hides it.
+    void setConfigFailure(const QString &failure);
+    QString configFailureText() const;
 
 private:
     void refreshConnection();
@@ -52,6 +56,7 @@ private:
     QLabel *m_connection;
     QLabel *m_rows;
     QLabel *m_queue;
+    QLabel *m_config;
     QTimer *m_queueTimer;
     QueueProbe m_probe;
     QTimer *m_silenceTimer;

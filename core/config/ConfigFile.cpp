@@ -1,5 +1,7 @@
 #include "config/ConfigFile.h"
 
+#include "util/LocalFileError.h"
+
 #include <mutex>
 
 namespace configfile {
@@ -10,6 +12,33 @@ std::mutex &fileLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+// The last write's failure and the reporter, under a lock of their own.
+struct WriteFailures
+{
+    std::mutex lock;
+    QString last;
+    std::function<void(const QString &)> reporter;
+};
+
+WriteFailures &writeFailures()
+{
+    static WriteFailures failures;
+    return failures;
+}
+
+void noteWrite(const QString &failure)
+{
+    std::function<void(const QString &)> reporter;
+    {
+        WriteFailures &w = writeFailures();
+        std::lock_guard<std::mutex> guard(w.lock);
+        w.last = failure;
+        reporter = w.reporter;
+    }
+    if (reporter)
+        reporter(failure);
 }
 
 }  // namespace
@@ -39,12 +68,33 @@ std::optional<QString> text(const QString &path, const QByteArray &section, cons
 
 bool update(const QString &path, const std::function<bool(IniStore &store)> &change)
 {
-    std::lock_guard<std::mutex> guard(fileLock());
-    IniStore store;
-    store.load(path);
-    if (!change(store))
-        return false;
-    return store.save(path);
+    QString failure;
+    {
+        std::lock_guard<std::mutex> guard(fileLock());
+        IniStore store;
+        store.load(path);
+        if (!change(store))
+            return false;
+        if (!store.save(path, &failure) && failure.isEmpty())
+            failure = localfile::writeFailure(path, QString());
+    }
+    // Reported outside the file lock: the reporter may take its own.
+    noteWrite(failure);
+    return failure.isEmpty();
+}
+
+QString lastWriteFailure()
+{
+    WriteFailures &w = writeFailures();
+    std::lock_guard<std::mutex> guard(w.lock);
+    return w.last;
+}
+
+void setWriteFailureReporter(std::function<void(const QString &failure)> reporter)
+{
+    WriteFailures &w = writeFailures();
+    std::lock_guard<std::mutex> guard(w.lock);
+    w.reporter = std::move(reporter);
 }
 
 bool writeText(const QString &path, const QByteArray &section, const QByteArray &key, const QString &value)

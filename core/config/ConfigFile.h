@@ -27,6 +27,14 @@ std::optional<QString> text(const QString &path, const QByteArray &section, cons
 // writes it back when `change` returns true. True when the file was written.
 bool update(const QString &path, const std::function<bool(IniStore &store)> &change);
 
+// Why the last write of any configuration file failed (the file and the
+// system's reason); empty once a write succeeded. A failed write must not
+// go unnoticed: the remembered user, the title, the last folders are lost.
+QString lastWriteFailure();
+// Called after every write with lastWriteFailure() (empty: written), on the
+// writing thread; the main window shows it in its status line.
+void setWriteFailureReporter(std::function<void(const QString &failure)> reporter);
+
 // Stores one whole value as UTF-8 (through update). A value with a line
 // break cannot be kept in one line: refused, false, the file unchanged.
 bool writeText(const QString &path, const QByteArray &section, const QByteArray &key, const QString &value);

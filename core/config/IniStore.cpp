@@ -1,7 +1,11 @@
 #include "config/IniStore.h"
 
+#include "util/LocalFileError.h"
+
 #include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -169,15 +173,30 @@ QByteArray IniStore::text() const
     return out;
 }
 
-bool IniStore::save(const QString &path) const
+bool IniStore::save(const QString &path, QString *failure) const
 {
     const QByteArray content = text();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto failed = [&](bool opening) {
+        const int error = errno;
+        if (failure) {
+            const QString why = localfile::reason(file, error);
+            *failure = opening ? localfile::openFailure(path, why) : localfile::writeFailure(path, why);
+        }
         return false;
-    if (file.write(content) != content.size()) {
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(true);
+    // Flushed before the commit, and given up when that fails: QSaveFile
+    // would otherwise put the cut file in place of the whole one (a full
+    // disk then empties "config.ini").
+    if (file.write(content) != content.size() || !file.flush()) {
+        failed(false);
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return failed(false);
+    return true;
 }

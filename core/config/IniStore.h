@@ -30,8 +30,9 @@ public:
     // The whole store as file text: "[section]\n", "key=value\n" per pair,
     // then an empty line.
     QByteArray text() const;
-    // Writes the whole store atomically (temporary file, then rename).
-    bool save(const QString &path) const;
+    // Writes the whole store atomically (temporary file, then rename). On
+    // failure, failure (when given) names the file and the system's reason.
+    bool save(const QString &path, QString *failure = nullptr) const;
 
 private:
     struct Entry

@@ -3,10 +3,12 @@
 #include "logs/LogCsv.h"
 #include "logs/OvMySqlConn.h"
 #include "logs/OvMySqlResult.h"
+#include "util/LocalFileError.h"
 
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 LogExportThread::LogExportThread(const QString &target, const QStringList &header, int kind,
@@ -30,25 +32,40 @@ void LogExportThread::run()
 int LogExportThread::exportAll()
 {
     QSaveFile file(m_target);
-    if (!file.open(QIODevice::WriteOnly))
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int error = errno;
+        m_failure = localfile::openFailure(m_target, localfile::reason(file, error));
         return FileFailed;
-
+    }
+    // The file's failures name the file and the system's reason, the
+    // database's the database.
+    const auto fileFailed = [this, &file] {
+        const int error = errno;
+        m_failure = localfile::writeFailure(m_target, localfile::reason(file, error));
+        return int(FileFailed);
+    };
     OvMySqlConn conn;
+    const auto databaseFailed = [this, &conn] {
+        m_failure = conn.failureText();
+        return int(DatabaseFailed);
+    };
     if (conn.connect(m_account) != 0)
-        return DatabaseFailed;
+        return databaseFailed();
     OvMySqlResult ignored;
     // One snapshot for the count and every page.
     if (conn.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY", ignored) < 0)
-        return DatabaseFailed;
+        return databaseFailed();
     const int count = logdb::readCount(conn, m_table);
     if (count < 0)
-        return DatabaseFailed;
+        return databaseFailed();
     if (count == 0)
         return Empty;
 
     LogCsv csv;
+    errno = 0;
     if (file.write(csv.headerLine(m_header)) < 0)
-        return FileFailed;
+        return fileFailed();
     int lastId = INT_MAX;
     long written = 0;
     long percent = 0;
@@ -63,7 +80,7 @@ int LogExportThread::exportAll()
         // many pages at once keeps the million-row export within seconds,
         // and its rows (a few hundred kilobytes) bound the memory.
         if (logdb::readRows(conn, m_table, logdb::olderSql(m_table, lastId, kReadRows), rows) != 0)
-            return DatabaseFailed;
+            return databaseFailed();
         if (rows.empty())
             break;
         // Written, reported and cancellable page by page as before.
@@ -74,8 +91,9 @@ int LogExportThread::exportAll()
             block.clear();
             for (size_t i = at; i < end; ++i)
                 csv.appendRow(block, m_table, static_cast<int>(++written), rows[i]);
+            errno = 0;
             if (file.write(block) != block.size())
-                return FileFailed;
+                return fileFailed();
             ++pagesDone;
             const long now = pagesDone >= pages ? 100 : pagesDone * 100 / pages;
             if (now != percent) {
@@ -89,7 +107,17 @@ int LogExportThread::exportAll()
         emit update_signal(100);
     m_rows = written;
     m_replaced = csv.replaced();
+    // The last rows reach the disk here: a full disk shows at the latest
+    // now. Flushed before the commit, which would otherwise put a cut file
+    // in place of the earlier export.
+    errno = 0;
+    if (!file.flush()) {
+        const int failed = fileFailed();
+        file.cancelWriting();
+        return failed;
+    }
+    errno = 0;
     if (!file.commit())
-        return FileFailed;
+        return fileFailed();
     return Done;
 }

@@ -32,6 +32,9 @@ public:
     // Valid after finish_signal.
     long rowsWritten() const { return m_rows; }
     long replacedChars() const { return m_replaced; }
+    // Why it finished FileFailed or DatabaseFailed: the file and the
+    // system's reason, or the database's; valid after finish_signal.
+    QString failureText() const { return m_failure; }
 
 signals:
     // Percentage of the rows written so far.
@@ -51,4 +54,5 @@ private:
     std::atomic<bool> m_cancel{false};
     long m_rows = 0;
     long m_replaced = 0;
+    QString m_failure;
 };

@@ -95,6 +95,7 @@ int OvMySqlConn::open()
         return 0;
     }
     m_lastError = QString::fromUtf8(mysql_error(m_handle));
+    m_lastErrno = mysql_errno(m_handle);
     std::printf("connect mysql failed: %s\n", mysql_error(m_handle));
     qDebug().noquote() << "log database: connect failed:" << m_lastError;
     mysql_close(m_handle);
@@ -112,6 +113,7 @@ int OvMySqlConn::execute(const QByteArray &sql, OvMySqlResult &result)
     }
     if (mysql_real_query(m_handle, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) {
         m_lastError = QString::fromUtf8(mysql_error(m_handle));
+        m_lastErrno = mysql_errno(m_handle);
         std::printf("%s failed. error string:%s\n", sql.constData(), mysql_error(m_handle));
         qDebug().noquote() << "log database:" << sql << "failed:" << m_lastError;
         result.setError(m_lastError);
@@ -123,7 +125,37 @@ int OvMySqlConn::execute(const QByteArray &sql, OvMySqlResult &result)
         mysql_free_result(stored);
     if (status < 0) {
         m_lastError = result.error();
+        m_lastErrno = mysql_errno(m_handle);
         std::printf("%s failed. error string:%s\n", sql.constData(), mysql_error(m_handle));
     }
     return status;
+}
+
+QString OvMySqlConn::failureText() const
+{
+    if (m_lastError.isEmpty() && m_lastErrno == 0)
+        return QString();
+    QString what;
+    switch (m_lastErrno) {
+    case 1045:  // ER_ACCESS_DENIED_ERROR
+    case 1044:  // ER_DBACCESS_DENIED_ERROR
+        what = QStringLiteral("日志数据库拒绝登录（用户名或密码错误）");
+        break;
+    case 1049:  // ER_BAD_DB_ERROR
+        what = QStringLiteral("日志数据库中没有日志库");
+        break;
+    case 2002:  // CR_CONNECTION_ERROR
+    case 2003:  // CR_CONN_HOST_ERROR
+    case 2005:  // CR_UNKNOWN_HOST
+        what = QStringLiteral("无法连接日志数据库");
+        break;
+    case 2006:  // CR_SERVER_GONE_ERROR
+    case 2013:  // CR_SERVER_LOST
+        what = QStringLiteral("与日志数据库的连接中断");
+        break;
+    default:
+        what = QStringLiteral("日志数据库出错");
+        break;
+    }
+    return m_lastError.isEmpty() ? what : what + QLatin1Char('\n') + m_lastError;
 }

@@ -34,6 +34,10 @@ public:
     // Runs one statement and fills result: 0 or more on success, -1 on failure.
     int execute(const QByteArray &sql, OvMySqlResult &result);
     QString lastError() const { return m_lastError; }
+    // The last failure in the operator's words: a refused login (a wrong
+    // password), an unreachable server, or another database error, with
+    // the library's own text on a second line. Empty before any failure.
+    QString failureText() const;
 
 private:
     int open();
@@ -42,4 +46,5 @@ private:
     LogDbAccount m_account;
     bool m_connected = false;
     QString m_lastError;
+    unsigned int m_lastErrno = 0;
 };

@@ -20,4 +20,5 @@ struct FtpWorkItem
     int flag = 0;  // GetFileList: 0 = media list, 1 = task list; Delete, Rename: 1 = directory
     QString path1;  // GetFile: server path; PostFile: local file; Rename: old full path
     QString path2;  // GetFile: local target; PostFile: server target; others: the entry
+    qint64 listedSize = -1;  // GetFile: the size the listing gave (-1: none), to compare with FileLen
 };

@@ -30,11 +30,13 @@ std::mutex &OvCFtpClient::listMutex()
     return mutex;
 }
 
-int OvCFtpClient::queue(int kind, int flag, const QString &path1, const QString &path2, int id)
+int OvCFtpClient::queue(int kind, int flag, const QString &path1, const QString &path2, int id,
+                        qint64 listedSize)
 {
     if (!m_worker)
         return -1;
     FtpWorkItem item;
+    item.listedSize = listedSize;
     item.id = id;
     item.kind = kind;
     item.flag = flag;
@@ -57,6 +59,12 @@ int OvCFtpClient::deleteFile(const QString &serverPath)
 int OvCFtpClient::download(const QString &serverPath, const QString &localPath, int id)
 {
     return queue(FtpWorkItem::GetFile, 0, serverPath, localPath, id);
+}
+
+int OvCFtpClient::downloadListed(const QString &serverPath, const QString &localPath, int id,
+                                 qint64 listedSize)
+{
+    return queue(FtpWorkItem::GetFile, 0, serverPath, localPath, id, listedSize);
 }
 
 int OvCFtpClient::makeDir(const QString &serverPath)

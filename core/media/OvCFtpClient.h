@@ -23,6 +23,9 @@ public:
     int deleteDir(const QString &serverPath) override;
     int deleteFile(const QString &serverPath) override;
     int download(const QString &serverPath, const QString &localPath, int id) override;
+    // A download of an entry the listing gave a size for: the worker tells
+    // (transferSizeDiffers) when the server's FileLen is another.
+    int downloadListed(const QString &serverPath, const QString &localPath, int id, qint64 listedSize);
     int makeDir(const QString &serverPath) override;
     int rename(const QString &oldPath, const QString &newPath, bool isDir) override;
     int upload(const QString &localPath, const QString &serverPath, int id) override;
@@ -60,7 +63,8 @@ signals:
     void taskMediaListReady(QList<OvMediaFile_t> list);
 
 private:
-    int queue(int kind, int flag, const QString &path1, const QString &path2, int id = 0);
+    int queue(int kind, int flag, const QString &path1, const QString &path2, int id = 0,
+              qint64 listedSize = -1);
     void listFinished(QList<OvMediaFile_t> *list, bool task);
 
     TcpSocketClient *m_worker;

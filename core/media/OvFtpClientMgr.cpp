@@ -43,9 +43,9 @@ int OvFtpClientMgr::listTaskMedia(const QString &p)
     return m_client ? m_client->listTaskMedia(p) : -1;
 }
 
-int OvFtpClientMgr::download(const QString &serverPath, const QString &localPath, int id)
+int OvFtpClientMgr::download(const QString &serverPath, const QString &localPath, int id, qint64 listedSize)
 {
-    return m_client ? m_client->download(serverPath, localPath, id) : -1;
+    return m_client ? m_client->downloadListed(serverPath, localPath, id, listedSize) : -1;
 }
 
 int OvFtpClientMgr::rename(const QString &oldPath, const QString &newPath, bool isDir)

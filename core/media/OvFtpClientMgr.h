@@ -25,7 +25,9 @@ public:
 
     int deleteDir(const QString &serverPath);
     int deleteFile(const QString &serverPath);
-    int download(const QString &serverPath, const QString &localPath, int id);
+    // listedSize: the size the listing gave (-1: none), compared with the
+    // server's FileLen.
+    int download(const QString &serverPath, const QString &localPath, int id, qint64 listedSize = -1);
     int makeDir(const QString &serverPath);
     int rename(const QString &oldPath, const QString &newPath, bool isDir);
     int upload(const QString &localPath, const QString &serverPath, int id);

@@ -2,6 +2,7 @@
 
 #include "media/MediaAnswer.h"
 #include "media/MediaConnection.h"
+#include "media/MediaFailure.h"
 #include "media/MediaListing.h"
 #include "media/MediaPaths.h"
 #include "media/MediaRequests.h"
@@ -222,19 +223,24 @@ void TcpSocketClient::logAnswer(const QByteArray &answer) const
 
 bool TcpSocketClient::singleExchange(const QByteArray &request, QByteArray *answer, bool flush)
 {
+    return exchange(request, answer, flush) == Exchange::Answered;
+}
+
+TcpSocketClient::Exchange TcpSocketClient::exchange(const QByteArray &request, QByteArray *answer, bool flush)
+{
     if (request.isEmpty())
-        return false;
+        return Exchange::NotSent;
     const MediaTimeouts t = timeouts();
     const Endpoint ep = mediaEndpoint();
     MediaConnection conn(&m_stop);
     if (!conn.open(ep.host, ep.port, t.connectShort))
-        return false;
+        return Exchange::NotSent;
     if (!conn.write(request, flush ? t.answerShort : 0))
-        return false;
+        return Exchange::NotSent;
     *answer = conn.readOnce(t.answerShort);
     conn.close();
     logAnswer(*answer);
-    return !answer->isEmpty();
+    return answer->isEmpty() ? Exchange::NoAnswer : Exchange::Answered;
 }
 
 void TcpSocketClient::getFileRoot()
@@ -296,6 +302,14 @@ void TcpSocketClient::getFileList(const QString &dirPath, int flag)
     }
     QList<OvMediaFile_t> entries;
     const bool hasList = answer && MediaListing::fromAnswer(*answer, &entries);
+    if (!hasList) {
+        // The list stays as it was; the operator learns why the directory
+        // did not open (or the table did not change).
+        const bool refused = answer && answer->contains(QLatin1String("Error"));
+        emit ftpRefused(1, MediaPaths::namePart(dirPath), -1,
+                        refused ? mediafailure::Refused : mediafailure::Unreadable,
+                        refused ? MediaAnswer::text(*answer, "Error") : QString());
+    }
     QList<OvMediaFile_t> result;
     ListCompletion completion;
     {

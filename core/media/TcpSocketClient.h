@@ -84,6 +84,17 @@ signals:
     void transferLength(int id, qint64 length);
     void socketGetMediaPath(QString path);
     void ftpError(int code, QString path, int status);
+    // A command answered but not done (an "Error" answer, or one that does
+    // not parse), or never sent: code, path and status as ftpError, kind a
+    // mediafailure::Kind, detail the server's text. An edit that went out
+    // and got no answer stays an ftpError: its outcome is not known.
+    void ftpRefused(int code, QString path, int status, int kind, QString detail);
+    // A download or upload failed for a reason the progress signal cannot
+    // carry; raised before its updateProgressIndicator(id, .., -1).
+    void transferFailed(int id, int kind, QString detail);
+    // A download whose FileLen differs from the size the listing gave:
+    // complete with FileLen bytes (raised before the last progress signal).
+    void transferSizeDiffers(int id, QString name, qint64 listed, qint64 announced);
     void startUploadFile();
     void startGetFileList();
     void startDoFtpWork();
@@ -115,8 +126,13 @@ private:
     void deleteEntry(const FtpWorkItem &item);
     void createDir(const FtpWorkItem &item);
     void renameEntry(const FtpWorkItem &item);
+    enum class Exchange { NotSent, NoAnswer, Answered };
     // Sends a request and takes a single read; false when nothing arrived.
     bool singleExchange(const QByteArray &request, QByteArray *answer, bool flush = true);
+    Exchange exchange(const QByteArray &request, QByteArray *answer, bool flush = true);
+    // After an edit's exchange: true when it was done; otherwise reports it
+    // (ftpError for no answer, ftpRefused for the rest) and returns false.
+    bool editDone(Exchange ex, const QByteArray &answer, int code, const QString &name, int status);
 
     std::atomic<int> m_fileSeq{1};
     std::atomic<bool> m_stop{false};

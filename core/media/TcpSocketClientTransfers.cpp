@@ -4,13 +4,16 @@
 #include "media/LocalFileName.h"
 #include "media/MediaAnswer.h"
 #include "media/MediaConnection.h"
+#include "media/MediaFailure.h"
 #include "media/MediaPaths.h"
 #include "media/MediaRequests.h"
+#include "util/LocalFileError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 
@@ -76,13 +79,17 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
         return;
     }
     const auto obj = MediaAnswer::parseObject(header);
-    if (obj) {
-        qDebug().noquote() << "Command : " + MediaAnswer::text(*obj, "Command");
-        qDebug().noquote() << "CSeq : " + MediaAnswer::text(*obj, "CSeq");
+    if (!obj) {
+        emit transferFailed(item.id, mediafailure::Unreadable, QString());
+        report(0, 0, -1);
+        return;
     }
-    const qint64 fileLen = obj ? MediaAnswer::number(*obj, "FileLen") : -1;
-    // A negative length is the server saying it has no such file.
-    if (fileLen < 0) {
+    qDebug().noquote() << "Command : " + MediaAnswer::text(*obj, "Command");
+    qDebug().noquote() << "CSeq : " + MediaAnswer::text(*obj, "CSeq");
+    const qint64 fileLen = MediaAnswer::number(*obj, "FileLen");
+    // A negative length (with "Error") is the server saying it has no such file.
+    if (fileLen < 0 || obj->contains(QLatin1String("Error"))) {
+        emit transferFailed(item.id, mediafailure::Refused, MediaAnswer::text(*obj, "Error"));
         report(0, 0, -1);
         return;
     }
@@ -94,7 +101,17 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
     // a copy already on this PC.
     const QString target = item.path2;
     QFile part(partFileName(target));
+    // A local failure names the file the operator chose and the system's
+    // reason: a full disk is not a network fault.
+    auto localFailure = [&](int error, bool opening) {
+        const QString why = localfile::reason(part, error);
+        emit transferFailed(item.id, mediafailure::LocalFile,
+                            opening ? localfile::openFailure(target, why)
+                                    : localfile::writeFailure(target, why));
+    };
+    errno = 0;
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        localFailure(errno, true);
         report(0, 0, -1);
         return;
     }
@@ -104,22 +121,38 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
         part.remove();
         report(received, lastPercent, -1);
     };
+    auto writeFailed = [&](qint64 received) {
+        const int error = errno;
+        localFailure(error, false);
+        fail(received);
+    };
     auto complete = [&](qint64 received) {
         conn.close();
+        errno = 0;
+        // The last bytes reach the disk at close: a full disk shows here.
+        if (!part.flush()) {
+            writeFailed(received);
+            return;
+        }
         part.close();
         if (!replaceFile(part.fileName(), target)) {
+            const int error = errno;
+            localFailure(error, false);
             part.remove();
             report(received, lastPercent, -1);
             return;
         }
+        if (item.listedSize >= 0 && item.listedSize != fileLen)
+            emit transferSizeDiffers(item.id, name, item.listedSize, fileLen);
         report(received, 100, recording ? 1 : 0);
     };
 
     // Bytes that came with the header's end are the start of the file; with
     // FileLen 0 the file holds whatever followed the header.
     const QByteArray head = fileLen > 0 ? first.left(fileLen) : first;
+    errno = 0;
     if (part.write(head) != head.size() || !part.flush()) {
-        fail(0);
+        writeFailed(0);
         return;
     }
     qint64 received = head.size();
@@ -144,8 +177,9 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
             fail(received);
             return;
         }
+        errno = 0;
         if (part.write(piece) != piece.size() || !part.flush()) {
-            fail(received);
+            writeFailed(received);
             return;
         }
         received += piece.size();
@@ -157,7 +191,15 @@ void TcpSocketClient::postFile(const FtpWorkItem &item)
     QFile local(item.path1);
     // The file is opened before the header goes out, so a missing file is
     // refused instead of announced to the server and never sent.
-    if (!local.open(QIODevice::ReadOnly) || local.size() > std::numeric_limits<int>::max()) {
+    errno = 0;
+    if (!local.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        emit transferFailed(item.id, mediafailure::LocalFile,
+                            localfile::openFailure(item.path1, localfile::reason(local, error)));
+        emit updateProgressIndicator(item.id, 0, -1);
+        return;
+    }
+    if (local.size() > std::numeric_limits<int>::max()) {
         emit updateProgressIndicator(item.id, 0, -1);
         return;
     }
@@ -175,8 +217,17 @@ void TcpSocketClient::postFile(const FtpWorkItem &item)
     }
     qint64 sent = 0;
     while (sent < fileLen) {
+        errno = 0;
         const QByteArray piece =
             m_abort.load() ? QByteArray() : local.read(qMin(kUploadPiece, fileLen - sent));
+        if (piece.isEmpty() && !m_abort.load()) {
+            const int error = errno;
+            // No error at all: the file ended early, it was cut while sent.
+            const QString why = error == 0 && local.error() == QFileDevice::NoError
+                ? QStringLiteral("文件在上传过程中变短了")
+                : localfile::reason(local, error);
+            emit transferFailed(item.id, mediafailure::LocalFile, localfile::readFailure(item.path1, why));
+        }
         if (piece.isEmpty() || !conn.write(piece, t.answerShort)) {
             conn.close();
             emit updateProgressIndicator(item.id, clampInt(sent), -1);
@@ -193,5 +244,18 @@ void TcpSocketClient::postFile(const FtpWorkItem &item)
     const QByteArray answer = conn.readOnce(t.answerShort);
     conn.close();
     logAnswer(answer);
-    emit updateProgressIndicator(item.id, clampInt(fileLen), answer.isEmpty() ? -1 : 0);
+    // Only an answer without "Error" is an upload done. None at all: the
+    // server may hold the file (the listing queued behind shows it).
+    QByteArray json = answer;
+    if (json.endsWith(MediaAnswer::terminator()))
+        json.chop(MediaAnswer::terminator().size());
+    const auto obj = answer.isEmpty() ? std::nullopt : MediaAnswer::parseObject(json);
+    if (answer.isEmpty())
+        emit transferFailed(item.id, mediafailure::Unknown, QString());
+    else if (!obj)
+        emit transferFailed(item.id, mediafailure::Unreadable, QString());
+    else if (obj->contains(QLatin1String("Error")))
+        emit transferFailed(item.id, mediafailure::Refused, MediaAnswer::text(*obj, "Error"));
+    const bool done = obj && !obj->contains(QLatin1String("Error"));
+    emit updateProgressIndicator(item.id, clampInt(fileLen), done ? 0 : -1);
 }

@@ -201,7 +201,7 @@ void OvManageCenter::onAnswer(int requestCode, bool ok)
                 mgr->onError(requestCode, answerBody);
         }
     }
-    OvMgrMsg::instance().record(ok);
+    OvMgrMsg::instance().record(ok, answerBody);
 }
 
 bool OvManageCenter::offerLateAnswer(int cseq, bool ok)

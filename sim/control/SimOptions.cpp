@@ -12,7 +12,8 @@ const char faultHelp[] =
     "Fault injection (--fault WORDS, repeatable; at run time \"fault WORDS\"):\n"
     "  refuse NAME[,NAME]   answer these requests 400 FAILED. NAME is a Packet-Type (IpAmpSet,\n"
     "                       TalkManagerLogin, SqlConfig, GetSystemTime), PlayTermConfig, ONLINE,\n"
-    "                       or SqlConfig/<list name> (SqlConfig/TerminalList)\n"
+    "                       SqlConfig/<list name> (SqlConfig/TerminalList), or <Packet-Type>/<Action>\n"
+    "                       for a command whose body names an Action (SoundSource/Del)\n"
     "  ignore NAME[,NAME]   never answer these requests\n"
     "  no-keepalive         never answer ONLINE (same as ignore ONLINE)\n"
     "  delay MS             hold every answer and push MS milliseconds\n"
@@ -22,6 +23,7 @@ const char faultHelp[] =
     "  oversized-next       the next answer announces Content-Length:2147483647\n"
     "  push-first NAME[,NAME]  send the pushes of these commands before their answer (TimerPlan)\n"
     "  bare-answer NAME[,NAME] answer these commands 200 OK without a body\n"
+    "  ok-refuse NAME[,NAME]   answer these 200 OK with a reason in the body; nothing is applied\n"
     "  no-delete-push       removals are answered, their DELETE message is not pushed\n"
     "  clear                remove every fault\n";
 

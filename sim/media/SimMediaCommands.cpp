@@ -112,6 +112,12 @@ void SimMediaSession::onUploadBytes()
     m_uploadLeft -= bytes.size();
     if (m_uploadLeft > 0 || m_uploadStalled)
         return;
+    if (refused()) {
+        m_upload->cancelWriting();
+        m_upload.reset();
+        answer(reply("PostFile"), QStringLiteral("refused by fault injection"));
+        return;
+    }
     const bool ok = m_upload->commit();
     m_upload.reset();
     answer(reply("PostFile"), ok ? QString() : QStringLiteral("cannot write"));

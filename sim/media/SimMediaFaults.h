@@ -18,5 +18,7 @@ struct SimMediaFaults
     bool noList = false;  // a listing answer leaves out "FileList"
     QString garbled;  // command answered with text that is no JSON ("*" = every command)
     qint64 uploadStallAt = -1;  // an upload stops being read after this many bytes, unanswered
+    QString refuse;  // command answered with "Error" and not carried out ("*" = every command);
+                     // an upload is read to its end first, then dropped
     QString summary() const;
 };

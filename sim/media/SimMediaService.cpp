@@ -24,7 +24,8 @@ public:
 QString SimMediaFaults::summary() const
 {
     return QStringLiteral(
-               "noanswer=%1 split=%2/%3 stall=%4 close=%5 filelen=%6 nolist=%7 garbled=%8 upstall=%9")
+               "noanswer=%1 split=%2/%3 stall=%4 close=%5 filelen=%6 nolist=%7 garbled=%8 upstall=%9"
+               " refuse=%10")
         .arg(noAnswer.isEmpty() ? QStringLiteral("off") : noAnswer)
         .arg(splitSize)
         .arg(splitDelayMs)
@@ -33,7 +34,8 @@ QString SimMediaFaults::summary() const
         .arg(lengthSkew)
         .arg(noList ? QStringLiteral("on") : QStringLiteral("off"))
         .arg(garbled.isEmpty() ? QStringLiteral("off") : garbled)
-        .arg(uploadStallAt);
+        .arg(uploadStallAt)
+        .arg(refuse.isEmpty() ? QStringLiteral("off") : refuse);
 }
 
 SimMediaService::SimMediaService(const QString &mediaRoot, QObject *parent)
@@ -112,7 +114,8 @@ QString SimMediaService::control(const QStringList &args)
     const QString usage = QStringLiteral(
         "error usage: media noanswer [COMMAND|*|off] | split SIZE [DELAY_MS] | split off | "
         "stall BYTES | stall off | close BYTES | close off | filelen DELTA | filelen off | "
-        "nolist on|off | garbled [COMMAND|*|off] | upstall BYTES | upstall off | clear | status | root | "
+        "nolist on|off | garbled [COMMAND|*|off] | upstall BYTES | upstall off | refuse [COMMAND|*|off] | "
+        "clear | status | root | "
         "requests");
     if (args.isEmpty())
         return usage;
@@ -154,6 +157,8 @@ QString SimMediaService::control(const QStringList &args)
         if (word != QLatin1String("on") && word != QLatin1String("off"))
             return usage;
         f.noList = word == QLatin1String("on");
+    } else if (verb == QLatin1String("refuse")) {
+        f.refuse = isOff(args) ? QString() : args.value(1, QStringLiteral("*"));
     } else if (verb == QLatin1String("garbled")) {
         f.garbled = isOff(args) ? QString() : args.value(1, QStringLiteral("*"));
     } else if (verb == QLatin1String("upstall")) {

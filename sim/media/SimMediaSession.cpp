@@ -87,10 +87,20 @@ void SimMediaSession::onRequest(const QJsonObject &req)
     m_cseq = cseq.isString() ? cseq.toString() : QString::number(cseq.toInt());
     emit requestReceived(m_command);
     const Handler handler = table.value(m_command, nullptr);
-    if (handler)
+    // A refused upload is read to its end first, as a server that checks
+    // the file it received; every other command is refused at once.
+    if (refused() && m_command != QLatin1String("PostFile"))
+        answer(reply(m_command.toUtf8().constData()), QStringLiteral("refused by fault injection"));
+    else if (handler)
         (this->*handler)(req);
     else
         answer(reply(m_command.toUtf8().constData()), QStringLiteral("unknown command"));
+}
+
+bool SimMediaSession::refused() const
+{
+    return m_active.refuse == QLatin1String("*")
+        || (!m_active.refuse.isEmpty() && m_active.refuse == m_command);
 }
 
 QJsonObject SimMediaSession::reply(const char *command) const

@@ -52,6 +52,8 @@ private:
     void renameFile(const QJsonObject &req);
     void renameDir(const QJsonObject &req);
 
+    // The command is to be refused by the "refuse" fault.
+    bool refused() const;
     QJsonObject reply(const char *command) const;
 
     QTcpSocket *m_socket;

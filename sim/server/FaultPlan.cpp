@@ -1,6 +1,10 @@
 #include "server/FaultPlan.h"
 
 #include "wire/DbpMessage.h"
+#include "wire/DbpWriter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -39,6 +43,8 @@ QString FaultPlan::apply(const QStringList &words)
         pushFirst += names(words);
     } else if (what == QLatin1String("bare-answer") && words.size() > 1) {
         bareAnswer += names(words);
+    } else if (what == QLatin1String("ok-refuse") && words.size() > 1) {
+        okRefuse += names(words);
     } else if (what == QLatin1String("no-keepalive") && words.size() == 1) {
         ignore.insert("ONLINE");
     } else if (what == QLatin1String("delay")) {
@@ -73,7 +79,7 @@ QString FaultPlan::describe() const
     };
     return QStringLiteral(
                "refuse=%1 ignore=%2 delay=%3 chunk=%4 close-after=%5 malformed-next=%6 oversized-next=%7"
-               " push-first=%8 bare-answer=%9 no-delete-push=%10")
+               " push-first=%8 bare-answer=%9 no-delete-push=%10 ok-refuse=%11")
         .arg(list(refuse), list(ignore))
         .arg(delayMs)
         .arg(chunkBytes)
@@ -81,7 +87,8 @@ QString FaultPlan::describe() const
         .arg(int(malformedNext))
         .arg(int(oversizedNext))
         .arg(list(pushFirst), list(bareAnswer))
-        .arg(int(withholdDeletes));
+        .arg(int(withholdDeletes))
+        .arg(list(okRefuse));
 }
 
 bool FaultPlan::matches(const QSet<QByteArray> &set, const DbpMessage &request)
@@ -91,7 +98,16 @@ bool FaultPlan::matches(const QSet<QByteArray> &set, const DbpMessage &request)
     const QByteArray key = request.key();
     if (set.contains(key))
         return true;
-    return key == "SqlConfig" && set.contains("SqlConfig/" + request.header("Packet-Subtype"));
+    if (key == "SqlConfig")
+        return set.contains("SqlConfig/" + request.header("Packet-Subtype"));
+    const QJsonDocument doc = QJsonDocument::fromJson(request.body());
+    const QJsonValue action = doc.isObject() ? doc.object().value(QLatin1String("Action")) : QJsonValue();
+    return action.isString() && set.contains(key + '/' + action.toString().toUtf8());
+}
+
+QByteArray FaultPlan::okRefusalAnswer(int cseq)
+{
+    return DbpWriter::answerOk(cseq, "refused by fault injection");
 }
 
 QByteArray FaultPlan::malformedAnswer(int cseq)

@@ -15,6 +15,7 @@ struct FaultPlan
     QSet<QByteArray> ignore;  // never answer these requests ("ONLINE": keep-alives)
     QSet<QByteArray> pushFirst;  // send the pushes of these commands before their answer
     QSet<QByteArray> bareAnswer;  // answer these commands without a body
+    QSet<QByteArray> okRefuse;  // answer these "200 OK" with a reason in the body; nothing is applied
     int delayMs = 0;  // hold every answer and push this long
     int chunkBytes = 0;  // write everything in pieces of this many bytes
     int closeAfter = 0;  // close a connection after answering this many requests
@@ -28,10 +29,13 @@ struct FaultPlan
     QString describe() const;
 
     // Requests are named by Packet-Type (or SET's Command, or the verb: "ONLINE"),
-    // and list requests also by "SqlConfig/<Packet-Subtype>".
+    // list requests also by "SqlConfig/<Packet-Subtype>", and commands whose
+    // JSON body has an "Action" also by "<Packet-Type>/<Action>" ("SoundSource/Del").
     static bool matches(const QSet<QByteArray> &names, const DbpMessage &request);
 
     static QByteArray malformedAnswer(int cseq);
+    // What a server that tells a refusal in an OK answer sends.
+    static QByteArray okRefusalAnswer(int cseq);
     static QByteArray oversizedAnswer(int cseq);
     static QByteArray garbageMessage();
 };

@@ -71,6 +71,8 @@ void SimServer::onMessage(SimSession *session, const DbpMessage &request)
     Reply reply;
     if (FaultPlan::matches(m_faults.refuse, request))
         reply = {DbpWriter::answerFailed(request.cseq(), "refused by fault injection")};
+    else if (FaultPlan::matches(m_faults.okRefuse, request))
+        reply = {FaultPlan::okRefusalAnswer(request.cseq())};
     else
         reply = handle(session, request, &pushes, &followup);
     if (m_faults.withholdDeletes) {

@@ -4,6 +4,7 @@
 #include "InfoCenterMgr.h"
 #include "WindowLayout.h"
 
+#include "config/ConfigFile.h"
 #include "framework/LayoutFile.h"
 #include "framework/RowCountReporter.h"
 #include "framework/TableComfort.h"
@@ -274,6 +275,30 @@ private slots:
         f.setValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\n[MainWindow]\nCategory=4"));
         QVERIFY(f.write(path));
         QVERIFY(!LayoutFile::read(path).contains(QStringLiteral("MainWindow"), QStringLiteral("Category")));
+    }
+
+    void statusLineTellsAConfigFileNotWritten()
+    {
+        QTemporaryDir dir;
+        const QString gone = dir.filePath(QStringLiteral("gone/config.ini"));
+        const QString shown =
+            QStringLiteral("配置未保存：打开文件失败：") + gone + QStringLiteral("：文件夹不存在");
+        // A write that failed before the window existed (the login's) is shown when it opens.
+        QVERIFY(!configfile::writeText(gone, "Setting", "User", QStringLiteral("op")));
+        {
+            InfoCenterMgr early(nullptr, 0, writeConfig(dir, ""));
+            QCOMPARE(early.statusLine()->configFailureText(), shown);
+        }
+        QVERIFY(configfile::writeText(dir.filePath(QStringLiteral("config.ini")), "Setting", "User",
+                                      QStringLiteral("op")));
+        InfoCenterMgr window(nullptr, 0, writeConfig(dir, ""));
+        ConsoleStatusLine *status = window.statusLine();
+        QCOMPARE(status->configFailureText(), QString());
+        QVERIFY(!configfile::writeText(gone, "Setting", "LogLastFilePath", QStringLiteral("/x")));
+        QTRY_COMPARE(status->configFailureText(), shown);
+        QVERIFY(configfile::writeText(dir.filePath(QStringLiteral("config.ini")), "Setting",
+                                      "LogLastFilePath", QStringLiteral("/x")));
+        QTRY_COMPARE(status->configFailureText(), QString());
     }
 
     void statusLineRowsAndQueue()

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "config/CommandLine.h"
 #include "config/ConfigFile.h"
 #include "config/IniStore.h"
@@ -46,6 +47,8 @@ private slots:
     void lineBreakIsRefused();
     void noStaleCopyIsWrittenBack();
     void concurrentWritersKeepEveryKey();
+    void failedWriteIsReported();
+    void loginSaveOnAFullDiskIsReported();
 };
 
 void TestConfig::commandLine_data()
@@ -377,3 +380,36 @@ void TestConfig::concurrentWritersKeepEveryKey()
 
 QTEST_APPLESS_MAIN(TestConfig)
 #include "tst_config.moc"
+
+void TestConfig::failedWriteIsReported()
+{
+    QStringList reported;
+    configfile::setWriteFailureReporter([&reported](const QString &failure) { reported << failure; });
+    QTemporaryDir dir;
+    const QString gone = dir.filePath("gone/config.ini");
+    QVERIFY(!configfile::writeText(gone, "Setting", "Title", "x"));
+    const QString failure = "打开文件失败：" + gone + "\n文件夹不存在";
+    QCOMPARE(configfile::lastWriteFailure(), failure);
+    QCOMPARE(reported, QStringList{failure});
+    // The next write that succeeds clears it.
+    QVERIFY(configfile::writeText(dir.filePath("config.ini"), "Setting", "Title", "x"));
+    QCOMPARE(configfile::lastWriteFailure(), QString());
+    QCOMPARE(reported, (QStringList{failure, QString()}));
+    configfile::setWriteFailureReporter(nullptr);
+}
+
+void TestConfig::loginSaveOnAFullDiskIsReported()
+{
+    const QByteArray stored = "[Setting]\nServerIp=10.0.0.1\nServerPort=8999\nUser=admin\n";
+    FullDisk disk({{"config.ini", stored}});
+    if (!disk.available())
+        QSKIP("no small file system can be mounted here (needs the right to mount)");
+    const QString path = disk.dir() + "/config.ini";
+    LoginConfig config;
+    config.load(path);
+    // The remembered user cannot be replaced: said, and the old file kept whole.
+    QVERIFY(!config.storeAndSave("op", "pw", "10.0.0.1", 8999));
+    QCOMPARE(configfile::lastWriteFailure(), "写入文件失败：" + path + "\n磁盘空间不足");
+    QCOMPARE(readFile(path), stored);
+    QCOMPARE(QDir(disk.dir()).entryList(QDir::Files), QStringList{"config.ini"});
+}

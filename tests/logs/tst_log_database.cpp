@@ -1,5 +1,6 @@
 // The log database read directly: one throw-away MariaDB for the whole
 // program, with the sample rows (300 per log).
+#include "FullDisk.h"
 #include "LogDbProcess.h"
 #include "logs/LogCountReader.h"
 #include "logs/LogDbAccount.h"
@@ -99,6 +100,7 @@ private slots:
     void secondAccount();
     void exportFailuresLeaveTheTarget_data();
     void exportFailuresLeaveTheTarget();
+    void exportIntoAFullDiskSaysSo();
     void cancelledExportLeavesTheTarget();
     void emptyLog_data();
     void emptyLog();
@@ -552,6 +554,8 @@ void TestLogDatabase::secondAccount()
     OvMySqlConn refused;
     QCOMPARE(refused.connect(a), -1);
     QVERIFY2(refused.lastError().contains("Access denied"), qPrintable(refused.lastError()));
+    // Told as a refused login, not as an empty log or a lost network.
+    QCOMPARE(refused.failureText(), "日志数据库拒绝登录（用户名或密码错误）\n" + refused.lastError());
 }
 
 void TestLogDatabase::exportFailuresLeaveTheTarget_data()
@@ -560,18 +564,23 @@ void TestLogDatabase::exportFailuresLeaveTheTarget_data()
     QTest::addColumn<bool>("earlier");  // an earlier export is there
     QTest::addColumn<bool>("serverThere");
     QTest::addColumn<int>("finish");
-    QTest::newRow("no log server") << "old.csv" << true << false << int(LogExportThread::DatabaseFailed);
+    QTest::addColumn<QString>("why");  // how failureText begins ("%1": the target)
+    QTest::newRow("no log server") << "old.csv" << true << false << int(LogExportThread::DatabaseFailed)
+                                   << "无法连接日志数据库\n";
     QTest::newRow("directory missing")
-        << "missing/dir/x.csv" << false << true << int(LogExportThread::FileFailed);
-    QTest::newRow("target is a directory") << "adir" << false << true << int(LogExportThread::FileFailed);
+        << "missing/dir/x.csv" << false << true << int(LogExportThread::FileFailed)
+        << "打开文件失败：%1\n文件夹不存在";
+    QTest::newRow("target is a directory")
+        << "adir" << false << true << int(LogExportThread::FileFailed) << "打开文件失败：%1\n";
     // The tests may run as root, who writes any file and directory that
     // permissions alone protect: these targets refuse root as well.
     QTest::newRow("path below a file")
-        << "plain.csv/x.csv" << false << true << int(LogExportThread::FileFailed);
+        << "plain.csv/x.csv" << false << true << int(LogExportThread::FileFailed)
+        << "打开文件失败：%1\n路径中有一项不是文件夹";
     QTest::newRow("read-only file (/proc)")
-        << "/proc/version" << false << true << int(LogExportThread::FileFailed);
-    QTest::newRow("read-only directory (/proc)")
-        << "/proc/ov_terminal_log.csv" << false << true << int(LogExportThread::FileFailed);
+        << "/proc/version" << false << true << int(LogExportThread::FileFailed) << "打开文件失败：%1\n";
+    QTest::newRow("read-only directory (/proc)") << "/proc/ov_terminal_log.csv" << false << true
+                                                 << int(LogExportThread::FileFailed) << "打开文件失败：%1\n";
 }
 
 void TestLogDatabase::exportFailuresLeaveTheTarget()
@@ -580,6 +589,7 @@ void TestLogDatabase::exportFailuresLeaveTheTarget()
     QFETCH(bool, earlier);
     QFETCH(bool, serverThere);
     QFETCH(int, finish);
+    QFETCH(QString, why);
     QDir(m_dir.path()).mkpath("adir");
     writeFile(m_dir.filePath("plain.csv"), "a file, not a directory\r\n");
     const QString path = target.startsWith('/') ? target : m_dir.filePath(target);
@@ -592,12 +602,26 @@ void TestLogDatabase::exportFailuresLeaveTheTarget()
         a.port = closedPort();
     LogExportThread thread(path, {"序号"}, logdb::Term, a);
     QCOMPARE(runExport(thread), finish);
+    QVERIFY2(thread.failureText().startsWith(why.arg(path)), qPrintable(thread.failureText()));
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(fileBytes(m_dir.filePath("plain.csv")), QByteArray("a file, not a directory\r\n"));
     QCOMPARE(QDir(m_dir.filePath("adir")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     // No temporary file is left beside any target.
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), around);
     QCOMPARE(QDir("/proc").entryList({"ov_terminal_log*"}, QDir::AllEntries), QStringList());
+}
+
+void TestLogDatabase::exportIntoAFullDiskSaysSo()
+{
+    FullDisk disk;
+    if (!disk.available())
+        QSKIP("no small file system can be mounted here (needs the right to mount)");
+    const QString path = disk.dir() + "/ov_terminal_log.csv";
+    LogExportThread thread(path, {"序号"}, logdb::Term, account());
+    QCOMPARE(runExport(thread), int(LogExportThread::FileFailed));
+    QCOMPARE(thread.failureText(), "写入文件失败：" + path + "\n磁盘空间不足");
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(disk.dir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 void TestLogDatabase::cancelledExportLeavesTheTarget()

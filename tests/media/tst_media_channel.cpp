@@ -3,6 +3,7 @@
 // faults (no answer, split answers, stalled and cut downloads).
 #include "MediaServiceThread.h"
 
+#include "media/MediaFailure.h"
 #include "media/OvCFtpClient.h"
 #include "media/OvFtpClientMgr.h"
 #include "media/TcpSocketClient.h"
@@ -80,6 +81,7 @@ public:
                 &Relay::updateRecordDownloadMsgTip);
         connect(worker, &TcpSocketClient::socketGetMediaPath, this, &Relay::socketGetMediaPath);
         connect(worker, &TcpSocketClient::ftpError, this, &Relay::ftpError);
+        connect(worker, &TcpSocketClient::ftpRefused, this, &Relay::ftpRefused);
         connect(client, &OvCFtpClient::mediaListReady, this, &Relay::mediaListReady, Qt::QueuedConnection);
     }
 signals:
@@ -88,6 +90,7 @@ signals:
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
     void socketGetMediaPath(QString path);
     void ftpError(int code, QString path, int status);
+    void ftpRefused(int code, QString path, int status, int kind, QString detail);
     void mediaListReady(QList<OvMediaFile_t> list);
 };
 
@@ -354,23 +357,26 @@ void TestMediaChannel::noAnswer_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("op");
     QTest::addColumn<QVariantList>("error");
+    // Sent and unanswered (ftpError: the outcome is not known), or never
+    // sent (ftpRefused, NotSent: certainly not done).
+    QTest::addColumn<bool>("sent");
     enum { List, DelFile, DelDir, MakeDir, RenameDir, RenameFile };
     QTest::newRow("listing") << "noanswer GetFileList" << int(List)
-                             << QVariantList({1, QStringLiteral("背景音乐"), -1});
+                             << QVariantList({1, QStringLiteral("背景音乐"), -1}) << true;
     QTest::newRow("listing cut") << "close 0" << int(List)
-                                 << QVariantList({1, QStringLiteral("背景音乐"), -1});
+                                 << QVariantList({1, QStringLiteral("背景音乐"), -1}) << true;
     QTest::newRow("delete file") << "noanswer DelFile" << int(DelFile)
-                                 << QVariantList({2, QStringLiteral("test tone.wav"), -1});
+                                 << QVariantList({2, QStringLiteral("test tone.wav"), -1}) << true;
     QTest::newRow("delete dir") << "noanswer DeleteDIR" << int(DelDir)
-                                << QVariantList({3, QStringLiteral("铃声"), -1});
+                                << QVariantList({3, QStringLiteral("铃声"), -1}) << true;
     QTest::newRow("delete dir check")
-        << "noanswer GetFileList" << int(DelDir) << QVariantList({3, QStringLiteral("铃声"), -1});
+        << "noanswer GetFileList" << int(DelDir) << QVariantList({3, QStringLiteral("铃声"), -1}) << false;
     QTest::newRow("make dir") << "noanswer CreatDIR" << int(MakeDir)
-                              << QVariantList({6, QStringLiteral("新"), -1});
+                              << QVariantList({6, QStringLiteral("新"), -1}) << true;
     QTest::newRow("rename dir") << "noanswer RenameDIR" << int(RenameDir)
-                                << QVariantList({7, QStringLiteral("铃声"), 1});
+                                << QVariantList({7, QStringLiteral("铃声"), 1}) << true;
     QTest::newRow("rename file") << "noanswer RenameFile" << int(RenameFile)
-                                 << QVariantList({7, QStringLiteral("test tone.wav"), 0});
+                                 << QVariantList({7, QStringLiteral("test tone.wav"), 0}) << true;
 }
 
 void TestMediaChannel::noAnswer()
@@ -378,8 +384,11 @@ void TestMediaChannel::noAnswer()
     QFETCH(QString, fault);
     QFETCH(int, op);
     QFETCH(QVariantList, error);
+    QFETCH(bool, sent);
     QVERIFY(m_service->control(fault).startsWith(QLatin1String("ok")));
-    QSignalSpy errors(m_relay.get(), &Relay::ftpError);
+    QSignalSpy unanswered(m_relay.get(), &Relay::ftpError);
+    QSignalSpy refused(m_relay.get(), &Relay::ftpRefused);
+    QSignalSpy &errors = sent ? unanswered : refused;
     QSignalSpy ready(m_relay.get(), &Relay::mediaListReady);
     int rc = -1;
     switch (op) {
@@ -404,7 +413,10 @@ void TestMediaChannel::noAnswer()
     QCOMPARE(rc, 0);
     QVERIFY(errors.wait(kWait));
     QCOMPARE(errors.size(), 1);
+    if (!sent)
+        error << int(mediafailure::NotSent) << QString();
     QCOMPARE(errors.at(0), error);
+    QCOMPARE(unanswered.size() + refused.size(), 1);
     QVERIFY(ready.isEmpty());
     QVERIFY(m_worker->mediaList().isEmpty());
 }

@@ -182,6 +182,9 @@ void TestSimMediaService::control_data()
     QTest::newRow("upstall")
         << QStringList{"upstall", "10"}
         << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=off upstall=10";
+    QTest::newRow("refuse") << QStringList{"refuse", "RenameFile"}
+                            << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=off "
+                               "upstall=-1 refuse=RenameFile";
     QTest::newRow("nolist bad word") << QStringList{"nolist", "maybe"} << "error";
     QTest::newRow("filelen no number") << QStringList{"filelen", "x"} << "error";
     QTest::newRow("bad number") << QStringList{"close", "-3"} << "error";

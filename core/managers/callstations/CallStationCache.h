@@ -31,6 +31,8 @@ public:
 
     void setButtonCalls(std::vector<OvMicBtnCall> &&calls) { m_buttonCalls.replace(std::move(calls)); }
     std::vector<OvMicBtnCall> buttonCalls() const { return m_buttonCalls.copy(); }
+    void clearButtonCalls() { m_buttonCalls.clear(); }
+    bool buttonCallsFilled() const { return m_buttonCalls.filled(); }
 
 private:
     Cache m_stations{Cache::Order::AsReceived};

@@ -5,6 +5,7 @@
 #include "managers/common/BusyRetry.h"
 #include "managers/common/DeviceCentre.h"
 #include "managers/common/RemoveDevice.h"
+#include "protocol/UnreadableAnswer.h"
 
 OvM26ListMgr &OvM26ListMgr::instance()
 {
@@ -35,7 +36,12 @@ int OvM26ListMgr::fetchList()
 
 int OvM26ListMgr::fetchButtonCalls(int stationId)
 {
-    return retryWhileBusy([&] { return centreM26ButtonCalls(m_centre, stationId); }, kListPauseMs);
+    // The holder is emptied first: an answer that does not read leaves it
+    // unfilled, and the old station's calls are never taken for this one's.
+    m_cache.clearButtonCalls();
+    const int result =
+        retryWhileBusy([&] { return centreM26ButtonCalls(m_centre, stationId); }, kListPauseMs);
+    return result == 0 && !m_cache.buttonCallsFilled() ? kUnreadableAnswer : result;
 }
 
 int OvM26ListMgr::saveSettings(const OvMic &station)

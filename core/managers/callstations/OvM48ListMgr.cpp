@@ -5,6 +5,7 @@
 #include "managers/common/BusyRetry.h"
 #include "managers/common/DeviceCentre.h"
 #include "managers/common/RemoveDevice.h"
+#include "protocol/UnreadableAnswer.h"
 
 OvM48ListMgr &OvM48ListMgr::instance()
 {
@@ -35,7 +36,12 @@ int OvM48ListMgr::fetchList()
 
 int OvM48ListMgr::fetchButtonCalls(int stationId)
 {
-    return retryWhileBusy([&] { return centreM48ButtonCalls(m_centre, stationId); }, kListPauseMs);
+    // The holder is emptied first: an answer that does not read leaves it
+    // unfilled, and the old station's calls are never taken for this one's.
+    m_cache.clearButtonCalls();
+    const int result =
+        retryWhileBusy([&] { return centreM48ButtonCalls(m_centre, stationId); }, kListPauseMs);
+    return result == 0 && !m_cache.buttonCallsFilled() ? kUnreadableAnswer : result;
 }
 
 int OvM48ListMgr::editAndApply(const OvMic &station, int (*send)(OvManageCenter *, const OvMic &))

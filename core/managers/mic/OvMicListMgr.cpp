@@ -6,6 +6,7 @@
 #include "managers/mic/MicRequests.h"
 #include "managers/mic/OvMicManage.h"
 #include "protocol/RequestResult.h"
+#include "protocol/UnreadableAnswer.h"
 
 OvMicListMgr &OvMicListMgr::instance()
 {
@@ -33,7 +34,14 @@ int OvMicListMgr::fetchList()
 
 int OvMicListMgr::fetchBook(int code, int id)
 {
-    return retryWhileBusy([&] { return centreMicBook(m_centre, code, id); }, kListPauseMs);
+    // Emptied first: an answer that does not read leaves the holder
+    // unfilled, and no earlier book (of this microphone or another) is
+    // taken for the server's.
+    MicBookHolder<MicBookEntry> *h = holder(code);
+    if (h)
+        h->clear();
+    const int result = retryWhileBusy([&] { return centreMicBook(m_centre, code, id); }, kListPauseMs);
+    return result == 0 && h && !h->filled() ? kUnreadableAnswer : result;
 }
 
 std::vector<MicBookEntry> OvMicListMgr::book(int code) const

@@ -4,11 +4,14 @@
 #include "media/MediaConnection.h"
 #include "media/MediaPaths.h"
 #include "media/MediaRequests.h"
+#include "util/LocalFileError.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 #include <mutex>
 
@@ -86,8 +89,19 @@ void BackupTransfer::download(int id, const QString &host, int port, const QStri
         }
     }
     conn.close();
+    // Flushed before the commit, which would otherwise put a cut file in
+    // place (a full disk); the failure names the file and the reason.
+    errno = 0;
+    if (!local.flush()) {
+        const int error = errno;
+        local.cancelWriting();
+        emit failed(id, localfile::writeFailure(localPath, localfile::reason(local, error)));
+        return;
+    }
+    errno = 0;
     if (!local.commit()) {
-        emit failed(id, QStringLiteral("无法写入%1").arg(localPath));
+        const int error = errno;
+        emit failed(id, localfile::writeFailure(localPath, localfile::reason(local, error)));
         return;
     }
     emit progress(id, fileLen, fileLen);

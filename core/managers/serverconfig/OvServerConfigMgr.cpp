@@ -251,3 +251,9 @@ QByteArray OvServerConfigMgr::uploadedMd5() const
     std::lock_guard<std::mutex> guard(m_lock);
     return m_uploadedMd5;
 }
+
+void OvServerConfigMgr::expectRestartAfterRestore()
+{
+    if (m_centre)
+        m_centre->expectServerRestart();
+}

@@ -50,6 +50,10 @@ public:
     // The server's reason of the latest refused change, empty when none.
     QByteArray lastRefusal() const;
 
+    // A restore whose answer came late may be running: the end of the
+    // connection that follows is then told as the server's restart.
+    void expectRestartAfterRestore();
+
     // Stops taking a late DataBackup answer (the screen gave up waiting).
     void forgetBackupAnswer();
 

@@ -58,8 +58,13 @@ int OvSsTaskDataMgr::send(const SoundSourceTask &task, int action)
         m_pendingDelete.store(task.id);
     const int result = retryWhileBusy([&] { return centreSsTaskEdit(m_centre, task, action); }, kEditPauseMs,
                                       busyAttemptLimit(kEditPauseMs));
-    if (action == OvSsTaskManage::Del)
+    if (action == OvSsTaskManage::Del) {
         m_pendingDelete.store(0);
+        // Answered OK with a reason: refused all the same (the handler has
+        // run before the request returns).
+        if (result == Done && !lastRefusal().isEmpty())
+            return Refused;
+    }
     return result;
 }
 

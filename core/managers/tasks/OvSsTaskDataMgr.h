@@ -43,7 +43,8 @@ public:
     // Action 0 Add, 1 Mod, 2 Del, 3 Start, 4 Stop; the server's RequestResult
     // (-1 for an unknown action or a missing centre). The cache follows the
     // server's notifications; a delete answered ok removes the task at once
-    // (taskDeleted), a refused one reports taskDeleteFailed.
+    // (taskDeleted), a refused one reports taskDeleteFailed. A delete answered
+    // ok with a reason in the body is a refusal: 1, and the task stays.
     int send(const SoundSourceTask &task, int action);
 
     // Why the server refused the last edit, switch or delete this manager

@@ -80,7 +80,15 @@ void OvSsTaskManage::onOk(int requestCode, const QByteArray &body)
         if (parseRows(body, event.records))
             m_events.raise(event);
     } else if (requestCode == DeleteCode) {
-        event.code = DeleteOkEvent;
+        // An OK answer that gives a reason is the server declining the
+        // delete: the task stays, as for a "400 FAILED" answer.
+        if (body.trimmed().isEmpty()) {
+            event.code = DeleteOkEvent;
+        } else {
+            event.code = DeleteRefusedEvent;
+            event.refusal.valid = true;
+            event.refusal.text = body;
+        }
         m_events.raise(event);
     }
 }

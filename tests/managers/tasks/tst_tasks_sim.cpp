@@ -38,6 +38,7 @@ private slots:
     void addModifyDelete();
     void refusals_data();
     void refusals();
+    void deleteAnsweredOkWithAReasonIsRefused();
     void startEndsByItself();
     void schemeAdd_data();
     void schemeAdd();
@@ -165,6 +166,26 @@ void TestTasksSim::refusals()
     if (after)
         QCOMPARE(after->toString(), before.toString());
     QVERIFY(m_sim.sim->receivedLog().contains(action >= 3 ? "SoundSourceSwitch" : "SoundSource"));
+}
+
+void TestTasksSim::deleteAnsweredOkWithAReasonIsRefused()
+{
+    QVERIFY(m_sim.sim->command("fault ok-refuse SoundSource/Del").contains("ok-refuse=SoundSource/Del"));
+    QSignalSpy failed(m_tasks.get(), &OvSsTaskDataMgr::taskDeleteFailed);
+    QSignalSpy deleted(m_tasks.get(), &OvSsTaskDataMgr::taskDeleted);
+    const SoundSourceTask task = *m_tasks->findCopy(12);
+    QCOMPARE(m_tasks->send(task, OvSsTaskManage::Del), 1);
+    QCOMPARE(QString::fromUtf8(m_tasks->lastRefusal()), QString("refused by fault injection"));
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QString("refused by fault injection"));
+    QVERIFY(m_tasks->findCopy(12));
+    // Only the delete is named: an edit of the same packet type goes through.
+    SoundSourceTask louder = task;
+    louder.playVolume = 61;
+    QCOMPARE(m_tasks->send(louder, OvSsTaskManage::Mod), 0);
+    QTRY_COMPARE(m_tasks->findCopy(12)->playVolume, 61);
+    QVERIFY(m_sim.sim->command("fault clear").startsWith("ok"));
+    QCOMPARE(deleted.count(), 0);
 }
 
 void TestTasksSim::startEndsByItself()

@@ -4,6 +4,7 @@
 #include "framework/DevicePage.h"
 #include "framework/ModalRunner.h"
 #include "framework/OfflineRemoval.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "screens/capture/CaptureCells.h"
@@ -121,10 +122,10 @@ void OvCapInfoForm::slot_setNameClicked()
         return;
     // The holder takes the new values only when the server agreed; the row
     // is then rewritten from it.
-    if (m_holder.saveSettings(*cap) != 0) {
-        tip(tr("Setting Error!"));
+    if (requestfailure::reportEdit(m_holder.saveSettings(*cap), tr("Setting Error!"), this,
+                                   [this] { m_holder.fetchAgain(); })
+        != 0)
         return;
-    }
     updateCap(id);
 }
 

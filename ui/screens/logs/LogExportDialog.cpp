@@ -157,6 +157,7 @@ void LogExportDialog::export_btn_clicked()
         if (m_thread) {
             m_rows = m_thread->rowsWritten();
             m_replaced = m_thread->replacedChars();
+            m_failure = m_thread->failureText();
         }
         update_finish_flag(value);
     });
@@ -210,7 +211,7 @@ void LogExportDialog::update_finish_flag(int value)
         m_export->hide();
         break;
     case LogExportThread::FileFailed:
-        m_status->setText(QStringLiteral("文件打开失败，请关闭文件尝试！"));
+        m_status->setText(m_failure.isEmpty() ? QStringLiteral("文件打开失败，请关闭文件尝试！") : m_failure);
         m_export->setEnabled(true);
         break;
     case LogExportThread::Cancelled:
@@ -219,7 +220,8 @@ void LogExportDialog::update_finish_flag(int value)
         m_export->setEnabled(true);
         break;
     default:
-        m_status->setText(QStringLiteral("数据库连接失败！"));
+        m_status->setText(m_failure.isEmpty() ? QStringLiteral("数据库连接失败！")
+                                              : QStringLiteral("数据库连接失败！\n") + m_failure);
         m_cancel->setText(QStringLiteral("退出"));
         m_export->hide();
         break;

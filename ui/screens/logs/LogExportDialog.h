@@ -72,4 +72,5 @@ private:
     QPointer<LogExportThread> m_thread;
     long m_rows = 0;
     long m_replaced = 0;
+    QString m_failure;  // the thread's failureText of the last export
 };

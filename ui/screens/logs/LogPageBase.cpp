@@ -1,6 +1,7 @@
 #include "screens/logs/LogPageBase.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
 #include "logs/LogCountReader.h"
 #include "logs/LogDbAccount.h"
@@ -132,6 +133,7 @@ void LogPageBase::start()
 
 void LogPageBase::showFailed(bool failed)
 {
+    m_readFailed = failed;
     m_status->setVisible(failed);
 }
 
@@ -311,8 +313,11 @@ void LogPageBase::openExport()
         return;
     }
     if (m_table->rowCount() == 0) {
-        showMessageDialog(tr("Tips"), QStringLiteral("日志记录不存在!"), BaseMessageDialog::ConfirmOnly,
-                          this);
+        // An empty table after a failed read is a database failure, not an empty log.
+        const QString text = m_readFailed
+            ? requestfailure::message(QStringLiteral("日志数据库读取失败！"), m_conn.failureText())
+            : QStringLiteral("日志记录不存在!");
+        showMessageDialog(tr("Tips"), text, BaseMessageDialog::ConfirmOnly, this);
         return;
     }
     if (m_exportDialog) {

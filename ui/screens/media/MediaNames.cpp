@@ -1,6 +1,8 @@
 #include "screens/media/MediaNames.h"
 
+#include "framework/RequestFailureText.h"
 #include "framework/TextUtils.h"
+#include "media/MediaFailure.h"
 
 #include <QStringList>
 
@@ -50,36 +52,107 @@ QString renamedName(const QString &typed, bool isDir)
     return name + QLatin1String(".mp3");
 }
 
-bool errorMessage(int code, const QString &path, int status, QString *title, QString *text)
+namespace {
+
+// The first line of a failure message: the action and the entry's name.
+bool actionLine(int code, const QString &path, int status, QString *text)
 {
-    const QString fail = QStringLiteral("\n    失败。网络错误。请重试。");
-    *title = QStringLiteral("错误");
     switch (code) {
     case 1:
-        *text = QStringLiteral("获取目录媒体：\n    ") + path + fail;
+        *text = QStringLiteral("获取目录媒体：\n    ") + path;
         return true;
     case 2:
-        *text = QStringLiteral("删除文件：\n    ") + path + fail;
+        *text = QStringLiteral("删除文件：\n    ") + path;
         return true;
     case 3:
-        if (status == 1) {
-            *title = QStringLiteral("提示");
-            *text = QStringLiteral("当前目录：\n    ") + path
-                + QStringLiteral("\n    下面还有目录，请依次删除。");
-        } else {
-            *text = QStringLiteral("删除目录：\n    ") + path + fail;
-        }
+        *text = QStringLiteral("删除目录：\n    ") + path;
         return true;
     case 6:
-        *text = QStringLiteral("创建文件夹：\n    ") + path + fail;
+        *text = QStringLiteral("创建文件夹：\n    ") + path;
         return true;
     case 7:
         *text = (status == 1 ? QStringLiteral("重命名文件夹：\n    ") : QStringLiteral("重命名文件：\n    "))
-            + path + fail;
+            + path;
         return true;
     default:
         return false;
     }
+}
+
+QString serverText(const QString &detail)
+{
+    return detail.isEmpty() ? QStringLiteral("服务器拒绝了此操作") : QStringLiteral("服务器：") + detail;
+}
+
+}  // namespace
+
+bool errorMessage(int code, const QString &path, int status, QString *title, QString *text)
+{
+    *title = QStringLiteral("错误");
+    if (code == 3 && status == 1) {
+        *title = QStringLiteral("提示");
+        *text =
+            QStringLiteral("当前目录：\n    ") + path + QStringLiteral("\n    下面还有目录，请依次删除。");
+        return true;
+    }
+    if (!actionLine(code, path, status, text))
+        return false;
+    // A listing that got no answer changed nothing; an edit that went out
+    // and got none may have been done.
+    if (code == 1) {
+        *text += QStringLiteral("\n    失败。网络错误。请重试。");
+    } else {
+        *title = QStringLiteral("提示");
+        *text += QStringLiteral("\n    ") + requestfailure::outcomeUnknown();
+    }
+    return true;
+}
+
+bool refusalMessage(int code, const QString &path, int status, int kind, const QString &detail,
+                    QString *title, QString *text)
+{
+    *title = QStringLiteral("错误");
+    if (!actionLine(code, path, status, text))
+        return false;
+    switch (kind) {
+    case mediafailure::NotSent:
+        *text += QStringLiteral("\n    失败。网络错误。请重试。");
+        break;
+    case mediafailure::Unreadable:
+        *text += QStringLiteral("\n    失败。") + requestfailure::unreadable();
+        break;
+    default:
+        *text += QStringLiteral("\n    失败。") + serverText(detail);
+        break;
+    }
+    return true;
+}
+
+QString transferFailure(bool upload, int kind, const QString &detail)
+{
+    const QString head = upload ? QStringLiteral("上传失败") : QStringLiteral("下载失败");
+    switch (kind) {
+    case mediafailure::Refused:
+        return head + QStringLiteral("：") + serverText(detail);
+    case mediafailure::Unreadable:
+        return head + QStringLiteral("：") + requestfailure::unreadable();
+    case mediafailure::Unknown:
+        return requestfailure::outcomeUnknown();
+    case mediafailure::LocalFile:
+        // One line in the table's cell.
+        return QString(detail).replace(QLatin1Char('\n'), QStringLiteral("："));
+    default:
+        return upload ? QStringLiteral("上传失败") : QStringLiteral("网络传输错误！");
+    }
+}
+
+QString sizeDiffersMessage(const QString &name, qint64 listed, qint64 announced)
+{
+    return QStringLiteral(
+               "%1\n服务器发来的文件大小（%2 字节）与列表中的（%3 字节）不同，已按服务器发来的 %2 字节保存。")
+        .arg(name)
+        .arg(announced)
+        .arg(listed);
 }
 
 }  // namespace medianames

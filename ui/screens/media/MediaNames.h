@@ -22,8 +22,16 @@ QString renamedName(const QString &typed, bool isDir);
 // A new directory's name: everything from the last "." on removed.
 QString newDirName(const QString &typed);
 
-// Title and text of a failure the file channel reported; false for a code
-// that shows nothing.
+// Title and text of a command that got no answer (ftpError); false for a
+// code that shows nothing. A listing failed; an edit's outcome is unknown.
 bool errorMessage(int code, const QString &path, int status, QString *title, QString *text);
+// Title and text of a command answered but not done, or never sent
+// (ftpRefused; kind a mediafailure::Kind, detail the server's text).
+bool refusalMessage(int code, const QString &path, int status, int kind, const QString &detail,
+                    QString *title, QString *text);
+// The failed row's text of a transfer (transferFailed), on one line.
+QString transferFailure(bool upload, int kind, const QString &detail);
+// The note for a download whose FileLen differs from the listed size.
+QString sizeDiffersMessage(const QString &name, qint64 listed, qint64 announced);
 
 }  // namespace medianames

@@ -8,6 +8,7 @@
 #include "media/OvTranscodeProcess.h"
 #include "media/TcpSocketClient.h"
 #include "media/TempMp3Directory.h"
+#include "screens/media/MediaNames.h"
 
 #include <QAction>
 #include <QBrush>
@@ -85,6 +86,19 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
                     &OvDownAndUploadViewCtr::slot_progressIndicator);
             connect(worker, &TcpSocketClient::transferLength, this,
                     &OvDownAndUploadViewCtr::slot_transferLength);
+            // Raised before the failure's progress signal: the row shows why.
+            connect(worker, &TcpSocketClient::transferFailed, this,
+                    [this](int id, int kind, const QString &detail) {
+                        bool upload = false;
+                        {
+                            std::lock_guard<std::mutex> lock(m_lock);
+                            const TransferRecord *r = findLocked(id);
+                            if (!r)
+                                return;
+                            upload = r->upload;
+                        }
+                        failTransfer(id, medianames::transferFailure(upload, kind, detail));
+                    });
         }
     }
 }
@@ -166,7 +180,7 @@ int OvDownAndUploadViewCtr::addDownload(const QString &name, const QString &serv
     r.total = size;
     r.path1 = serverPath;
     r.path2 = localPath;
-    const int rc = m_files.download(r.path1, r.path2, r.id);
+    const int rc = m_files.download(r.path1, r.path2, r.id, r.total);
     if (rc != 0)
         return rc;
     {

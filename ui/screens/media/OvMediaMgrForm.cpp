@@ -166,6 +166,10 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
             FtpWorkItem root;
             root.kind = FtpWorkItem::GetFileRoot;
             worker->enqueue(root);
+            connect(worker, &TcpSocketClient::transferSizeDiffers, this,
+                    [this](int, const QString &name, qint64 listed, qint64 announced) {
+                        tips(QStringLiteral("提示"), medianames::sizeDiffersMessage(name, listed, announced));
+                    });
         }
     }
 }
@@ -237,6 +241,11 @@ void OvMediaMgrForm::newDirClicked()
         tips(tr("Tips"), tr("Setting Error!"));
         return;
     }
+    if (rowNamed(name) >= 0) {
+        tips(QStringLiteral("提示"),
+             name + QStringLiteral("\n此目录下已有同名的文件或文件夹，请换一个名称。"));
+        return;
+    }
     if (m_files.makeDir(m_view->fullPath(name)) != 0)
         tips(tr("Tips"), tr("Setting Error!"));
 }
@@ -276,8 +285,25 @@ void OvMediaMgrForm::renameClicked()
         tips(tr("Tips"), tr("Setting Error!"));
         return;
     }
+    if (name == old)
+        return;
+    // The server refuses a name that is taken; say so before asking it.
+    if (rowNamed(name) >= 0) {
+        tips(QStringLiteral("提示"),
+             name + QStringLiteral("\n此目录下已有同名的文件或文件夹，请换一个名称。"));
+        return;
+    }
     m_files.rename(m_view->fullPath(old), m_view->fullPath(name), isDir);
     m_view->refresh();
+}
+
+int OvMediaMgrForm::rowNamed(const QString &name) const
+{
+    for (int row = 0; row < m_mediaTable->rowCount(); ++row) {
+        if (m_view->nameAt(row) == name)
+            return row;
+    }
+    return -1;
 }
 
 void OvMediaMgrForm::slot_downloadClicked()

@@ -69,6 +69,8 @@ private:
     // The name dialog (title: none keeps its own); false when cancelled or
     // when the name holds a character names may not hold (told).
     bool askName(const QString &title, const QString &current, QString *typed);
+    // The row of the current directory's entry with this name, -1 if none.
+    int rowNamed(const QString &name) const;
 
     OvFtpClientMgr &m_files;
     QTableWidget *m_mediaTable;

@@ -70,6 +70,7 @@ OvMediaViewCtrl::OvMediaViewCtrl(QTableWidget *table, OvFtpClientMgr &files, QOb
                     &OvMediaViewCtrl::slot_updateCurrentPathList);
             connect(worker, &TcpSocketClient::socketGetMediaPath, this, &OvMediaViewCtrl::slot_setMediaRoot);
             connect(worker, &TcpSocketClient::ftpError, this, &OvMediaViewCtrl::slot_ftpError);
+            connect(worker, &TcpSocketClient::ftpRefused, this, &OvMediaViewCtrl::slot_ftpRefused);
         }
     }
 }
@@ -246,8 +247,21 @@ void OvMediaViewCtrl::slot_ftpError(int code, QString path, int status)
 {
     if (code == 1)
         m_moving = false;  // the move failed: stay where the table is
+    else if (code == 6)
+        refresh();  // a new directory without an answer: show what the server holds
+    // (a delete or rename has its listing queued right behind it)
     QString title;
     QString text;
     if (medianames::errorMessage(code, path, status, &title, &text))
+        showMessageDialog(title, text, BaseMessageDialog::ConfirmOnly, m_table ? m_table->window() : nullptr);
+}
+
+void OvMediaViewCtrl::slot_ftpRefused(int code, QString path, int status, int kind, QString detail)
+{
+    if (code == 1)
+        m_moving = false;
+    QString title;
+    QString text;
+    if (medianames::refusalMessage(code, path, status, kind, detail, &title, &text))
         showMessageDialog(title, text, BaseMessageDialog::ConfirmOnly, m_table ? m_table->window() : nullptr);
 }

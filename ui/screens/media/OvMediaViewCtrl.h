@@ -61,6 +61,7 @@ public slots:
     void slot_updateCurrentPathList();
     void slot_setMediaRoot(QString root);
     void slot_ftpError(int code, QString path, int status);
+    void slot_ftpRefused(int code, QString path, int status, int kind, QString detail);
 
 protected:
     virtual void addRow(const OvMediaFile_t &file, int row);

@@ -2,6 +2,7 @@
 #include "screens/settings/OvSystemSettingForm.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/RequestFailureText.h"
 #include "managers/serverconfig/OvServerConfigMgr.h"
 #include "managers/serverconfig/SettingChecks.h"
 #include "protocol/RequestResult.h"
@@ -264,6 +265,14 @@ void OvSystemSettingForm::slot_uplaodFinish()
     setBackupState(Transfer::None, QString());
     const int result =
         m_mgr.setParameterPair(OvServerConfigManage::RecoveryCode, m_restoreName.toUtf8(), m_restoreMd5);
+    // A late answer may come from a server that is restoring (and about to
+    // restart): it is taken as an accepted restore, whose outcome is not known.
+    if (result == TimedOut) {
+        m_mgr.expectRestartAfterRestore();
+        restoreAccepted(QStringLiteral("数据恢复：") + requestfailure::outcomeUnknown(),
+                        BaseMessageDialog::ConfirmOnly);
+        return;
+    }
     if (result != Done) {
         const QString why =
             result == kMissingManager ? QString() : QStringLiteral("\n") + failureText(result);
@@ -271,6 +280,13 @@ void OvSystemSettingForm::slot_uplaodFinish()
                 BaseMessageDialog::ConfirmOnly);
         return;
     }
+    restoreAccepted(QStringLiteral("数据恢复完成！"), BaseMessageDialog::SelfClosing);
+}
+
+void OvSystemSettingForm::restoreAccepted(const QString &text, int messageType)
+{
+    // The server restarts after a restore: the loss of the connection that
+    // follows is that restart, not a fault.
     m_restoreButton->setEnabled(false);
-    message(QStringLiteral("提示"), QStringLiteral("数据恢复完成！"), BaseMessageDialog::SelfClosing);
+    message(QStringLiteral("提示"), text, messageType);
 }

@@ -84,6 +84,9 @@ private:
     void connectSignals();
     void message(const QString &title, const QString &text, int type);
     void refusal(const QString &what, int result);
+    // The one way a restore the server took (or may have taken) ends here:
+    // "还原" disabled and the message shown.
+    void restoreAccepted(const QString &text, int messageType);
     QString failureText(int result) const;
     bool setServerAddress(QLineEdit *ip, QLineEdit *port, QLabel *status, QGroupBox *group, int code,
                           int defaultPort);

@@ -1,6 +1,7 @@
 #include "screens/tasks/OvBaseTaskMgrForm.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
@@ -313,6 +314,7 @@ void OvBaseTaskMgrForm::slot_addClicked()
     if (!runEditDialog(task, true))
         return;
     const int result = m_tasks.send(task, OvSsTaskManage::Add);
+    readAgainIfUnknown(result);
     if (result != Done)
         tips(taskresult::message(tr("Add Error!"), result, m_tasks.lastRefusal()));
 }
@@ -342,8 +344,17 @@ void OvBaseTaskMgrForm::slot_editClicked()
     if (!runEditDialog(*task, false))
         return;
     const int result = m_tasks.send(*task, OvSsTaskManage::Mod);
+    readAgainIfUnknown(result);
     if (result != Done)
         tips(taskresult::message(tr("Edit Error!"), result, m_tasks.lastRefusal()));
+}
+
+void OvBaseTaskMgrForm::readAgainIfUnknown(int result)
+{
+    // A late answer may come from a server that made the change: the rows
+    // show what it holds, not what this page assumed.
+    if (result == TimedOut)
+        m_tasks.fetchList();
 }
 
 QList<int> OvBaseTaskMgrForm::selectedIds() const
@@ -372,6 +383,7 @@ void OvBaseTaskMgrForm::slot_deleteClicked()
     m_earlyRefusals = 0;
     int refused = 0;
     QStringList failures;
+    QStringList unknown;  // answered too late: the server may have deleted them
     for (const int id : ids) {
         const std::optional<SoundSourceTask> task = m_tasks.findCopy(id);
         if (!task)
@@ -381,16 +393,32 @@ void OvBaseTaskMgrForm::slot_deleteClicked()
             continue;
         }
         const int result = m_tasks.send(*task, OvSsTaskManage::Del);
+        readAgainIfUnknown(result);
         if (result == Refused)
             ++refused;
-        if (result != Done)
+        if (result == TimedOut)
+            unknown << taskLabel(id);
+        else if (result != Done)
             failures << taskLabel(id) + QStringLiteral("：") + taskresult::why(result, m_tasks.lastRefusal());
     }
     m_acting = false;
     m_deleting = false;
     m_ownDeleteRefusals += std::max(0, refused - m_earlyRefusals);
+    tellOutcomes(tr("Delete Error!"), failures, unknown);
+}
+
+void OvBaseTaskMgrForm::tellOutcomes(const QString &failedHead, const QStringList &failures,
+                                     const QStringList &unknown)
+{
+    // Failures under the action's error; tasks whose answer came too late on
+    // their own, as neither failed nor done.
+    QStringList parts;
     if (!failures.isEmpty())
-        tips(tr("Delete Error!") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+        parts << failedHead + QLatin1Char('\n') + failures.join(QLatin1Char('\n'));
+    if (!unknown.isEmpty())
+        parts << requestfailure::outcomeUnknown() + QStringLiteral("：\n") + unknown.join(QLatin1Char('\n'));
+    if (!parts.isEmpty())
+        tips(parts.join(QStringLiteral("\n\n")));
 }
 
 void OvBaseTaskMgrForm::slot_startTaskClicked()
@@ -429,6 +457,7 @@ void OvBaseTaskMgrForm::switchSelected(int action)
     for (QPushButton *b : {m_start, m_stop, m_delete, m_edit, m_add})
         b->setEnabled(false);
     QStringList failures;
+    QStringList unknown;  // answered too late: the server may have switched them
     for (const auto &entry : rows) {
         // A running task is only stopped, an idle one only started.
         if ((start && entry.second == SoundSourceTask::Running)
@@ -437,7 +466,10 @@ void OvBaseTaskMgrForm::switchSelected(int action)
         SoundSourceTask task;
         task.id = entry.first;
         const int result = m_tasks.send(task, action);
-        if (result != Done)
+        readAgainIfUnknown(result);
+        if (result == TimedOut)
+            unknown << taskLabel(entry.first);
+        else if (result != Done)
             failures << taskLabel(entry.first) + QStringLiteral("：")
                     + taskresult::why(result, m_tasks.lastRefusal());
     }
@@ -445,8 +477,6 @@ void OvBaseTaskMgrForm::switchSelected(int action)
     for (QPushButton *b : {m_start, m_stop, m_delete, m_edit, m_add})
         b->setEnabled(true);
     updateButtons(m_table->currentRow());
-    if (!failures.isEmpty()) {
-        const QString head = start ? QStringLiteral("执行任务失败：") : QStringLiteral("停止任务失败：");
-        tips(head + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
-    }
+    tellOutcomes(start ? QStringLiteral("执行任务失败：") : QStringLiteral("停止任务失败："), failures,
+                 unknown);
 }

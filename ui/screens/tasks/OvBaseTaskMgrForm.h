@@ -3,6 +3,7 @@
 #include "framework/OvTerBaseCtr.h"
 #include "managers/tasks/SoundSourceTask.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -71,6 +72,9 @@ private:
     QList<int> selectedIds() const;
     void switchSelected(int action);
     QString taskLabel(int id) const;
+    // After an edit whose answer came too late: the task list read again.
+    void readAgainIfUnknown(int result);
+    void tellOutcomes(const QString &failedHead, const QStringList &failures, const QStringList &unknown);
 
     OvSsTaskDataMgr &m_tasks;
     const int m_category;

@@ -12,6 +12,9 @@ QString why(int result, const QByteArray &serverReason)
     if (result == Refused)
         return serverReason.isEmpty() ? QStringLiteral("服务器拒绝了此操作")
                                       : QStringLiteral("服务器：") + QString::fromUtf8(serverReason);
+    // A change answered too late may have been made: not a failure.
+    if (result == TimedOut)
+        return requestfailure::outcomeUnknown();
     return requestfailure::why(result);
 }
 
@@ -19,6 +22,8 @@ QString message(const QString &actionError, int result, const QByteArray &server
 {
     if (result == Done)
         return QString();
+    if (result == TimedOut)
+        return requestfailure::outcomeUnknown();
     return actionError + QLatin1Char('\n') + why(result, serverReason);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/BaseSetNameDialog.h"
 #include "framework/FlowLayout.h"
 #include "framework/ModalRunner.h"
+#include "framework/RequestFailureText.h"
 #include "framework/RowCountReporter.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
@@ -230,10 +231,11 @@ void OvPlayerInfoForm::slot_setTermClicked()
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     terminal->name = dialog.name();
-    if (m_list.setNameAndVolume(*terminal) != 0) {
-        tip(tr("Setting Error!"));
+    // A late answer may have renamed it all the same: the list is read again.
+    if (requestfailure::reportEdit(m_list.setNameAndVolume(*terminal), tr("Setting Error!"), this,
+                                   [this] { m_list.fetchList(); })
+        != 0)
         return;
-    }
     // The row may have moved while the request waited (a new terminal).
     m_ctrl->setNameCell(m_ctrl->rowOf(terminal->id), terminal->name);
 }
@@ -438,10 +440,10 @@ void OvPlayerInfoForm::applyVolume(int volume)
         if (!terminal)
             continue;
         terminal->broVol = volume;
-        if (m_list.setNameAndVolume(*terminal) != 0) {
-            tip(tr("Setting Error!"));
+        if (requestfailure::reportEdit(m_list.setNameAndVolume(*terminal), tr("Setting Error!"), this,
+                                       [this] { m_list.fetchList(); })
+            != 0)
             continue;
-        }
         m_ctrl->setVolumeCell(m_ctrl->rowOf(id), volume);
         m_slider->setValue(volume);
     }

@@ -5,6 +5,7 @@
 #include "framework/DevicePage.h"
 #include "framework/ModalRunner.h"
 #include "framework/OfflineRemoval.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "managers/tts/OvTtsListMgr.h"
@@ -100,9 +101,10 @@ void OvTtsInfoForm::slot_editTtsClicked()
         return;
     tts->name = dialog.name();
     // The row follows TTsChanged, which comes only when the server agreed;
-    // any other answer keeps the old name and is told.
-    if (m_list.rename(*tts) != 0)
-        tip(tr("Setting Error!"));
+    // a refusal keeps the old name and is told with the server's reason, a
+    // late answer reads the list again (the server may have renamed it).
+    requestfailure::reportEdit(m_list.rename(*tts), tr("Setting Error!"), this,
+                               [this] { m_list.fetchList(); });
 }
 
 void OvTtsInfoForm::delTtsClicked()

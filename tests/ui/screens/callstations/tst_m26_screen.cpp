@@ -399,9 +399,9 @@ void TestM26Screen::unreadButtonCallsOpenNoDialog_data()
     const QString error = QStringLiteral("Button Call Config Read Error!\n");
     QTest::newRow("fetch refused") << "refuse SqlConfig/M26ButtonCall"
                                    << error + QStringLiteral("服务器拒绝了此请求");
-    // Answered 200 with a broken body: the holder still has 201's bindings.
-    QTest::newRow("holder kept another station's bindings")
-        << "malformed-next" << error + QStringLiteral("服务器返回的按键呼叫配置不属于此设备");
+    // Answered 200 with a broken body: unread, though the holder had 201's bindings.
+    QTest::newRow("answer that does not parse")
+        << "malformed-next" << error + QStringLiteral("服务器应答无法解析");
 }
 
 void TestM26Screen::unreadButtonCallsOpenNoDialog()

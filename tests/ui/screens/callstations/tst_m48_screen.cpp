@@ -293,9 +293,9 @@ void TestM48Screen::bindingPresetAndNoDialogOnAnUnreadFetch_data()
     const QString error = QStringLiteral("Button Call Config Read Error!\n");
     QTest::newRow("fetch refused") << "refuse SqlConfig/M48ButtonCall"
                                    << error + QStringLiteral("服务器拒绝了此请求");
-    // Answered 200 with a broken body: the holder still has 302's binding.
-    QTest::newRow("holder kept another station's binding")
-        << "malformed-next" << error + QStringLiteral("服务器返回的按键呼叫配置不属于此设备");
+    // Answered 200 with a broken body: unread, though the holder had 302's binding.
+    QTest::newRow("answer that does not parse")
+        << "malformed-next" << error + QStringLiteral("服务器应答无法解析");
 }
 
 void TestM48Screen::bindingPresetAndNoDialogOnAnUnreadFetch()

@@ -27,6 +27,7 @@ private slots:
     void rowTextsFollowTheRecord();
     void attributesOnlyForMainUnits();
     void settingsChangeTheRowOnlyOnAcceptance();
+    void lateSettingsAnswerShowsTheServersRow();
     void qualityOfAnUnlistedRate_data();
     void qualityOfAnUnlistedRate();
     void emptyNameKeepsTheDialogOpen();
@@ -178,7 +179,7 @@ void TestCaptureScreen::settingsChangeTheRowOnlyOnAcceptance()
     m_session.sim->clearReceivedLog();
     QVERIFY(selectIds(*form, {501}));
     form->slot_setNameClicked();
-    QCOMPARE(script.messages, QStringList({"Setting Error!"}));
+    QCOMPARE(script.messages, QStringList({"Setting Error!\n服务器：refused by fault injection"}));
     QVERIFY(m_session.sim->receivedLog().contains(
         R"({"CapSamplerate":"24000","CapVol":"66","Id":"501","Name":"Stage"})"));
     QCoreApplication::processEvents();
@@ -194,6 +195,25 @@ void TestCaptureScreen::settingsChangeTheRowOnlyOnAcceptance()
     // Rewritten on the page's own result, before the server's change arrives.
     QCOMPARE(rowTexts(*form, 501), QStringList({"501", "Stage", "66", "Medium ", "Idle", "192.168.50.11"}));
     QCOMPARE(form->table()->rowCount(), 3);
+}
+
+void TestCaptureScreen::lateSettingsAnswerShowsTheServersRow()
+{
+    auto form = makeForm();
+    QTRY_COMPARE(form->table()->rowCount(), 3);
+    DialogScript script;
+    script.on<OvSetCapDialog>([](OvSetCapDialog &d) {
+        d.nameEdit()->setText(QStringLiteral("Stage"));
+        d.confirmButton()->click();
+        return d.result();
+    });
+    // The server takes the settings and answers after the answer limit.
+    QVERIFY(m_session.sim->command("fault delay 3500").startsWith("ok"));
+    QVERIFY(selectIds(*form, {501}));
+    form->slot_setNameClicked();
+    QCOMPARE(script.messages, QStringList({"服务器没有及时应答，结果未知"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(*form, 501).value(1), QStringLiteral("Stage"), 15000);
+    QVERIFY(m_session.sim->command("fault clear").startsWith("ok"));
 }
 
 void TestCaptureScreen::qualityOfAnUnlistedRate_data()
@@ -242,7 +262,11 @@ void TestCaptureScreen::qualityOfAnUnlistedRate()
     QVERIFY2(m_session.sim->receivedLog().contains("\"CapSamplerate\":\"" + sent + "\""),
              m_session.sim->receivedLog().constData());
     const bool refused = sent == "22050";
-    QCOMPARE(script.messages, refused ? QStringList({"Setting Error!"}) : QStringList());
+    // A refusal names the server's reason.
+    QCOMPARE(script.messages.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY2(script.messages.first().startsWith("Setting Error!\n服务器："),
+                 qPrintable(script.messages.first()));
     QTRY_COMPARE(form->table()->item(form->rowOf(id), OvCapInfoForm::SamplerateColumn)->text(), shownRate);
     QCOMPARE(m_holder->findCopy(id)->capSamplerate, refused ? rate : sent.toInt());
 }

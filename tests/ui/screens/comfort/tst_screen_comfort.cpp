@@ -95,6 +95,8 @@ private slots:
     void cleanupTestCase();
     void everyScreen_data();
     void everyScreen();
+    void f5WithAnUnreadableListSaysSo_data();
+    void f5WithAnUnreadableListSaysSo();
 
 private:
     QWidget *open(ScreenId id);
@@ -441,6 +443,44 @@ void TestScreenComfort::everyScreen()
                  qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
     }
     m_window->setGeometry(QRect(QPoint(0, 0), screen));
+}
+
+void TestScreenComfort::f5WithAnUnreadableListSaysSo_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("players, answer does not parse")
+        << int(ScreenId::Player) << "malformed-next" << QStringLiteral("服务器应答无法解析");
+    QTest::newRow("mobile devices, answer does not parse")
+        << int(ScreenId::M37) << "malformed-next" << QStringLiteral("服务器应答无法解析");
+    QTest::newRow("tasks, refused") << int(ScreenId::ManualTask) << "refuse SqlConfig/SoundSourceList"
+                                    << QStringLiteral("服务器拒绝了此请求");
+}
+
+// F5 that does not bring the list says so: the rows are the old ones.
+void TestScreenComfort::f5WithAnUnreadableListSaysSo()
+{
+    QFETCH(int, screen);
+    QFETCH(QString, fault);
+    QFETCH(QString, why);
+    QWidget *page = open(static_cast<ScreenId>(screen));
+    QVERIFY(page);
+    QTableView *table = page->findChild<QTableView *>();
+    QVERIFY(table);
+    QTRY_VERIFY_WITH_TIMEOUT(table->model()->rowCount() > 0, 10000);
+    const int rows = table->model()->rowCount();
+    m_dialogs.clear();
+    QVERIFY(m_sim->command("fault " + fault).startsWith(QLatin1String("ok")));
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QVERIFY(m_sim->command(QStringLiteral("fault clear")).startsWith(QLatin1String("ok")));
+    QCOMPARE(m_dialogs,
+             QStringList{QStringLiteral("BaseMessageDialog 列表未刷新，表中仍是之前的数据：\n") + why});
+    QCOMPARE(table->model()->rowCount(), rows);
+    // Once the server answers again, F5 reads the list and says nothing.
+    m_dialogs.clear();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QCOMPARE(m_dialogs, QStringList());
 }
 
 QTEST_MAIN(TestScreenComfort)

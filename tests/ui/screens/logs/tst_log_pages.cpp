@@ -426,6 +426,14 @@ void TestLogPages::accountOverride()
         QCOMPARE(m_messages, QStringList{"Talkback log server connect error!"});
         QVERIFY(form->statusLabel()->isVisibleTo(form.get()));
         QCOMPARE(form->table()->rowCount(), 0);
+        // The log has rows: the export says the database refused, not that it is empty.
+        m_messages.clear();
+        form->slot_downloadClicked();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().startsWith(
+                     "日志数据库读取失败！\n日志数据库拒绝登录（用户名或密码错误）\n"),
+                 qPrintable(m_messages.first()));
+        QVERIFY(!form->exportDialog());
         return;
     }
     QVERIFY(m_messages.isEmpty());
@@ -501,7 +509,9 @@ void TestLogPages::exportDialogEndings()
     QSignalSpy done(&dialog, &LogExportDialog::exportDone);
     dialog.exportButton()->click();
     QTRY_VERIFY(dialog.statusLabel()->isVisibleTo(&dialog));
-    QCOMPARE(dialog.statusLabel()->text(), QString("文件打开失败，请关闭文件尝试！"));
+    // The file and the system's reason.
+    QCOMPARE(dialog.statusLabel()->text(),
+             "打开文件失败：" + m_dir.filePath("no/such/dir/ov_talkback_log.csv") + "\n文件夹不存在");
     QVERIFY(dialog.exportButton()->isEnabled());
     QVERIFY(!dialog.progressBar()->isVisibleTo(&dialog));
     QTRY_VERIFY(!dialog.isExporting());
@@ -514,7 +524,8 @@ void TestLogPages::exportDialogEndings()
     LogExportDialog offline(logdb::Talk, {"序号"}, "x", account);
     offline.directoryBox()->setEditText(m_dir.path());
     offline.exportButton()->click();
-    QTRY_COMPARE(offline.statusLabel()->text(), QString("数据库连接失败！"));
+    QTRY_VERIFY2(offline.statusLabel()->text().startsWith("数据库连接失败！\n无法连接日志数据库\n"),
+                 qPrintable(offline.statusLabel()->text()));
     QCOMPARE(offline.cancelButton()->text(), QString("退出"));
     QVERIFY(!offline.exportButton()->isVisibleTo(&offline));
     QVERIFY(!QFile::exists(m_dir.filePath("x.csv")));
@@ -824,9 +835,10 @@ void TestLogPages::missingRecordingInTheTransferTable()
     MsgTips *tip = form.tips()->findTip(name);
     QVERIFY(tip);
     QCOMPARE(transferTable.rowCount(), 1);
+    // The server's own reason, not a network fault.
     QTRY_VERIFY_WITH_TIMEOUT(transferTable.item(0, OvDownAndUploadViewCtr::ProgressColumn)
                                  && transferTable.item(0, OvDownAndUploadViewCtr::ProgressColumn)->text()
-                                     == QString("网络传输错误！"),
+                                     == QString("下载失败：服务器：no such file"),
                              20000);
     QCOMPARE(transferTable.item(0, OvDownAndUploadViewCtr::NameColumn)->text(), name);
     QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载失败！"), 20000);

@@ -1,5 +1,6 @@
 // The media page's name rules, its failure messages, the transfer
 // record's layout and the 64-bit percentage.
+#include "media/MediaFailure.h"
 #include "screens/media/MediaNames.h"
 #include "screens/media/OvDownAndUploadViewCtr.h"
 #include "screens/media/TransferRecord.h"
@@ -12,6 +13,10 @@ class TestMediaNames : public QObject
 private slots:
     void messages_data();
     void messages();
+    void refusalMessages_data();
+    void refusalMessages();
+    void transferFailures_data();
+    void transferFailures();
     void names_data();
     void names();
     void uploadMessage();
@@ -25,21 +30,23 @@ void TestMediaNames::messages_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+    // A listing without an answer failed; an edit without one may have been done.
     const QString f = QStringLiteral("\n    失败。网络错误。请重试。");
+    const QString u = QStringLiteral("\n    服务器没有及时应答，结果未知");
     QTest::newRow("1") << 1 << -1 << "错误"
                        << "获取目录媒体：\n    歌" + f;
-    QTest::newRow("2") << 2 << -1 << "错误"
-                       << "删除文件：\n    歌" + f;
+    QTest::newRow("2") << 2 << -1 << "提示"
+                       << "删除文件：\n    歌" + u;
     QTest::newRow("3 sub-directories") << 3 << 1 << "提示"
                                        << "当前目录：\n    歌\n    下面还有目录，请依次删除。";
-    QTest::newRow("3 no answer") << 3 << -1 << "错误"
-                                 << "删除目录：\n    歌" + f;
-    QTest::newRow("6") << 6 << -1 << "错误"
-                       << "创建文件夹：\n    歌" + f;
-    QTest::newRow("7 directory") << 7 << 1 << "错误"
-                                 << "重命名文件夹：\n    歌" + f;
-    QTest::newRow("7 file") << 7 << 0 << "错误"
-                            << "重命名文件：\n    歌" + f;
+    QTest::newRow("3 no answer") << 3 << -1 << "提示"
+                                 << "删除目录：\n    歌" + u;
+    QTest::newRow("6") << 6 << -1 << "提示"
+                       << "创建文件夹：\n    歌" + u;
+    QTest::newRow("7 directory") << 7 << 1 << "提示"
+                                 << "重命名文件夹：\n    歌" + u;
+    QTest::newRow("7 file") << 7 << 0 << "提示"
+                            << "重命名文件：\n    歌" + u;
     QTest::newRow("4 shows nothing") << 4 << -1 << ""
                                      << "";
 }
@@ -57,6 +64,65 @@ void TestMediaNames::messages()
         QCOMPARE(t, title);
         QCOMPARE(x, text);
     }
+}
+
+void TestMediaNames::refusalMessages_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused with a reason") << 7 << 0 << int(mediafailure::Refused) << "cannot rename"
+                                           << "重命名文件：\n    歌\n    失败。服务器：cannot rename";
+    QTest::newRow("refused without one") << 2 << -1 << int(mediafailure::Refused) << ""
+                                         << "删除文件：\n    歌\n    失败。服务器拒绝了此操作";
+    QTest::newRow("unreadable listing") << 1 << -1 << int(mediafailure::Unreadable) << ""
+                                        << "获取目录媒体：\n    歌\n    失败。服务器应答无法解析";
+    QTest::newRow("never sent") << 3 << -1 << int(mediafailure::NotSent) << ""
+                                << "删除目录：\n    歌\n    失败。网络错误。请重试。";
+}
+
+void TestMediaNames::refusalMessages()
+{
+    QFETCH(int, code);
+    QFETCH(int, status);
+    QFETCH(int, kind);
+    QFETCH(QString, detail);
+    QFETCH(QString, text);
+    QString title;
+    QString shown;
+    QVERIFY(medianames::refusalMessage(code, QStringLiteral("歌"), status, kind, detail, &title, &shown));
+    QCOMPARE(title, QStringLiteral("错误"));
+    QCOMPARE(shown, text);
+}
+
+void TestMediaNames::transferFailures_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("upload refused") << true << int(mediafailure::Refused) << "cannot write"
+                                    << "上传失败：服务器：cannot write";
+    QTest::newRow("upload unanswered") << true << int(mediafailure::Unknown) << ""
+                                       << "服务器没有及时应答，结果未知";
+    QTest::newRow("download of a missing file") << false << int(mediafailure::Refused) << "no such file"
+                                                << "下载失败：服务器：no such file";
+    QTest::newRow("download header unreadable") << false << int(mediafailure::Unreadable) << ""
+                                                << "下载失败：服务器应答无法解析";
+    QTest::newRow("local file, on one line")
+        << false << int(mediafailure::LocalFile) << "写入文件失败：/d/a.mp3\n磁盘空间不足"
+        << "写入文件失败：/d/a.mp3：磁盘空间不足";
+}
+
+void TestMediaNames::transferFailures()
+{
+    QFETCH(bool, upload);
+    QFETCH(int, kind);
+    QFETCH(QString, detail);
+    QFETCH(QString, text);
+    QCOMPARE(medianames::transferFailure(upload, kind, detail), text);
 }
 
 void TestMediaNames::names_data()

@@ -218,25 +218,28 @@ void TestMediaPage::failuresShowTheirMessage_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("text");
+    // A listing without an answer failed; an edit that went out and got no
+    // answer may have been done.
     const QString fail = QStringLiteral("\n    失败。网络错误。请重试。");
+    const QString unknown = QStringLiteral("\n    服务器没有及时应答，结果未知");
     QTest::newRow("1 listing") << "GetFileList"
                                << "enter"
                                << "获取目录媒体：\n    背景音乐" + fail;
     QTest::newRow("2 delete file") << "DelFile"
                                    << "delfile"
-                                   << "删除文件：\n    广播通知.mp3" + fail;
+                                   << "删除文件：\n    广播通知.mp3" + unknown;
     QTest::newRow("3 delete directory") << "DeleteDIR"
                                         << "deldir"
-                                        << "删除目录：\n    Announcements" + fail;
+                                        << "删除目录：\n    Announcements" + unknown;
     QTest::newRow("6 new directory") << "CreatDIR"
                                      << "newdir"
-                                     << "创建文件夹：\n    x" + fail;
+                                     << "创建文件夹：\n    x" + unknown;
     QTest::newRow("7 rename directory") << "RenameDIR"
                                         << "renamedir"
-                                        << "重命名文件夹：\n    Announcements" + fail;
+                                        << "重命名文件夹：\n    Announcements" + unknown;
     QTest::newRow("7 rename file") << "RenameFile"
                                    << "renamefile"
-                                   << "重命名文件：\n    广播通知.mp3" + fail;
+                                   << "重命名文件：\n    广播通知.mp3" + unknown;
 }
 
 void TestMediaPage::failuresShowTheirMessage()

@@ -203,7 +203,8 @@ void TestTransferTable::unconfirmedUpload()
 {
     QVERIFY(f->service->control("upstall 0").startsWith("ok"));
     upload({wavFile(QStringLiteral("silent server.wav"), 500)});
-    QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), 0, 2), QStringLiteral("上传失败"), 20000);
+    // Sent, and no answer: the server may hold the file or not.
+    QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), 0, 2), QStringLiteral("服务器没有及时应答，结果未知"), 20000);
     QCOMPARE(cellText(table(), 0, 0), QStringLiteral("上传错误"));
     QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, 10000);
     QVERIFY(!QFileInfo::exists(f->store(QStringLiteral("silent server.mp3"))));

@@ -114,6 +114,7 @@ private slots:
     void unreadBooksNamedAtOpening();
     void noBookOfThisMicrophoneOpensNoDialog_data();
     void noBookOfThisMicrophoneOpensNoDialog();
+    void unreadableBookIsNotAnEarlierOne();
     void pageRowFollowsOnlyAnAcceptedSave_data();
     void pageRowFollowsOnlyAnAcceptedSave();
     void foreignOrFailedAnswersAreNotRead_data();
@@ -396,9 +397,6 @@ void TestMicSettings::noBookOfThisMicrophoneOpensNoDialog_data()
         << "refuse SqlConfig/MicCallList,SqlConfig/FixTransferList,SqlConfig/FixMonitorList,"
            "SqlConfig/FixSsTaskList,SqlConfig/FixRegionList"
         << error + QStringLiteral("服务器拒绝了此请求");
-    // Answered 200 with a broken body: the call-book holder still has 102's book.
-    QTest::newRow("call book of another microphone")
-        << "malformed-next" << error + QStringLiteral("服务器返回的名单不属于此话筒");
 }
 
 void TestMicSettings::noBookOfThisMicrophoneOpensNoDialog()
@@ -421,6 +419,34 @@ void TestMicSettings::noBookOfThisMicrophoneOpensNoDialog()
     QCOMPARE(script.messages, QStringList({message}));
     QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList());
     QCOMPARE(form->table()->item(form->rowOf(103), 0)->text(), QStringLiteral("Teacher Office"));
+}
+
+void TestMicSettings::unreadableBookIsNotAnEarlierOne()
+{
+    auto form = makeForm();
+    QTRY_VERIFY(form->rowOf(103) >= 0);
+    // The call-book holder has 102's book from an earlier fetch.
+    QCOMPARE(m_list->fetchBook(MicBookEntry::CallBook, 102), 0);
+    QVERIFY(!m_list->book(MicBookEntry::CallBook).empty());
+    // Selected first: the details it fetches must not meet "malformed-next".
+    form->table()->setCurrentCell(form->rowOf(103), 0,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTRY_VERIFY(m_list->findCopy(103)->detailsLoaded);
+    // Answered 200 with a body that does not parse: the call book is unread,
+    // neither 102's book nor an empty one.
+    QVERIFY(m_sim->command("fault malformed-next").startsWith("ok"));
+    DialogScript script;
+    QString note;
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
+        note = d.unreadNote()->isHidden() ? QString() : d.unreadNote()->text();
+        return int(QDialog::Rejected);
+    });
+    form->settingsButton()->click();
+    QCOMPARE(script.opened<OvM35SettingDialog>(), 1);
+    QCOMPARE(script.messages, QStringList());
+    QCOMPARE(note, QStringLiteral("以下名单读取失败，本次不能修改：通信名单（服务器应答无法解析）"));
+    QVERIFY(m_list->book(MicBookEntry::CallBook).empty());
+    QCOMPARE(m_list->fetchBook(MicBookEntry::CallBook, 103), 0);
 }
 
 void TestMicSettings::pageRowFollowsOnlyAnAcceptedSave_data()

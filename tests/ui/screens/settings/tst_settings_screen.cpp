@@ -96,6 +96,7 @@ private slots:
     void backupAnswerThatNeverComes();
     void restoreEndsTheSessionAsARestart();
     void refusedRestoreIsAFailure();
+    void lateRestoreAnswerIsTakenAsAccepted();
     void failedUploadSendsNoRestore();
     void restoreFileChecks_data();
     void restoreFileChecks();
@@ -647,6 +648,30 @@ void TestSettingsScreen::refusedRestoreIsAFailure()
     QCOMPARE(answers.messages.first(), QString("数据恢复失败！\n服务器：refused by fault injection"));
     QVERIFY(child<QPushButton>(*form, "还原")->isEnabled());
     QCOMPARE(m_centre->state(), ConnectionState::LoggedIn);
+}
+
+void TestSettingsScreen::lateRestoreAnswerIsTakenAsAccepted()
+{
+    DialogAnswers answers;
+    const QString name = settingchecks::backupFileName(QDate::currentDate());
+    QCOMPARE(runBackup(answers), name + "下载完成！");
+    QStringList lossMessages;
+    OvNetLosssHandle loss(m_centre.get());
+    loss.setPresenter([&lossMessages](const QString &, const QString &text) { lossMessages << text; });
+    loss.setWindowCloser([] {});
+    m_restorePath = m_dir->filePath("target/" + name);
+    auto form = makeForm();
+    answers.messages.clear();
+    form->slot_uploadRestoreDirClicked();
+    // The server restores, but its answer comes after the answer limit.
+    QVERIFY(m_sim->command("fault delay 4000").startsWith("ok"));
+    child<QPushButton>(*form, "还原")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!answers.messages.isEmpty(), 30000);
+    QCOMPARE(answers.messages.first(), QString("数据恢复：服务器没有及时应答，结果未知"));
+    QVERIFY(!child<QPushButton>(*form, "还原")->isEnabled());
+    // It did restore: the restart that follows ends the session.
+    QTRY_VERIFY_WITH_TIMEOUT(!lossMessages.isEmpty(), 15000);
+    QCOMPARE(m_centre->state(), ConnectionState::Closed);
 }
 
 void TestSettingsScreen::failedUploadSendsNoRestore()

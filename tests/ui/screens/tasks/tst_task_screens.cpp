@@ -194,7 +194,10 @@ private slots:
     void runningAndMicTasksRefused();
     void startAndStopFollowThePushes();
     void refusalsShowTheServersReason();
+    void deleteRefusalsKeepTheRow_data();
+    void deleteRefusalsKeepTheRow();
     void deleteReadsIdsFirst();
+    void lateSwitchIsNotAFailure();
     void integrationPageStartsAndStops();
     void schemePanelEdits();
     void schemePanelChecksPermission();
@@ -587,6 +590,52 @@ void TestTaskScreens::refusalsShowTheServersReason()
     QCOMPARE(answers.messages.size(), 2);
     QCOMPARE(ids(manual.table()), QList<int>({12, 8, 7}));
     QCOMPARE(status(manual, 7), QStringLiteral("Idle"));
+}
+
+void TestTaskScreens::deleteRefusalsKeepTheRow_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("400 FAILED") << "refuse SoundSource";
+    // A server that declines in an OK answer with a reason.
+    QTest::newRow("200 OK with a reason") << "ok-refuse SoundSource/Del";
+}
+
+void TestTaskScreens::deleteRefusalsKeepTheRow()
+{
+    QFETCH(QString, fault);
+    OvSsTaskMgrForm manual(*m_tasks, 2, sources());
+    manual.show();
+    TaskDialogAnswers answers;
+    QVERIFY(m_site.sim->command("fault " + fault).startsWith("ok"));
+    selectIds(manual, {12});
+    manual.slot_deleteClicked();
+    QCOMPARE(answers.messages.size(), 2);  // the question and the one result
+    QVERIFY2(answers.messages.at(1).startsWith(QStringLiteral("Delete Error!\n"))
+                 && answers.messages.at(1).contains(
+                     QStringLiteral("(12)：服务器：refused by fault injection")),
+             qPrintable(answers.messages.at(1)));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(answers.messages.size(), 2);
+    QCOMPARE(ids(manual.table()), QList<int>({12, 8, 7}));
+    QVERIFY(m_tasks->findCopy(12));
+    // The server still holds it.
+    QCOMPARE(serverCopy(12).id, 12);
+}
+
+void TestTaskScreens::lateSwitchIsNotAFailure()
+{
+    OvSsTaskMgrForm manual(*m_tasks, 2, sources());
+    TaskDialogAnswers answers;
+    // The server starts the task and answers after the answer limit.
+    QVERIFY(m_site.sim->command("fault delay 3500").startsWith("ok"));
+    selectIds(manual, {12});
+    manual.slot_startTaskClicked();
+    QCOMPARE(answers.messages,
+             QStringList{QStringLiteral("服务器没有及时应答，结果未知：\nPump room alarm (12)")});
+    // The row shows what the server holds: running.
+    QTRY_COMPARE_WITH_TIMEOUT(status(manual, 12), QStringLiteral("Running"), 15000);
+    QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));
 }
 
 void TestTaskScreens::deleteReadsIdsFirst()

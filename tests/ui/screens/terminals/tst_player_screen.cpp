@@ -68,6 +68,8 @@ private slots:
     void quickClicksSendOneVolume();
     void heldButtonStepsFromTheSecondTick();
     void renameByDoubleClick();
+    void renameOutcomes_data();
+    void renameOutcomes();
     void deniedWithoutTerminalLevel();
     void firewallDialogReachesTheServer();
     void defaultDialogReachesTheServer();
@@ -369,6 +371,50 @@ void TestPlayerScreen::renameByDoubleClick()
     QCOMPARE(text(form->table(), row, 1), QStringLiteral("体育馆"));
     QVERIFY(script.messages.isEmpty());
     QCOMPARE(m_list->findCopy(4)->name, QByteArray("体育馆"));
+}
+
+void TestPlayerScreen::renameOutcomes_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("serverName");  // what the server holds afterwards
+    QTest::newRow("refused") << "refuse IpAmpSet"
+                             << "Setting Error!\n服务器：refused by fault injection"
+                             << "Gym Hall";
+    // The server renames and answers after the answer limit.
+    QTest::newRow("answered late") << "delay 3500"
+                                   << "服务器没有及时应答，结果未知"
+                                   << "体育馆";
+    QTest::newRow("never answered") << "ignore IpAmpSet"
+                                    << "服务器没有及时应答，结果未知"
+                                    << "Gym Hall";
+}
+
+void TestPlayerScreen::renameOutcomes()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(QString, serverName);
+    auto form = makeForm();
+    QTRY_VERIFY(rowCount(form->table()) > 0);
+    DialogScript script;
+    script.answer = [](QDialog &d) {
+        auto &dialog = dynamic_cast<BaseSetNameDialog &>(d);
+        dialog.nameEdit()->setText(QStringLiteral("体育馆"));
+        dialog.confirmButton()->click();
+        return d.result();
+    };
+    QVERIFY(m_sim->command("fault " + fault).startsWith("ok"));
+    const QModelIndex nameCell = form->table()->model()->index(form->tableCtrl().rowOf(4), 1);
+    form->table()->setCurrentIndex(nameCell);
+    emit form->table()->doubleClicked(nameCell);
+    QCOMPARE(script.messages, QStringList{message});
+    // Within seconds the row shows what the server holds.
+    QTRY_COMPARE_WITH_TIMEOUT(text(form->table(), form->tableCtrl().rowOf(4), 1), serverName, 15000);
+    QVERIFY(m_sim->command("fault clear").startsWith("ok"));
+    QCOMPARE(m_list->fetchList(), 0);
+    QCOMPARE(QString::fromUtf8(m_list->findCopy(4)->name), serverName);
+    QCOMPARE(text(form->table(), form->tableCtrl().rowOf(4), 1), serverName);
 }
 
 void TestPlayerScreen::deniedWithoutTerminalLevel()

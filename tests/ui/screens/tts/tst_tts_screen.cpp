@@ -36,6 +36,7 @@ private slots:
     void tableShowsTheBoxes();
     void changeAndDeletionReachThePage();
     void renameOnlyOnAcceptance();
+    void lateRenameShowsTheServersName();
     void removalOfflineOnlyAndRefusal();
     void deniedWithoutTerminalLevel();
 
@@ -151,7 +152,7 @@ void TestTtsScreen::renameOnlyOnAcceptance()
         answerName(script, QStringLiteral("Refused"));
         select(form, {602});
         form.slot_editTtsClicked();
-        QCOMPARE(script.messages, QStringList({"Setting Error!"}));
+        QCOMPARE(script.messages, QStringList({"Setting Error!\n服务器：refused by fault injection"}));
         QCoreApplication::processEvents();
         QCOMPARE(table->item(form.rowOf(602), 1)->text(), QStringLiteral("TTS Box 2"));
         QCOMPARE(m_list->findCopy(602)->name, QByteArray("TTS Box 2"));
@@ -163,6 +164,22 @@ void TestTtsScreen::renameOnlyOnAcceptance()
     form.slot_editTtsClicked();
     QVERIFY(script.messages.isEmpty());
     QTRY_COMPARE(table->item(form.rowOf(602), 1)->text(), QStringLiteral("广播合成"));
+}
+
+void TestTtsScreen::lateRenameShowsTheServersName()
+{
+    OvTtsInfoForm form(*m_list);
+    QTableWidget *table = form.table();
+    QTRY_COMPARE(table->rowCount(), 2);
+    // The server renames and answers after the answer limit.
+    QVERIFY(m_sim->command("fault delay 3500").startsWith("ok"));
+    DialogScript script;
+    answerName(script, QStringLiteral("广播合成"));
+    select(form, {602});
+    form.slot_editTtsClicked();
+    QCOMPARE(script.messages, QStringList({"服务器没有及时应答，结果未知"}));
+    QTRY_COMPARE_WITH_TIMEOUT(table->item(form.rowOf(602), 1)->text(), QStringLiteral("广播合成"), 15000);
+    QVERIFY(m_sim->command("fault clear").startsWith("ok"));
 }
 
 void TestTtsScreen::removalOfflineOnlyAndRefusal()
