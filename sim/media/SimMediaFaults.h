@@ -18,5 +18,7 @@ struct SimMediaFaults
     bool noList = false;  // a listing answer leaves out "FileList"
     QString garbled;  // command answered with text that is no JSON ("*" = every command)
     qint64 uploadStallAt = -1;  // an upload stops being read after this many bytes, unanswered
+    QString delayed;  // command whose answer starts only after delayMs ("*" = every command)
+    int delayMs = 0;
     QString summary() const;
 };

@@ -23,8 +23,8 @@ public:
 
 QString SimMediaFaults::summary() const
 {
-    return QStringLiteral(
-               "noanswer=%1 split=%2/%3 stall=%4 close=%5 filelen=%6 nolist=%7 garbled=%8 upstall=%9")
+    return QStringLiteral("noanswer=%1 split=%2/%3 stall=%4 close=%5 filelen=%6 nolist=%7 garbled=%8 "
+                          "upstall=%9 delay=%10/%11")
         .arg(noAnswer.isEmpty() ? QStringLiteral("off") : noAnswer)
         .arg(splitSize)
         .arg(splitDelayMs)
@@ -33,7 +33,9 @@ QString SimMediaFaults::summary() const
         .arg(lengthSkew)
         .arg(noList ? QStringLiteral("on") : QStringLiteral("off"))
         .arg(garbled.isEmpty() ? QStringLiteral("off") : garbled)
-        .arg(uploadStallAt);
+        .arg(uploadStallAt)
+        .arg(delayMs)
+        .arg(delayed.isEmpty() ? QStringLiteral("off") : delayed);
 }
 
 SimMediaService::SimMediaService(const QString &mediaRoot, QObject *parent)
@@ -112,7 +114,8 @@ QString SimMediaService::control(const QStringList &args)
     const QString usage = QStringLiteral(
         "error usage: media noanswer [COMMAND|*|off] | split SIZE [DELAY_MS] | split off | "
         "stall BYTES | stall off | close BYTES | close off | filelen DELTA | filelen off | "
-        "nolist on|off | garbled [COMMAND|*|off] | upstall BYTES | upstall off | clear | status | root | "
+        "nolist on|off | garbled [COMMAND|*|off] | upstall BYTES | upstall off | delay MS [COMMAND|*] | "
+        "delay off | clear | status | root | "
         "requests");
     if (args.isEmpty())
         return usage;
@@ -163,6 +166,16 @@ QString SimMediaService::control(const QStringList &args)
             f.uploadStallAt = n;
         else
             return usage;
+    } else if (verb == QLatin1String("delay")) {
+        if (isOff(args)) {
+            f.delayed.clear();
+            f.delayMs = 0;
+        } else if (args.size() >= 2 && toNumber(args.at(1), &n) && n <= 600000) {
+            f.delayMs = static_cast<int>(n);
+            f.delayed = args.value(2, QStringLiteral("*"));
+        } else {
+            return usage;
+        }
     } else if (verb == QLatin1String("clear")) {
         f = SimMediaFaults();
     } else if (verb == QLatin1String("root")) {
