@@ -10,6 +10,7 @@
 #include "framework/FrameTitleBar.h"
 #include "framework/LayoutFile.h"
 #include "framework/RowCountReporter.h"
+#include "framework/StallMeter.h"
 #include "framework/TableComfort.h"
 #include "framework/TableLayoutEntry.h"
 #include "media/TcpSocketClient.h"
@@ -23,6 +24,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -139,6 +141,14 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
     m_titleBar->installEventFilter(
         new OvTitleDClicked([this] { m_maximised ? normalWindow() : maxWindow(); }, this));
 
+    if (StallMeter *meter = StallMeter::current()) {
+        // A stall outside any named action is told by the page on show.
+        meter->setContext([window = QPointer<InfoCenterMgr>(this)] {
+            if (!window)
+                return QString();
+            return window->m_currentButton ? window->m_currentButton->text() : window->windowTitle();
+        });
+    }
     m_clock = new ServerClock([this] { return m_centre ? m_centre->systemTime() : QByteArray(); }, this);
     connect(m_clock, &ServerClock::displayChanged, this, [this](const QString &date, const QString &time) {
         m_dateLabel->setText(date);
@@ -403,8 +413,9 @@ QWidget *InfoCenterMgr::ensureScreen(ScreenId id)
 
 void InfoCenterMgr::showScreen(ScreenId id)
 {
-    QWidget *screen = ensureScreen(id);
     QPushButton *button = m_buttons[slotOf(id)];
+    const StallMeter::Action action(button ? button->text() : QString(), QStringLiteral("打开页面"));
+    QWidget *screen = ensureScreen(id);
     if (m_currentButton && m_currentButton != button) {
         QFont font = m_currentButton->font();
         font.setWeight(QFont::Normal);
