@@ -30,7 +30,6 @@ struct LogPageKind
     logdb::Table table = logdb::User;
     QString hostWord;  // "日志主机" or "录音主机"
     QString defaultFileName;  // of the export; empty: no export
-    bool stopWithoutLogServer = true;
 };
 
 // The machinery every log page shares: 100 rows a page, newest first, read
