@@ -59,6 +59,9 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
       m_startLayout(LayoutFile::read(m_layoutPath)),
       m_dragger(new WindowDragger(this))
 {
+    // The screens built here fetch their lists: a stall meanwhile is the
+    // main window's.
+    const StallMeter::Action building(QStringLiteral("主窗口"), QStringLiteral("建立页面"));
     setObjectName(QStringLiteral("infoCenterMgr"));
     setMouseTracking(true);
     setWindowIcon(QIcon(QStringLiteral(":/images/info32x32.png")));
