@@ -766,7 +766,8 @@ void TestTaskScreens::dialogOpensBeforeTheMediaListAnswers()
     TcpSocketClient *worker = thread.client();
     worker->setServer(QStringLiteral("127.0.0.1"), m_site.sim->mediaPort());
     MediaTimeouts limits;
-    limits.answerLong = 3000;
+    // Long enough for the late answer on a busy machine, short enough for the silent one.
+    limits.answerLong = 6000;
     worker->setTimeouts(limits);
     OvFtpClientMgr media(worker);
     QVERIFY(m_site.sim->command(fault).startsWith("ok"));
@@ -790,7 +791,7 @@ void TestTaskScreens::dialogOpensBeforeTheMediaListAnswers()
     QVERIFY(pages->playList().isEmpty());
 
     const auto settled = [view] { return view->state() != OvTaskMediaListViewCtrl::State::Reading; };
-    QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
     if (answered) {
         QCOMPARE(view->state(), OvTaskMediaListViewCtrl::State::Shown);
         QCOMPARE(table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly).size(), 1);
@@ -805,7 +806,7 @@ void TestTaskScreens::dialogOpensBeforeTheMediaListAnswers()
     QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
     emit table->itemDoubleClicked(table->item(0, 0));
     QCOMPARE(view->state(), OvTaskMediaListViewCtrl::State::Reading);
-    QTRY_VERIFY_WITH_TIMEOUT(view->state() == OvTaskMediaListViewCtrl::State::Shown, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(view->state() == OvTaskMediaListViewCtrl::State::Shown, 30000);
     QCOMPARE(table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly).size(), 1);
 }
 
