@@ -10,6 +10,7 @@
 #include "config/CommandLine.h"
 #include "config/StartupSettings.h"
 #include "framework/AppFiles.h"
+#include "framework/StallMeter.h"
 #include "protocol/OvManageCenter.h"
 #include "protocol/OvNetLosssHandle.h"
 #include "screens/ScreenRegistry.h"
@@ -75,6 +76,8 @@ int runConsole(int argc, char **argv)
     applyStyleSheet(app);
     installTranslations(app);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    // Off unless QT_LOGGING_RULES turns "talkback.stall" on.
+    StallMeter::startIfEnabled();
 
     return runSession(options, configPath);
 }

@@ -11,6 +11,7 @@
 #include "framework/FrameTitleBar.h"
 #include "framework/LayoutFile.h"
 #include "framework/RowCountReporter.h"
+#include "framework/StallMeter.h"
 #include "framework/TableComfort.h"
 #include "framework/TableLayoutEntry.h"
 #include "media/TcpSocketClient.h"
@@ -26,6 +27,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -60,6 +62,9 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
       m_startLayout(LayoutFile::read(m_layoutPath)),
       m_dragger(new WindowDragger(this))
 {
+    // The screens built here fetch their lists: a stall meanwhile is the
+    // main window's.
+    const StallMeter::Action building(QStringLiteral("主窗口"), QStringLiteral("建立页面"));
     setObjectName(QStringLiteral("infoCenterMgr"));
     setMouseTracking(true);
     setWindowIcon(QIcon(QStringLiteral(":/images/info32x32.png")));
@@ -151,6 +156,14 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
     m_titleBar->installEventFilter(
         new OvTitleDClicked([this] { m_maximised ? normalWindow() : maxWindow(); }, this));
 
+    if (StallMeter *meter = StallMeter::current()) {
+        // A stall outside any named action is told by the page on show.
+        meter->setContext([window = QPointer<InfoCenterMgr>(this)] {
+            if (!window)
+                return QString();
+            return window->m_currentButton ? window->m_currentButton->text() : window->windowTitle();
+        });
+    }
     m_clock = new ServerClock([this] { return m_centre ? m_centre->systemTime() : QByteArray(); }, this);
     connect(m_clock, &ServerClock::displayChanged, this, [this](const QString &date, const QString &time) {
         m_dateLabel->setText(date);
@@ -433,8 +446,9 @@ QWidget *InfoCenterMgr::ensureScreen(ScreenId id)
 
 void InfoCenterMgr::showScreen(ScreenId id)
 {
-    QWidget *screen = ensureScreen(id);
     QPushButton *button = m_buttons[slotOf(id)];
+    const StallMeter::Action action(button ? button->text() : QString(), QStringLiteral("打开页面"));
+    QWidget *screen = ensureScreen(id);
     if (m_currentButton && m_currentButton != button) {
         QFont font = m_currentButton->font();
         font.setWeight(QFont::Normal);

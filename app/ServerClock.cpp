@@ -4,7 +4,10 @@
 
 ServerClock::ServerClock(TimeSource source, QObject *parent)
     : QObject(parent), m_source(std::move(source)), m_now([] { return QDateTime::currentDateTime(); })
-{ }
+{
+    m_monotonic.start();
+    m_elapsed = [this] { return m_monotonic.elapsed(); };
+}
 
 qint64 ServerClock::secondsOf(const QByteArray &text)
 {
@@ -13,30 +16,35 @@ qint64 ServerClock::secondsOf(const QByteArray &text)
     return ok ? value : 0;  // "----" (no time in the answer) counts as 0
 }
 
+bool ServerClock::takeServerTime()
+{
+    const QByteArray text = m_source ? m_source() : QByteArray();
+    if (text.isEmpty())
+        return false;
+    m_haveServer = true;
+    m_serverBase = secondsOf(text);
+    m_elapsedBase = m_elapsed();
+    return true;
+}
+
 void ServerClock::start()
 {
-    m_serverClock = 0;
-    const QByteArray text = m_source ? m_source() : QByteArray();
-    if (!text.isEmpty())
-        m_serverClock = secondsOf(text);
+    m_haveServer = false;
+    m_shownSeconds = 0;
+    if (takeServerTime())
+        m_shownSeconds = m_serverBase;
     if (m_timerId == 0)
         m_timerId = startTimer(1000, Qt::CoarseTimer);
 }
 
 void ServerClock::tick()
 {
-    if (m_serverClock != 0) {
-        ++m_serverClock;
-        show(QDateTime::fromSecsSinceEpoch(m_serverClock).toLocalTime());
+    if (!m_haveServer && !takeServerTime()) {
+        show(m_now());
         return;
     }
-    const QByteArray text = m_source ? m_source() : QByteArray();
-    if (!text.isEmpty()) {
-        // Shown from the next tick on.
-        m_serverClock = secondsOf(text) + 1;
-        return;
-    }
-    show(m_now());
+    m_shownSeconds = m_serverBase + (m_elapsed() - m_elapsedBase) / 1000;
+    show(QDateTime::fromSecsSinceEpoch(m_shownSeconds).toLocalTime());
 }
 
 void ServerClock::show(const QDateTime &local)

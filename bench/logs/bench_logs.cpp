@@ -54,6 +54,13 @@ double paintMs(QWidget &w, QElapsedTimer &t)
     return ms(t.nsecsElapsed());
 }
 
+// The page reads beside the GUI: click to the rows' arrival and their paint.
+double pagePaintMs(LogPageBase &page, QElapsedTimer &t)
+{
+    pumpUntil([&] { return !page.pagePending(); });
+    return paintMs(page, t);
+}
+
 // CPU time (user + system) of another process, in milliseconds; -1 when it
 // cannot be read. The machine may be busy: the server's CPU time tells what
 // a page costs it whatever the wall clock says.
@@ -162,7 +169,7 @@ int main(int argc, char *argv[])
     OvTalkLogInfoForm form(logs, pageConn);
     form.resize(1180, 620);
     form.show();
-    std::printf("talk log page built (lookup, page 1 painted): %.1f ms\n", paintMs(form, t));
+    std::printf("talk log page built (lookup, page 1 painted): %.1f ms\n", pagePaintMs(form, t));
     pumpUntil([&] { return !form.countPending(); });
     std::printf("  its count on the page label %.1f ms after the start (%d pages)\n", ms(t.nsecsElapsed()),
                 form.pages());
@@ -170,14 +177,14 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 20; ++i) {
         t.restart();
         form.slot_nextClicked();
-        worst = qMax(worst, paintMs(form, t));
+        worst = qMax(worst, pagePaintMs(form, t));
     }
     std::printf("next page x20 to page %d of %d: worst %.1f ms\n", form.page(), form.pages(), worst);
     worst = 0;
     for (int i = 0; i < 20; ++i) {
         t.restart();
         form.slot_previousClicked();
-        worst = qMax(worst, paintMs(form, t));
+        worst = qMax(worst, pagePaintMs(form, t));
     }
     std::printf("previous page x20 back to page %d: worst %.1f ms\n", form.page(), worst);
     // Pages that are no neighbour of the shown one: the last, the first,
@@ -202,12 +209,13 @@ int main(int argc, char *argv[])
         double serverCpu = 0;
         for (int i = 0; i < 5; ++i) {
             form.goToPage(j.from);
+            pumpUntil([&] { return !form.pagePending(); });
             form.grab();
             const qint64 cpu0 = processCpuNs();
             const double server0 = processCpuMs(serverPid);
             t.restart();
             form.goToPage(j.to);
-            walls.push_back(paintMs(form, t));
+            walls.push_back(pagePaintMs(form, t));
             consoleCpu += ms(processCpuNs() - cpu0);
             serverCpu += processCpuMs(serverPid) - server0;
         }
@@ -235,7 +243,7 @@ int main(int argc, char *argv[])
         form.set_query_btn_enable();
         t.restart();
         form.slot_refreshClicked();
-        refreshes.push_back(paintMs(form, t));
+        refreshes.push_back(pagePaintMs(form, t));
         pumpUntil([&] { return !form.countPending(); });
         labels.push_back(ms(t.nsecsElapsed()));
     }

@@ -3,6 +3,7 @@
 #include "media/FtpWorkItem.h"
 #include "media/MediaPaths.h"
 #include "media/TcpSocketClient.h"
+#include "media/TcpSocketClientThread.h"
 
 #include <QMetaObject>
 
@@ -12,16 +13,58 @@ OvCFtpClient::OvCFtpClient(TcpSocketClient *worker, QObject *parent) : QObject(p
         return;
     // A listing queued behind an upload completes through the media list
     // even before a screen has asked for one itself.
-    m_worker->setMediaListCompletion([this](QList<OvMediaFile_t> *l) { listFinished(l, false); });
-    m_worker->setTaskListCompletion([this](QList<OvMediaFile_t> *l) { listFinished(l, true); });
+    m_worker->setMediaListCompletion(
+        [this, worker](QList<OvMediaFile_t> *l) { listFinished(l, false, worker->listedDir(0)); });
 }
 
 OvCFtpClient::~OvCFtpClient()
 {
-    if (m_worker) {
+    if (m_worker)
         m_worker->setMediaListCompletion(nullptr);
-        m_worker->setTaskListCompletion(nullptr);
+    if (m_taskLister) {
+        m_taskLister->client()->setTaskListCompletion(nullptr);
+        m_taskLister.reset();
     }
+}
+
+TcpSocketClient *OvCFtpClient::taskLister()
+{
+    if (!m_worker)
+        return nullptr;
+    if (!m_taskLister) {
+        m_taskLister = std::make_unique<TcpSocketClientThread>();
+        TcpSocketClient *lister = m_taskLister->client();
+        lister->setTaskListCompletion(
+            [this, lister](QList<OvMediaFile_t> *l) { listFinished(l, true, lister->listedDir(1)); });
+        // The lister's signals come from its thread; these run here.
+        connect(lister, &TcpSocketClient::listFailed, this, [this](int flag, const QString &dir) {
+            if (flag == 1)
+                emit taskMediaListFailed(dir);
+        });
+        connect(lister, &TcpSocketClient::socketGetMediaPath, this, &OvCFtpClient::taskMediaRootKnown);
+        connect(lister, &TcpSocketClient::mediaRootFailed, this, &OvCFtpClient::taskMediaRootFailed);
+    }
+    m_taskLister->client()->followSettingsOf(*m_worker);
+    return m_taskLister->client();
+}
+
+QString OvCFtpClient::knownMediaRoot() const
+{
+    QString root = m_worker ? m_worker->mediaRoot() : QString();
+    if (root.isEmpty() && m_taskLister)
+        root = m_taskLister->client()->mediaRoot();
+    return root;
+}
+
+int OvCFtpClient::askTaskMediaRoot()
+{
+    TcpSocketClient *lister = taskLister();
+    if (!lister)
+        return -1;
+    FtpWorkItem item;
+    item.kind = FtpWorkItem::GetFileRoot;
+    lister->enqueue(item);
+    return 0;
 }
 
 std::mutex &OvCFtpClient::listMutex()
@@ -97,28 +140,33 @@ int OvCFtpClient::listMedia(const QString &dirPath)
         m_mediaCopy.clear();
         m_mediaCopyDir.clear();
     }
-    m_worker->setMediaListCompletion([this](QList<OvMediaFile_t> *l) { listFinished(l, false); });
+    TcpSocketClient *worker = m_worker;
+    m_worker->setMediaListCompletion(
+        [this, worker](QList<OvMediaFile_t> *l) { listFinished(l, false, worker->listedDir(0)); });
     return queue(FtpWorkItem::GetFileList, 0, QString(), dirPath);
 }
 
 int OvCFtpClient::listTaskMedia(const QString &dirPath)
 {
-    if (!m_worker)
+    TcpSocketClient *lister = taskLister();
+    if (!lister)
         return -1;
     {
         std::lock_guard<std::mutex> lock(listMutex());
         m_taskCopy.clear();
         m_taskCopyDir.clear();
     }
-    m_worker->setTaskListCompletion([this](QList<OvMediaFile_t> *l) { listFinished(l, true); });
-    m_worker->listNow(dirPath, 1);
+    FtpWorkItem item;
+    item.kind = FtpWorkItem::GetFileList;
+    item.flag = 1;
+    item.path2 = dirPath;
+    lister->enqueue(item);
     return 0;
 }
 
-void OvCFtpClient::listFinished(QList<OvMediaFile_t> *list, bool task)
+void OvCFtpClient::listFinished(QList<OvMediaFile_t> *list, bool task, const QString &dir)
 {
     QList<OvMediaFile_t> *copy = task ? &m_taskCopy : &m_mediaCopy;
-    const QString dir = m_worker ? m_worker->listedDir(task ? 1 : 0) : QString();
     {
         std::lock_guard<std::mutex> lock(listMutex());
         *copy = *list;
@@ -133,9 +181,10 @@ void OvCFtpClient::listFinished(QList<OvMediaFile_t> *list, bool task)
         QMetaObject::invokeMethod(view, "getDirListFinished", Qt::QueuedConnection,
                                   Q_ARG(QList<OvMediaFile_t> *, copy));
     }
-    if (task)
+    if (task) {
         emit taskMediaListReady(*list);
-    else
+        emit taskMediaListed(dir, *list);
+    } else
         emit mediaListReady(*list);
 }
 

@@ -9,9 +9,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
 #include <mutex>
 
 class TcpSocketClient;
+class TcpSocketClientThread;
 
 class OvCFtpClient : public QObject, public OvFtpClient
 {
@@ -47,6 +49,16 @@ public:
 
     TcpSocketClient *worker() const { return m_worker; }
 
+    // The task dialogs' listings run on a worker of their own (created on
+    // first use, with the transfer worker's settings), so a dialog never
+    // waits behind an upload and the GUI thread never waits at all: every
+    // answer arrives as a signal.
+    // The media root as far as known (empty: ask for it with askTaskMediaRoot).
+    QString knownMediaRoot() const;
+    // Asks the file service for its root: taskMediaRootKnown or
+    // taskMediaRootFailed follows. -1 without a worker.
+    int askTaskMediaRoot();
+
     // The views hold this while they read the copies behind the pointers
     // that getDirListFinished hands them; the copies are rewritten under it.
     static std::mutex &listMutex();
@@ -61,11 +73,17 @@ signals:
     // The same results by value, for receivers that prefer not to lock.
     void mediaListReady(QList<OvMediaFile_t> list);
     void taskMediaListReady(QList<OvMediaFile_t> list);
+    // A task listing's outcome, with the full server path of its directory.
+    void taskMediaListed(QString dirPath, QList<OvMediaFile_t> list);
+    void taskMediaListFailed(QString dirPath);
+    void taskMediaRootKnown(QString root);
+    void taskMediaRootFailed();
 
 private:
     int queue(int kind, int flag, const QString &path1, const QString &path2, int id = 0,
               qint64 listedSize = -1);
-    void listFinished(QList<OvMediaFile_t> *list, bool task);
+    void listFinished(QList<OvMediaFile_t> *list, bool task, const QString &dir);
+    TcpSocketClient *taskLister();
 
     TcpSocketClient *m_worker;
     QList<OvMediaFile_t> m_mediaCopy;
@@ -78,4 +96,6 @@ private:
     QPointer<QObject> m_mediaView;
     QPointer<QObject> m_transferView;
     QPointer<QObject> m_taskView;
+    // Last member: stopped before anything its completion reaches is gone.
+    std::unique_ptr<TcpSocketClientThread> m_taskLister;
 };

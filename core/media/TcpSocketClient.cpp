@@ -246,14 +246,17 @@ TcpSocketClient::Exchange TcpSocketClient::exchange(const QByteArray &request, Q
 void TcpSocketClient::getFileRoot()
 {
     QByteArray answer;
-    if (!singleExchange(MediaRequests::getFileRoot(nextSeq()), &answer))
+    if (!singleExchange(MediaRequests::getFileRoot(nextSeq()), &answer)
+        || !answer.endsWith(MediaAnswer::terminator())) {
+        emit mediaRootFailed();
         return;
-    if (!answer.endsWith(MediaAnswer::terminator()))
-        return;
+    }
     answer.chop(MediaAnswer::terminator().size());
     const auto obj = MediaAnswer::parseObject(answer);
-    if (!obj || obj->value(QLatin1String("Command")) != QLatin1String("PostFileRoot"))
+    if (!obj || obj->value(QLatin1String("Command")) != QLatin1String("PostFileRoot")) {
+        emit mediaRootFailed();
         return;
+    }
     QString root;
     {
         std::lock_guard<std::mutex> lock(m_settingsLock);
@@ -298,6 +301,7 @@ void TcpSocketClient::getFileList(const QString &dirPath, int flag)
     if (!fetchListing(ep.host, ep.port, MediaRequests::getFileList(dirPath, nextSeq()), timeouts(), &m_stop,
                       &answer)) {
         emit ftpError(1, MediaPaths::namePart(dirPath), -1);
+        emit listFailed(flag, dirPath);
         return;
     }
     QList<OvMediaFile_t> entries;
@@ -309,6 +313,7 @@ void TcpSocketClient::getFileList(const QString &dirPath, int flag)
         emit ftpRefused(1, MediaPaths::namePart(dirPath), -1,
                         refused ? mediafailure::Refused : mediafailure::Unreadable,
                         refused ? MediaAnswer::text(*answer, "Error") : QString());
+        emit listFailed(flag, dirPath);
     }
     QList<OvMediaFile_t> result;
     ListCompletion completion;
@@ -327,9 +332,31 @@ void TcpSocketClient::getFileList(const QString &dirPath, int flag)
         completion(&result);
 }
 
-void TcpSocketClient::listNow(const QString &dirPath, int flag)
+void TcpSocketClient::followSettingsOf(const TcpSocketClient &other)
 {
-    getFileList(dirPath, flag);
+    QString host;
+    QString recordHost;
+    QString root;
+    quint16 port = 0;
+    quint16 recordPort = 0;
+    MediaTimeouts t;
+    {
+        std::lock_guard<std::mutex> lock(other.m_settingsLock);
+        host = other.m_host;
+        port = other.m_port;
+        recordHost = other.m_recordHost;
+        recordPort = other.m_recordPort;
+        root = other.m_mediaRoot;
+        t = other.m_timeouts;
+    }
+    std::lock_guard<std::mutex> lock(m_settingsLock);
+    m_host = host;
+    m_port = port;
+    m_recordHost = recordHost;
+    m_recordPort = recordPort;
+    if (!root.isEmpty())
+        m_mediaRoot = root;
+    m_timeouts = t;
 }
 
 int TcpSocketClient::checkSubDirs(const QString &dirPath)

@@ -61,8 +61,10 @@ public:
     // Returns 0 when it was queued or running, 1 when it was neither.
     int cancel(int id);
 
-    // The task-media listing: runs at once on the calling thread.
-    void listNow(const QString &dirPath, int flag);
+    // Takes the endpoints, time-outs and media root of another worker: the
+    // task dialogs list on a worker of their own that follows the settings
+    // of the transfer worker. Any thread.
+    void followSettingsOf(const TcpSocketClient &other);
 
     QList<OvMediaFile_t> mediaList() const;
     QList<OvMediaFile_t> taskMediaList() const;
@@ -95,6 +97,12 @@ signals:
     // A download whose FileLen differs from the size the listing gave:
     // complete with FileLen bytes (raised before the last progress signal).
     void transferSizeDiffers(int id, QString name, qint64 listed, qint64 announced);
+    // A listing (flag 0 media, 1 task) of the directory got no usable answer:
+    // none in time, or one without "FileList". Raised beside ftpError, so a
+    // view that asked for this directory can say so where it shows it.
+    void listFailed(int flag, QString dirPath);
+    // GetFileRoot got no usable answer.
+    void mediaRootFailed();
     void startUploadFile();
     void startGetFileList();
     void startDoFtpWork();

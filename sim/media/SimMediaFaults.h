@@ -20,5 +20,7 @@ struct SimMediaFaults
     qint64 uploadStallAt = -1;  // an upload stops being read after this many bytes, unanswered
     QString refuse;  // command answered with "Error" and not carried out ("*" = every command);
                      // an upload is read to its end first, then dropped
+    QString delayed;  // command whose answer starts only after delayMs ("*" = every command)
+    int delayMs = 0;
     QString summary() const;
 };

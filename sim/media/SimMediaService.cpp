@@ -23,9 +23,8 @@ public:
 
 QString SimMediaFaults::summary() const
 {
-    return QStringLiteral(
-               "noanswer=%1 split=%2/%3 stall=%4 close=%5 filelen=%6 nolist=%7 garbled=%8 upstall=%9"
-               " refuse=%10")
+    return QStringLiteral("noanswer=%1 split=%2/%3 stall=%4 close=%5 filelen=%6 nolist=%7 garbled=%8 "
+                          "upstall=%9 refuse=%10 delay=%11/%12")
         .arg(noAnswer.isEmpty() ? QStringLiteral("off") : noAnswer)
         .arg(splitSize)
         .arg(splitDelayMs)
@@ -35,7 +34,9 @@ QString SimMediaFaults::summary() const
         .arg(noList ? QStringLiteral("on") : QStringLiteral("off"))
         .arg(garbled.isEmpty() ? QStringLiteral("off") : garbled)
         .arg(uploadStallAt)
-        .arg(refuse.isEmpty() ? QStringLiteral("off") : refuse);
+        .arg(refuse.isEmpty() ? QStringLiteral("off") : refuse)
+        .arg(delayMs)
+        .arg(delayed.isEmpty() ? QStringLiteral("off") : delayed);
 }
 
 SimMediaService::SimMediaService(const QString &mediaRoot, QObject *parent)
@@ -115,7 +116,7 @@ QString SimMediaService::control(const QStringList &args)
         "error usage: media noanswer [COMMAND|*|off] | split SIZE [DELAY_MS] | split off | "
         "stall BYTES | stall off | close BYTES | close off | filelen DELTA | filelen off | "
         "nolist on|off | garbled [COMMAND|*|off] | upstall BYTES | upstall off | refuse [COMMAND|*|off] | "
-        "clear | status | root | "
+        "delay MS [COMMAND|*] | delay off | clear | status | root | "
         "requests");
     if (args.isEmpty())
         return usage;
@@ -168,6 +169,16 @@ QString SimMediaService::control(const QStringList &args)
             f.uploadStallAt = n;
         else
             return usage;
+    } else if (verb == QLatin1String("delay")) {
+        if (isOff(args)) {
+            f.delayed.clear();
+            f.delayMs = 0;
+        } else if (args.size() >= 2 && toNumber(args.at(1), &n) && n <= 600000) {
+            f.delayMs = static_cast<int>(n);
+            f.delayed = args.value(2, QStringLiteral("*"));
+        } else {
+            return usage;
+        }
     } else if (verb == QLatin1String("clear")) {
         f = SimMediaFaults();
     } else if (verb == QLatin1String("root")) {

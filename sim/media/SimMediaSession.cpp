@@ -140,6 +140,12 @@ void SimMediaSession::sendDownload(const QJsonObject &header, const QString &abs
         }
         m_bodyLeft = size;
     }
+    if (m_active.delayMs > 0 && (m_active.delayed == QLatin1String("*") || m_active.delayed == m_command)) {
+        // A slow store: the whole answer waits, the connection stays open.
+        m_pumpScheduled = true;
+        QTimer::singleShot(m_active.delayMs, this, &SimMediaSession::pump);
+        return;
+    }
     pump();
 }
 

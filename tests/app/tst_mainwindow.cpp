@@ -221,30 +221,54 @@ private slots:
     void clockFollowsServer()
     {
         QByteArray serverTime;
+        qint64 elapsedMs = 0;
         ServerClock clock([&] { return serverTime; });
         clock.setLocalNow([] { return QDateTime::fromSecsSinceEpoch(86400 * 365); });
+        clock.setElapsed([&] { return elapsedMs; });
         clock.start();
         QCOMPARE(clock.dateText(), QStringLiteral("--------"));
         clock.tick();  // no answer yet: the computer's time
         QCOMPARE(clock.dateText(), QDateTime::fromSecsSinceEpoch(86400 * 365).toString("yyyy-MM-dd"));
 
         serverTime = "----";  // an answer without a time counts as 0
+        elapsedMs = 500;
         clock.tick();
-        QCOMPARE(clock.serverSeconds(), qint64(1));
+        QCOMPARE(clock.serverSeconds(), qint64(0));
+        elapsedMs = 2600;
         clock.tick();
         QCOMPARE(clock.serverSeconds(), qint64(2));
         QCOMPARE(clock.timeText(), QDateTime::fromSecsSinceEpoch(2).toString("hh:mm:ss"));
+    }
 
-        serverTime = "1700000000";
+    void clockCountsRealTimeNotTicks_data()
+    {
+        QTest::addColumn<QList<int>>("tickAtMs");  // when each tick comes, after the server's answer
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("ticks on time") << QList<int>{1000, 2000, 3000} << qint64(1700000003);
+        // The GUI was held for 29 s: one late tick, the clock shows the true time.
+        QTest::newRow("one tick after a freeze") << QList<int>{1000, 30500} << qint64(1700000030);
+        // Ticks that come faster than a second (a timer catching up) add nothing.
+        QTest::newRow("ticks bunched") << QList<int>{900, 950, 990, 999} << qint64(1700000000);
+    }
+
+    void clockCountsRealTimeNotTicks()
+    {
+        QFETCH(QList<int>, tickAtMs);
+        QFETCH(qint64, shown);
+        QByteArray serverTime = "1700000000";
+        qint64 elapsedMs = 12345;  // any start
         ServerClock server([&] { return serverTime; });
+        server.setElapsed([&] { return elapsedMs; });
         server.start();
         QCOMPARE(server.serverSeconds(), qint64(1700000000));
         serverTime.clear();  // later readings no longer matter
-        server.tick();
-        server.tick();
-        QCOMPARE(server.serverSeconds(), qint64(1700000002));
+        for (const int at : tickAtMs) {
+            elapsedMs = 12345 + at;
+            server.tick();
+        }
+        QCOMPARE(server.serverSeconds(), shown);
         QCOMPARE(server.dateText() + " " + server.timeText(),
-                 QDateTime::fromSecsSinceEpoch(1700000002).toString("yyyy-MM-dd hh:mm:ss"));
+                 QDateTime::fromSecsSinceEpoch(shown).toString("yyyy-MM-dd hh:mm:ss"));
     }
 };
 

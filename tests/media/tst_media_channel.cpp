@@ -83,6 +83,7 @@ public:
         connect(worker, &TcpSocketClient::ftpError, this, &Relay::ftpError);
         connect(worker, &TcpSocketClient::ftpRefused, this, &Relay::ftpRefused);
         connect(client, &OvCFtpClient::mediaListReady, this, &Relay::mediaListReady, Qt::QueuedConnection);
+        connect(client, &OvCFtpClient::taskMediaListed, this, &Relay::taskMediaListed, Qt::QueuedConnection);
     }
 signals:
     void socketUpdateMedia();
@@ -92,6 +93,7 @@ signals:
     void ftpError(int code, QString path, int status);
     void ftpRefused(int code, QString path, int status, int kind, QString detail);
     void mediaListReady(QList<OvMediaFile_t> list);
+    void taskMediaListed(QString dirPath, QList<OvMediaFile_t> list);
 };
 
 class TestMediaChannel : public QObject
@@ -102,7 +104,8 @@ private slots:
     void cleanup();
 
     void rootAndListing();
-    void taskListingRunsOnCaller();
+    void taskListingRunsBesideTransfers();
+    void taskListingFailureNamesItsDirectory();
     void downloads_data();
     void downloads();
     void downloadOfMissingFileLeavesNothing();
@@ -197,16 +200,44 @@ void TestMediaChannel::rootAndListing()
     QTRY_COMPARE_WITH_TIMEOUT(view.seen, names(list), kWait);
 }
 
-void TestMediaChannel::taskListingRunsOnCaller()
+void TestMediaChannel::taskListingRunsBesideTransfers()
 {
+    // A download that stalls holds the transfer queue for as long as the
+    // answer limit allows; the task dialogs' listing must not wait for it.
+    MediaTimeouts t;
+    t.answerLong = 60000;
+    m_worker->setTimeouts(t);
+    QVERIFY(writeFile(path(QStringLiteral("big.mp3")), pattern(300000, 5)));
+    QVERIFY(m_service->control(QStringLiteral("stall 100000")).startsWith(QLatin1String("ok")));
+    QSignalSpy progress(m_relay.get(), &Relay::updateProgressIndicator);
+    QCOMPARE(m_mgr->download(path(QStringLiteral("big.mp3")), localFile(QStringLiteral("big")), 4), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(1).toInt() >= 100000, kWait);
+
+    QSignalSpy listed(m_relay.get(), &Relay::taskMediaListed);
     QCOMPARE(m_mgr->listTaskMedia(path(QStringLiteral("背景音乐"))), 0);
-    // Synchronous: the result is there when the call returns.
-    QCOMPARE(names(m_worker->taskMediaList()), QStringList({"F:安静.wav", "F:晨曲.mp3"}));
+    QVERIFY(listed.wait(kWait));
+    QCOMPARE(listed.at(0).at(0).toString(), path(QStringLiteral("背景音乐")));
+    QCOMPARE(names(listed.at(0).at(1).value<QList<OvMediaFile_t>>()),
+             QStringList({"F:安静.wav", "F:晨曲.mp3"}));
     {
         std::lock_guard<std::mutex> lock(OvCFtpClient::listMutex());
-        QCOMPARE(names(*m_mgr->client()->taskMediaListCopy()), names(m_worker->taskMediaList()));
+        QCOMPARE(names(*m_mgr->client()->taskMediaListCopy()), QStringList({"F:安静.wav", "F:晨曲.mp3"}));
     }
+    QCOMPARE(m_worker->runningCount(), 1);  // the download still stalls
     QVERIFY(m_worker->mediaList().isEmpty());
+}
+
+void TestMediaChannel::taskListingFailureNamesItsDirectory()
+{
+    QVERIFY(m_service->control(QStringLiteral("noanswer GetFileList")).startsWith(QLatin1String("ok")));
+    QSignalSpy failed(m_mgr->client(), &OvCFtpClient::taskMediaListFailed);
+    QSignalSpy errors(m_relay.get(), &Relay::ftpError);
+    QCOMPARE(m_mgr->listTaskMedia(path(QStringLiteral("铃声"))), 0);
+    QVERIFY(failed.wait(kWait));
+    QCOMPARE(failed.at(0).at(0).toString(), path(QStringLiteral("铃声")));
+    // The media page's error box listens to the transfer worker: a task
+    // dialog's failure is the dialog's to show, not the page's.
+    QVERIFY(errors.isEmpty());
 }
 
 void TestMediaChannel::downloads_data()

@@ -185,6 +185,15 @@ void TestSimMediaService::control_data()
     QTest::newRow("refuse") << QStringList{"refuse", "RenameFile"}
                             << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=off "
                                "upstall=-1 refuse=RenameFile";
+    QTest::newRow("delay")
+        << QStringList{"delay", "300", "GetFileList"}
+        << "ok noanswer=off split=0/0 stall=-1 close=-1 filelen=0 nolist=off garbled=off upstall=-1 "
+           "refuse=off delay=300/GetFileList";
+    QTest::newRow("delay every command") << QStringList{"delay", "5"}
+                                         << "ok noanswer=off split=0/0 stall=-1 close=-1 "
+                                            "filelen=0 nolist=off garbled=off upstall=-1 "
+                                            "refuse=off delay=5/*";
+    QTest::newRow("delay no number") << QStringList{"delay", "soon"} << "error";
     QTest::newRow("nolist bad word") << QStringList{"nolist", "maybe"} << "error";
     QTest::newRow("filelen no number") << QStringList{"filelen", "x"} << "error";
     QTest::newRow("bad number") << QStringList{"close", "-3"} << "error";

@@ -5,7 +5,7 @@
 #include "framework/TableComfort.h"
 #include "logs/LogCountReader.h"
 #include "logs/LogDbAccount.h"
-#include "logs/OvMySqlConn.h"
+#include "logs/LogPageReader.h"
 #include "logs/OvServiceLogMgr.h"
 #include "screens/logs/LogExportDialog.h"
 
@@ -20,8 +20,11 @@
 
 #include <algorithm>
 
-LogPageBase::LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent)
-    : QWidget(parent), m_kind(std::move(kind)), m_logs(logs), m_conn(conn)
+// The pages read through connections of their own on their own threads
+// (LogPageReader, LogCountReader); the shared connection stays the export's
+// and the callers' business.
+LogPageBase::LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, OvMySqlConn &, QWidget *parent)
+    : QWidget(parent), m_kind(std::move(kind)), m_logs(logs)
 {
     buildWidgets();
     connect(&m_logs, &OvServiceLogMgr::logQueryFailed, this, &LogPageBase::onQueryFailed);
@@ -120,13 +123,12 @@ void LogPageBase::start()
     }
     m_hostLabel->setText(QStringLiteral("[ ") + m_kind.hostWord + QStringLiteral("：") + m_logHost
                          + QStringLiteral(" ]"));
-    if (!m_conn.isConnected() && m_conn.connect(m_logHost) != 0) {
-        showMessageDialog(tr("Tips"), tr("Talkback log server connect error!"),
-                          BaseMessageDialog::ConfirmOnly, this);
-        showFailed(true);
-        if (m_kind.stopWithoutLogServer)
-            return;
-    }
+    m_account = LogDbAccount::fromConfig();
+    m_account.host = m_logHost;
+    // Nothing here waits for the log server: the first page and the count
+    // are read beside the GUI, and a failed connect is told when the first
+    // page's answer says so.
+    m_firstRead = true;
     requestCountDirect();
     readPageDirect(1);
 }
@@ -134,6 +136,8 @@ void LogPageBase::start()
 void LogPageBase::showFailed(bool failed)
 {
     m_readFailed = failed;
+    m_status->setText(QStringLiteral("查询失败"));
+    m_status->setStyleSheet(QStringLiteral("color: #c0392b;"));
     m_status->setVisible(failed);
 }
 
@@ -175,6 +179,7 @@ void LogPageBase::showRows(std::vector<OvLogRow> rows)
     header->setSortIndicatorShown(arrows);
     m_table->setUpdatesEnabled(true);
     updatePageLabel();
+    emit pageShown(m_page);
 }
 
 bool LogPageBase::countPending() const
@@ -190,7 +195,7 @@ void LogPageBase::requestCountDirect()
         connect(m_counter, &LogCountReader::latestCounted, this, &LogPageBase::onCounted);
         connect(m_counter, &LogCountReader::latestFailed, this, &LogPageBase::onCountFailed);
     }
-    m_counter->request(m_conn.account(), m_kind.table);
+    m_counter->request(m_account, m_kind.table);
 }
 
 void LogPageBase::onCounted(int count)
@@ -208,17 +213,51 @@ void LogPageBase::onCountFailed()
     showFailed(true);
 }
 
+bool LogPageBase::pagePending() const
+{
+    return m_reader && m_reader->pending();
+}
+
+int LogPageBase::steppingPage() const
+{
+    return isDirect() && pagePending() ? m_requestedPage : m_page;
+}
+
 void LogPageBase::readPageDirect(int target)
 {
-    std::vector<OvLogRow> rows;
+    if (!m_reader) {
+        m_reader = new LogPageReader(this);
+        connect(m_reader, &LogPageReader::latestRead, this, &LogPageBase::onPageRead);
+    }
     // No page is an offset read (the server would read every row before it
     // whole): the neighbours come from the shown rows' ids, the first and
     // the last page from their end of the key, any other (after a failed
     // read, say) from its first id, found by walking the key alone.
-    const int rc = logdb::readPageAt(m_conn, m_kind.table, target, m_count, m_page, m_rows, rows);
-    m_page = target;
-    showFailed(rc != 0);
-    showRows(rc == 0 ? std::move(rows) : std::vector<OvLogRow>());
+    LogPageAsk ask;
+    ask.account = m_account;
+    ask.table = m_kind.table;
+    ask.target = target;
+    ask.count = m_count;
+    ask.shownPage = m_page;
+    ask.shown = m_rows;
+    m_requestedPage = target;
+    m_reader->request(std::move(ask));
+    m_status->setText(QStringLiteral("查询中…"));
+    m_status->setStyleSheet(QString());
+    m_status->setVisible(true);
+}
+
+void LogPageBase::onPageRead(const LogPageAnswer &answer)
+{
+    const bool first = m_firstRead;
+    m_firstRead = false;
+    m_page = answer.target;
+    showFailed(answer.outcome != LogPageAnswer::Read);
+    showRows(answer.outcome == LogPageAnswer::Read ? answer.rows : std::vector<OvLogRow>());
+    if (first && answer.outcome == LogPageAnswer::ConnectFailed) {
+        showMessageDialog(tr("Tips"), tr("Talkback log server connect error!"),
+                          BaseMessageDialog::ConfirmOnly, this);
+    }
 }
 
 void LogPageBase::queryPage(int target)
@@ -259,14 +298,16 @@ void LogPageBase::onQueryFailed(int kind)
 
 void LogPageBase::goPrevious()
 {
-    if (m_page > 1)
-        goToPage(m_page - 1);
+    const int from = steppingPage();
+    if (from > 1)
+        goToPage(from - 1);
 }
 
 void LogPageBase::goNext()
 {
-    if (m_page < m_pages)
-        goToPage(m_page + 1);
+    const int from = steppingPage();
+    if (from < m_pages)
+        goToPage(from + 1);
 }
 
 void LogPageBase::goToPage(int page)
@@ -285,11 +326,6 @@ void LogPageBase::doRefresh()
     // The count is read again: on a growing log the newest pages would stay
     // out of reach otherwise.
     if (isDirect()) {
-        if (!m_conn.ensureConnected()) {
-            showFailed(true);
-            return;
-        }
-        m_page = 1;
         requestCountDirect();
         readPageDirect(1);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logs/LogDbAccount.h"
 #include "logs/LogQueries.h"
 #include "logs/OvLogRow.h"
 
@@ -11,6 +12,8 @@
 
 class LogCountReader;
 class LogExportDialog;
+class LogPageReader;
+struct LogPageAnswer;
 class OvMySqlConn;
 class OvServiceLogMgr;
 class QLabel;
@@ -27,7 +30,6 @@ struct LogPageKind
     logdb::Table table = logdb::User;
     QString hostWord;  // "日志主机" or "录音主机"
     QString defaultFileName;  // of the export; empty: no export
-    bool stopWithoutLogServer = true;
 };
 
 // The machinery every log page shares: 100 rows a page, newest first, read
@@ -61,6 +63,9 @@ public:
     // Direct path: a count of the log is still under way (the page label
     // shows the previous number of pages until it arrives).
     bool countPending() const;
+    // Direct path: a page read is under way ("查询中…"; the page shown and
+    // its buttons stay as they are until the rows arrive).
+    bool pagePending() const;
     QString logHost() const { return m_logHost; }
     const std::vector<OvLogRow> &shownRows() const { return m_rows; }
 
@@ -69,6 +74,10 @@ public:
     // Shows page `page` (clamped to 1..pages()): the step the buttons take,
     // and any other page (the first, the last, one far away).
     void goToPage(int page);
+
+signals:
+    // A page's rows were put into the table (either path).
+    void pageShown(int page);
 
 protected:
     LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent);
@@ -102,11 +111,14 @@ private:
     void onCounted(int count);
     void onCountFailed();
     void readPageDirect(int target);
+    void onPageRead(const LogPageAnswer &answer);
+    // The page the buttons step from: the one asked for last while a read
+    // is under way, so two clicks on "下一页" go two pages on.
+    int steppingPage() const;
     void queryPage(int target);
 
     LogPageKind m_kind;
     OvServiceLogMgr &m_logs;
-    OvMySqlConn &m_conn;
     int m_direct = 0;
     QString m_logHost;
     int m_page = 1;
@@ -116,6 +128,9 @@ private:
     bool m_readFailed = false;  // the last read (or connect) failed: an empty table is not an empty log
     std::vector<OvLogRow> m_rows;
     LogCountReader *m_counter = nullptr;
+    LogPageReader *m_reader = nullptr;
+    LogDbAccount m_account;  // direct path: where and as whom pages and count read
+    bool m_firstRead = false;  // the first read since start(): a failed connect is told once
 
     QTableWidget *m_table = nullptr;
     QLabel *m_pageLabel = nullptr;

@@ -18,9 +18,6 @@ LogPageKind userKind()
     k.table = logdb::User;
     k.hostWord = QStringLiteral("日志主机");
     k.defaultFileName = QStringLiteral("ov_user_log");
-    // The user log page goes on without a connection; its next statement
-    // tries to connect again.
-    k.stopWithoutLogServer = false;
     return k;
 }
 

@@ -14,9 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -195,17 +198,39 @@ void OvSystemSettingForm::copyBackup()
                 return;
             }
         }
-        // Copied beside the target first, so a failed copy never destroys
-        // the file it was to replace.
-        const QString part = target + QStringLiteral(".part");
-        QFile::remove(part);
-        if (!QFile::copy(m_backupLocalPath, part) || (targetInfo.exists() && !QFile::remove(target))
-            || !QFile::rename(part, target)) {
+        // A backup is as large as the installation's database: the copy
+        // runs on a thread of its own, and the page tells its end.
+        const QString from = m_backupLocalPath;
+        const bool replace = targetInfo.exists();
+        auto ok = std::make_shared<std::atomic<bool>>(false);
+        QThread *copier = QThread::create([from, target, replace, ok] {
+            // Copied beside the target first, so a failed copy never
+            // destroys the file it was to replace.
+            const QString part = target + QStringLiteral(".part");
             QFile::remove(part);
-            message(QStringLiteral("提示"), QStringLiteral("备份文件复制失败！\n") + target,
-                    BaseMessageDialog::ConfirmOnly);
-            return;
-        }
+            const bool done =
+                QFile::copy(from, part) && (!replace || QFile::remove(target)) && QFile::rename(part, target);
+            if (!done)
+                QFile::remove(part);
+            // Read on the page's thread after the queued end: an atomic, so
+            // the hand-over is one a race checker sees.
+            ok->store(done, std::memory_order_release);
+        });
+        copier->setObjectName(QStringLiteral("BackupCopy"));
+        const QString name = source.fileName();
+        // Queued to this thread once the copy has ended; not at all when
+        // the page is gone by then.
+        connect(copier, &QThread::finished, this, [this, ok, target, name] {
+            if (ok->load(std::memory_order_acquire))
+                message(QStringLiteral("备份提示"), name + QStringLiteral("下载完成！"),
+                        BaseMessageDialog::ConfirmOnly);
+            else
+                message(QStringLiteral("提示"), QStringLiteral("备份文件复制失败！\n") + target,
+                        BaseMessageDialog::ConfirmOnly);
+        });
+        connect(copier, &QThread::finished, copier, &QObject::deleteLater);
+        copier->start();
+        return;
     }
     message(QStringLiteral("备份提示"), source.fileName() + QStringLiteral("下载完成！"),
             BaseMessageDialog::ConfirmOnly);

@@ -1,23 +1,29 @@
 #include "screens/tasks/OvTaskMediaListViewCtrl.h"
 
 #include "framework/TableHelpers.h"
-#include "media/FtpWorkItem.h"
 #include "media/MediaPaths.h"
 #include "media/OvCFtpClient.h"
 #include "media/OvFtpClientMgr.h"
-#include "media/TcpSocketClient.h"
 
 #include <QHeaderView>
 #include <QIcon>
 #include <QTableWidget>
 
-#include <mutex>
-
 namespace {
 
 const QString kUp = QStringLiteral("..");
+// Item data of the reading / failure line: neither a file (0) nor a directory (1).
+constexpr int kStatusId = -1;
+const QString kReading = QStringLiteral("正在读取媒体列表…");
 
 }  // namespace
+
+QString OvTaskMediaListViewCtrl::failureText() const
+{
+    return QStringLiteral("获取目录媒体：%1 失败。双击此处重试。").arg(shownPath());
+}
+
+namespace { }  // namespace
 
 OvTaskMediaListViewCtrl::OvTaskMediaListViewCtrl(QTableWidget *table, OvFtpClientMgr *media, QObject *parent)
     : QObject(parent), m_table(table), m_media(media)
@@ -27,6 +33,18 @@ OvTaskMediaListViewCtrl::OvTaskMediaListViewCtrl(QTableWidget *table, OvFtpClien
     m_table->setHorizontalHeaderLabels({tr("Media Name"), tr("File Size")});
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->verticalHeader()->hide();
+    if (OvCFtpClient *client = m_media ? m_media->client() : nullptr) {
+        // The answers come from the lister's thread, queued to this one.
+        connect(client, &OvCFtpClient::taskMediaListed, this, &OvTaskMediaListViewCtrl::onListed);
+        connect(client, &OvCFtpClient::taskMediaListFailed, this, &OvTaskMediaListViewCtrl::onListFailed);
+        connect(client, &OvCFtpClient::taskMediaRootKnown, this, &OvTaskMediaListViewCtrl::onRoot);
+        connect(client, &OvCFtpClient::taskMediaRootFailed, this, [this] {
+            if (m_waitingRoot) {
+                m_waitingRoot = false;
+                showStatus(State::Failed, failureText());
+            }
+        });
+    }
 }
 
 OvTaskMediaListViewCtrl::~OvTaskMediaListViewCtrl() = default;
@@ -36,50 +54,92 @@ QString OvTaskMediaListViewCtrl::currentDir() const
     return MediaPaths::normalise(m_root + m_relPath);
 }
 
+QString OvTaskMediaListViewCtrl::shownPath() const
+{
+    const QString rel = m_state == State::Reading || m_state == State::Failed ? m_pendingRel : m_relPath;
+    return rel.isEmpty() ? QStringLiteral("/") : rel;
+}
+
 int OvTaskMediaListViewCtrl::showRoot()
 {
-    TcpSocketClient *worker = m_media && m_media->client() ? m_media->client()->worker() : nullptr;
-    if (m_root == QLatin1String(".") && worker) {
-        const QString root = worker->mediaRoot();
+    OvCFtpClient *client = m_media ? m_media->client() : nullptr;
+    if (!client)
+        return -1;
+    if (m_root == QLatin1String(".")) {
+        const QString root = client->knownMediaRoot();
         if (root.isEmpty()) {
             // Not asked yet on this run: ask, and list once the answer is in.
-            if (!m_askedRoot) {
-                m_askedRoot = true;
-                connect(
-                    worker, &TcpSocketClient::socketGetMediaPath, this,
-                    [this](const QString &) { showRoot(); }, Qt::QueuedConnection);
-                FtpWorkItem item;
-                item.kind = FtpWorkItem::GetFileRoot;
-                worker->enqueue(item);
-            }
-            return -1;
+            m_pendingRel.clear();
+            m_waitingRoot = true;
+            showStatus(State::Reading, kReading);
+            return client->askTaskMediaRoot();
         }
         m_root = MediaPaths::normalise(root);
     }
     m_relPath.clear();
+    m_pendingRel.clear();
     return list(currentDir());
+}
+
+void OvTaskMediaListViewCtrl::onRoot(const QString &root)
+{
+    if (!m_waitingRoot)
+        return;
+    m_waitingRoot = false;
+    m_root = MediaPaths::normalise(root);
+    m_relPath.clear();
+    m_pendingRel.clear();
+    list(currentDir());
 }
 
 int OvTaskMediaListViewCtrl::list(const QString &dirPath)
 {
-    if (!m_media || !m_media->client() || m_media->listTaskMedia(dirPath) != 0)
+    if (!m_media || !m_media->client())
         return -1;
-    QList<OvMediaFile_t> files;
-    {
-        std::lock_guard<std::mutex> lock(OvCFtpClient::listMutex());
-        files = *m_media->client()->taskMediaListCopy();
+    m_pendingDir = MediaPaths::normalise(dirPath);
+    showStatus(State::Reading, kReading);
+    if (m_media->listTaskMedia(m_pendingDir) != 0) {
+        showStatus(State::Failed, failureText());
+        return -1;
     }
+    return 0;
+}
+
+void OvTaskMediaListViewCtrl::onListed(const QString &dirPath, const QList<OvMediaFile_t> &files)
+{
+    if (m_state != State::Reading || MediaPaths::normalise(dirPath) != m_pendingDir)
+        return;  // an older request, or one this view did not make
+    m_relPath = m_pendingRel;
     showMediaTable(files);
     emit updateMediaPath(m_relPath.isEmpty() ? QStringLiteral(".") : m_relPath);
-    return 0;
+}
+
+void OvTaskMediaListViewCtrl::onListFailed(const QString &dirPath)
+{
+    if (m_state != State::Reading || MediaPaths::normalise(dirPath) != m_pendingDir)
+        return;
+    showStatus(State::Failed, failureText());
+}
+
+void OvTaskMediaListViewCtrl::showStatus(State state, const QString &text)
+{
+    m_state = state;
+    m_files.clear();
+    tablehelp::clearTable(m_table);
+    m_table->setRowCount(1);
+    tablehelp::setCell(m_table, text, 0, 0, kStatusId);
+    m_table->item(0, 0)->setFlags(Qt::ItemIsEnabled);
+    m_table->setSpan(0, 0, 1, 2);
 }
 
 void OvTaskMediaListViewCtrl::showMediaTable(const QList<OvMediaFile_t> &files)
 {
+    m_state = State::Shown;
     m_files = files;
     const bool below = !m_relPath.isEmpty();
     m_table->setUpdatesEnabled(false);
     tablehelp::clearTable(m_table);
+    m_table->clearSpans();
     m_table->setRowCount(files.size() + (below ? 1 : 0));
     int row = 0;
     if (below) {
@@ -107,13 +167,18 @@ void OvTaskMediaListViewCtrl::addRow(const OvMediaFile_t &file, int row)
 
 bool OvTaskMediaListViewCtrl::isDirRow(int row) const
 {
-    return tablehelp::idAt(m_table, row, 0) == 1;
+    return m_state == State::Shown && tablehelp::idAt(m_table, row, 0) == 1;
+}
+
+bool OvTaskMediaListViewCtrl::isStatusRow(int row) const
+{
+    return m_state != State::Shown && row == 0 && m_table->rowCount() == 1;
 }
 
 QString OvTaskMediaListViewCtrl::filePath(int row) const
 {
     const int index = row - (m_relPath.isEmpty() ? 0 : 1);
-    if (index < 0 || index >= m_files.size() || m_files.at(index).isDir)
+    if (m_state != State::Shown || index < 0 || index >= m_files.size() || m_files.at(index).isDir)
         return QString();
     return MediaPaths::normalise(currentDir() + QLatin1Char('/') + m_files.at(index).name);
 }
@@ -122,15 +187,26 @@ void OvTaskMediaListViewCtrl::upDir()
 {
     if (m_relPath.isEmpty())
         return;
-    m_relPath = m_relPath.left(m_relPath.lastIndexOf(QLatin1Char('/')));
-    list(currentDir());
+    m_pendingRel = m_relPath.left(m_relPath.lastIndexOf(QLatin1Char('/')));
+    list(MediaPaths::normalise(m_root + m_pendingRel));
 }
 
 void OvTaskMediaListViewCtrl::mediaTableDClicked(QTableWidgetItem *item)
 {
-    if (!item || !isDirRow(item->row()))
+    if (!item)
         return;
     const int row = item->row();
+    if (isStatusRow(row)) {
+        if (m_state != State::Failed)
+            return;
+        if (m_root == QLatin1String("."))
+            showRoot();
+        else
+            list(MediaPaths::normalise(m_root + m_pendingRel));
+        return;
+    }
+    if (!isDirRow(row))
+        return;
     if (!m_relPath.isEmpty() && row == 0) {
         upDir();
         return;
@@ -138,6 +214,6 @@ void OvTaskMediaListViewCtrl::mediaTableDClicked(QTableWidgetItem *item)
     const int index = row - (m_relPath.isEmpty() ? 0 : 1);
     if (index < 0 || index >= m_files.size())
         return;
-    m_relPath += QLatin1Char('/') + m_files.at(index).name;
-    list(currentDir());
+    m_pendingRel = m_relPath + QLatin1Char('/') + m_files.at(index).name;
+    list(MediaPaths::normalise(m_root + m_pendingRel));
 }

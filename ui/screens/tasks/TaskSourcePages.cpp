@@ -73,7 +73,7 @@ TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBase
     connect(m_media, &QTableWidget::itemDoubleClicked, this, [this](QTableWidgetItem *item) {
         if (!item)
             return;
-        if (m_mediaView->isDirRow(item->row()))
+        if (m_mediaView->isDirRow(item->row()) || m_mediaView->isStatusRow(item->row()))
             m_mediaView->mediaTableDClicked(item);  // item is gone after this
         else
             addPlayPath(m_mediaView->filePath(item->row()));

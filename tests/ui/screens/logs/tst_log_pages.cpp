@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -67,6 +68,7 @@ private slots:
     void directPageLabels_data();
     void directPageLabels();
     void directConnectFailure();
+    void directPageReadWaitsBesideTheGui();
     void directFirstLastAndOtherPages();
     void accountOverride_data();
     void accountOverride();
@@ -270,29 +272,36 @@ void TestLogPages::directPaging()
     useLogServer(true);
     OvMySqlConn conn;
     OvTalkLogInfoForm form(*m_logs, conn);
+    QTRY_VERIFY(!form.pagePending());
     QVERIFY(form.isDirect());
     QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：127.0.0.1 ]"));
-    // The rows are shown at once; the count completes the label.
+    // The rows and the count are read beside the GUI; the count completes the label.
     QCOMPARE(form.table()->rowCount(), 100);
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
     QCOMPARE(form.table()->rowCount(), 100);
     QCOMPARE(rowId(form.table(), 0), 300);
     form.slot_nextClicked();
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.pageLabel()->text(), QString("2/3"));
     QCOMPARE(rowId(form.table(), 0), 200);
     QCOMPARE(rowId(form.table(), 99), 101);
     form.slot_nextClicked();
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(rowId(form.table(), 99), 1);
     form.slot_nextClicked();
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.page(), 3);
     form.slot_previousClicked();
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.pageLabel()->text(), QString("2/3"));
     QCOMPARE(rowId(form.table(), 0), 200);
     QCOMPARE(rowId(form.table(), 99), 101);
     form.slot_previousClicked();
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(rowId(form.table(), 0), 300);
     form.slot_previousClicked();
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.page(), 1);
     // Talk row 289 is of type 0, row 290 of type 1.
     const int r = findRow(form.table(), 289);
@@ -306,6 +315,7 @@ void TestLogPages::directRefreshReadsTheCountAgain()
     useLogServer(true);
     OvMySqlConn conn;
     OvTermLogInfoForm form(*m_logs, conn);
+    QTRY_VERIFY(!form.pagePending());
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
     QVERIFY(
@@ -313,7 +323,8 @@ void TestLogPages::directRefreshReadsTheCountAgain()
                    "type,ip,action from terminallog where id <= 1")
              .isNull());
     form.slot_refreshClicked();
-    // The new row is on the page before the new count is on the label.
+    QTRY_VERIFY(!form.pagePending());
+    // The page and the count are both read again.
     QCOMPARE(rowId(form.table(), 0), 301);
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/4"));
@@ -342,6 +353,7 @@ void TestLogPages::directPageLabels()
     QVERIFY(!m_db->sql(QStringLiteral("delete from userlog where id > %1").arg(rows)).isNull());
     OvMySqlConn conn;
     OvUserLogInfoForm form(*m_logs, conn);
+    QTRY_VERIFY(!form.pagePending());
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), label);
     QCOMPARE(form.table()->rowCount(), shown);
@@ -367,9 +379,56 @@ void TestLogPages::directConnectFailure()
     OvTalkLogInfoForm form(*m_logs, conn);
     QVERIFY(QFile::remove(m_dir.filePath("config.ini")));
     QVERIFY(QFile::rename(m_dir.filePath("config.ini.bak"), m_dir.filePath("config.ini")));
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(m_messages, QStringList{"Talkback log server connect error!"});
     QVERIFY(form.statusLabel()->isVisibleTo(&form));
     QCOMPARE(form.table()->rowCount(), 0);
+}
+
+// A page read that waits on the log server leaves the page usable and says
+// so; when a newer page is asked for meanwhile, the older answer never
+// reaches the table, even when it arrives after the newer ask. A write lock
+// on the talk log holds the reads on the server until the asks are made.
+void TestLogPages::directPageReadWaitsBesideTheGui()
+{
+    useLogServer(true);
+    OvMySqlConn conn;
+    OvTalkLogInfoForm form(*m_logs, conn);
+    QTRY_VERIFY(!form.pagePending());
+    QTRY_VERIFY(!form.countPending());
+    QCOMPARE(form.pageLabel()->text(), QString("1/3"));
+    QSignalSpy shown(&form, &LogPageBase::pageShown);
+
+    LogDbAccount root;
+    root.host = QStringLiteral("127.0.0.1");
+    root.port = m_db->port();
+    OvMySqlConn locker;
+    QCOMPARE(locker.connect(root), 0);
+    OvMySqlResult ignored;
+    QCOMPARE(locker.execute("lock tables talklog_bak write", ignored), 0);
+    form.goToPage(3);
+    // The read of page 3 is on the server, held by the lock.
+    QTRY_VERIFY_WITH_TIMEOUT(m_db->sql("select count(*) from information_schema.processlist "
+                                       "where id <> connection_id() and info like 'select%talklog_bak%' "
+                                       "and state like '%lock%'")
+                                 .contains(QRegularExpression("\\b1\\b")),
+                             8000);
+    QVERIFY(form.pagePending());
+    QVERIFY(form.statusLabel()->isVisibleTo(&form));
+    QCOMPARE(form.statusLabel()->text(), QString("查询中…"));
+    // Usable meanwhile: page 1 stays, and the next click asks anew.
+    QCOMPARE(form.page(), 1);
+    QCOMPARE(rowId(form.table(), 0), 300);
+    form.goToPage(2);
+    QCOMPARE(locker.execute("unlock tables", ignored), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.pagePending(), 15000);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toInt(), 2);
+    QCOMPARE(form.pageLabel()->text(), QString("2/3"));
+    QCOMPARE(rowId(form.table(), 0), 200);
+    QCOMPARE(rowId(form.table(), 99), 101);
+    // Answers come in the order of the asks: the older one was dropped before.
+    QVERIFY(!form.statusLabel()->isVisibleTo(&form));
 }
 
 // The first and the last page, and any page between, show what the offset
@@ -379,19 +438,24 @@ void TestLogPages::directFirstLastAndOtherPages()
     useLogServer(true);
     OvMySqlConn conn;
     OvTalkLogInfoForm form(*m_logs, conn);
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.table()->objectName(), QString("fLogTable"));
     QTRY_VERIFY(!form.countPending());
     form.goToPage(3);
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.pageLabel()->text(), QString("3/3"));
     QCOMPARE(form.table()->rowCount(), 100);
     QCOMPARE(rowId(form.table(), 0), 100);
     QCOMPARE(rowId(form.table(), 99), 1);
     form.goToPage(1);
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(rowId(form.table(), 0), 300);
     form.goToPage(99);
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.page(), 3);
     QCOMPARE(rowId(form.table(), 0), 100);
     form.goToPage(2);
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.pageLabel()->text(), QString("2/3"));
     QCOMPARE(rowId(form.table(), 0), 200);
     QCOMPARE(rowId(form.table(), 99), 101);
@@ -421,7 +485,7 @@ void TestLogPages::accountOverride()
     withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n",
                     [&] { form = std::make_unique<OvTalkLogInfoForm>(*m_logs, conn); });
     QVERIFY(form->isDirect());
-    QCOMPARE(conn.account().user, QString("reader"));
+    QTRY_VERIFY(!form->pagePending());
     if (!connects) {
         QCOMPARE(m_messages, QStringList{"Talkback log server connect error!"});
         QVERIFY(form->statusLabel()->isVisibleTo(form.get()));
@@ -437,14 +501,15 @@ void TestLogPages::accountOverride()
         return;
     }
     QVERIFY(m_messages.isEmpty());
-    OvMySqlResult r;
-    QCOMPARE(conn.execute("select current_user()", r), 0);
-    QCOMPARE(r.text(0, 0), QByteArray("reader@127.0.0.1"));
+    // The page's own connection (it stays open) is the reader's.
+    QVERIFY(m_db->sql("select user from information_schema.processlist where user = 'reader'")
+                .contains("reader"));
     QCOMPARE(form->table()->rowCount(), 100);
     QCOMPARE(rowId(form->table(), 0), 300);
     QTRY_VERIFY(!form->countPending());
     QCOMPARE(form->pageLabel()->text(), QString("1/3"));
     form->slot_nextClicked();
+    QTRY_VERIFY(!form->pagePending());
     QCOMPARE(rowId(form->table(), 0), 200);
     QVERIFY(!form->statusLabel()->isVisibleTo(form.get()));
     // The export reads as the same account.
@@ -466,6 +531,7 @@ void TestLogPages::exportFromThePage()
     useLogServer(true);
     OvMySqlConn conn;
     OvTalkLogInfoForm form(*m_logs, conn);
+    QTRY_VERIFY(!form.pagePending());
     form.slot_downloadClicked();
     LogExportDialog *dialog = form.exportDialog();
     QVERIFY(dialog);
@@ -615,6 +681,7 @@ void TestLogPages::recordDownload()
     QWidget host;
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：Local ]"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
     const QString local = m_dir.filePath("records");
@@ -646,6 +713,7 @@ void TestLogPages::missingRecordingKeepsTheLocalFile()
     QWidget host;
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QTRY_VERIFY(!form.pagePending());
     QVERIFY(form.isDirect());
     QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：127.0.0.1 ]"));
     const QString local = m_dir.filePath("records2");
@@ -676,6 +744,7 @@ void TestLogPages::cutDownloadKeepsTheLocalFile()
     QWidget host;
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QTRY_VERIFY(!form.pagePending());
     const QString local = m_dir.filePath("records4");
     QVERIFY(QDir().mkpath(local));
     const QString name = "20261211_080000_101_1.wav";
@@ -702,6 +771,7 @@ void TestLogPages::rowWithoutRecording()
     useLogServer(true);
     OvMySqlConn conn;
     OvTalkRecordForm form(*m_logs, conn, *m_ftp);
+    QTRY_VERIFY(!form.pagePending());
     bool asked = false;
     form.setDirectoryChooser([&](QWidget *, const QString &) {
         asked = true;
@@ -723,6 +793,7 @@ void TestLogPages::sameRecordingTwice()
     QWidget host;
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QTRY_VERIFY(!form.pagePending());
     const QString local = m_dir.filePath("records3");
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
@@ -761,6 +832,7 @@ void TestLogPages::recordingWithAQuoteInItsName()
     QWidget host;
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QTRY_VERIFY(!form.pagePending());
     const QString local = m_dir.filePath("records5");
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
@@ -788,6 +860,7 @@ void TestLogPages::recordingInTheTransferTable()
     QWidget host;
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.transferTable(), &transfers);
     const QString local = m_dir.filePath("records6");
     QVERIFY(QDir().mkpath(local));
@@ -825,6 +898,7 @@ void TestLogPages::missingRecordingInTheTransferTable()
     QWidget host;
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QTRY_VERIFY(!form.pagePending());
     const QString local = m_dir.filePath("records7");
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
@@ -858,6 +932,7 @@ void TestLogPages::recordingDeletedFromTheTransferTable()
     QWidget host;
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    QTRY_VERIFY(!form.pagePending());
     const QString local = m_dir.filePath("records8");
     QVERIFY(QDir().mkpath(local));
     const QString name = "20261211_081500_102_2.wav";

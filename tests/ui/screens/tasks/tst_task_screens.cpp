@@ -8,6 +8,7 @@
 #include "framework/TableHelpers.h"
 #include "framework/TableLayoutEntry.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
+#include "media/OvCFtpClient.h"
 #include "media/OvFtpClientMgr.h"
 #include "media/TcpSocketClient.h"
 #include "media/TcpSocketClientThread.h"
@@ -203,6 +204,8 @@ private slots:
     void schemePanelChecksPermission();
     void disabledSchemeRefusesStart();
     void mediaListBrowsesTheStore();
+    void dialogOpensBeforeTheMediaListAnswers_data();
+    void dialogOpensBeforeTheMediaListAnswers();
     void statusPushesKeepTheRowAndMovesTakeIt_data();
     void statusPushesKeepTheRowAndMovesTakeIt();
     void timerEditEveryFieldReadBack();
@@ -767,14 +770,17 @@ void TestTaskScreens::mediaListBrowsesTheStore()
     TaskSourcePages pages(&media, {}, true);
     QTableWidget *table = pages.mediaTable();
     // The root is asked for first; the listing follows its answer.
-    pages.mediaView()->showRoot();
-    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 10000);
-    const QString root = worker->mediaRoot();
+    OvTaskMediaListViewCtrl *view = pages.mediaView();
+    const auto shown = [view] { return view->state() == OvTaskMediaListViewCtrl::State::Shown; };
+    view->showRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 10000);
+    const QString root = media.client()->knownMediaRoot();
     QVERIFY(!root.isEmpty());
     QList<QTableWidgetItem *> music = table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly);
     QCOMPARE(music.size(), 1);
     QVERIFY(pages.mediaView()->isDirRow(music.first()->row()));
     emit table->itemDoubleClicked(music.first());
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 10000);
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral(".."));
     int fileRow = -1;
     for (int row = 1; row < table->rowCount() && fileRow < 0; ++row) {
@@ -788,8 +794,69 @@ void TestTaskScreens::mediaListBrowsesTheStore()
     QCOMPARE(pages.content(1), (root + QStringLiteral("/背景音乐/") + name).toUtf8());
     // ".." goes back to the root listing.
     emit table->itemDoubleClicked(table->item(0, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 10000);
     QCOMPARE(table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly).size(), 1);
     QVERIFY(pages.mediaView()->relPath().isEmpty());
+}
+
+void TestTaskScreens::dialogOpensBeforeTheMediaListAnswers_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("listing answered late") << "media delay 1500 GetFileList" << true;
+    QTest::newRow("listing never answered") << "media noanswer GetFileList" << false;
+}
+
+void TestTaskScreens::dialogOpensBeforeTheMediaListAnswers()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, answered);
+    TcpSocketClientThread thread;
+    TcpSocketClient *worker = thread.client();
+    worker->setServer(QStringLiteral("127.0.0.1"), m_site.sim->mediaPort());
+    MediaTimeouts limits;
+    // Long enough for the late answer on a busy machine, short enough for the silent one.
+    limits.answerLong = 6000;
+    worker->setTimeouts(limits);
+    OvFtpClientMgr media(worker);
+    QVERIFY(m_site.sim->command(fault).startsWith("ok"));
+    const QString root = m_site.sim->command("media root").mid(3);
+    QVERIFY(!root.isEmpty());
+
+    SoundSourceTask task;
+    task.category = 3;
+    OvTimerTaskEditDialog dialog(task, sampleTargets(), &media);
+    // Built without waiting: every answer comes through the event loop,
+    // which has not run since.
+    TaskSourcePages *pages = dialog.fields()->sourcePages();
+    QTableWidget *table = pages->mediaTable();
+    OvTaskMediaListViewCtrl *view = pages->mediaView();
+    QCOMPARE(view->state(), OvTaskMediaListViewCtrl::State::Reading);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("正在读取媒体列表…"));
+    // The reading line is no file: adding it adds nothing.
+    table->selectAll();
+    pages->slot_addSelectedMedia();
+    QVERIFY(pages->playList().isEmpty());
+
+    const auto settled = [view] { return view->state() != OvTaskMediaListViewCtrl::State::Reading; };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
+    if (answered) {
+        QCOMPARE(view->state(), OvTaskMediaListViewCtrl::State::Shown);
+        QCOMPARE(table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly).size(), 1);
+        return;
+    }
+    QCOMPARE(view->state(), OvTaskMediaListViewCtrl::State::Failed);
+    const QString text = table->item(0, 0)->text();
+    QCOMPARE(text, QStringLiteral("获取目录媒体：/ 失败。双击此处重试。"));
+    // The operator's name for the directory, never the server's own.
+    QVERIFY2(!text.contains(QFileInfo(root).fileName()), qPrintable(text));
+    // Once the service answers again, a double click on the line lists.
+    QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
+    emit table->itemDoubleClicked(table->item(0, 0));
+    QCOMPARE(view->state(), OvTaskMediaListViewCtrl::State::Reading);
+    QTRY_VERIFY_WITH_TIMEOUT(view->state() == OvTaskMediaListViewCtrl::State::Shown, 30000);
+    QCOMPARE(table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly).size(), 1);
 }
 
 void TestTaskScreens::statusPushesKeepTheRowAndMovesTakeIt_data()
@@ -970,13 +1037,17 @@ void TestTaskScreens::timerMediaSourceSavedThroughTheServer()
         // then a directory, then a file of it goes to the play list.
         TaskSourcePages *pages = dialog.fields()->sourcePages();
         QTableWidget *table = pages->mediaTable();
-        if (!waitFor([table] { return table->rowCount() > 0; }))
+        OvTaskMediaListViewCtrl *view = pages->mediaView();
+        const auto shown = [view] { return view->state() == OvTaskMediaListViewCtrl::State::Shown; };
+        if (!waitFor(shown))
             return int(QDialog::Rejected);
         const QList<QTableWidgetItem *> music =
             table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly);
         if (music.size() != 1)
             return int(QDialog::Rejected);
         emit table->itemDoubleClicked(music.first());
+        if (!waitFor(shown))
+            return int(QDialog::Rejected);
         for (int row = 0; row < table->rowCount() && chosen.isEmpty(); ++row) {
             if (table->item(row, 0)->text() != QStringLiteral("..") && !pages->mediaView()->isDirRow(row))
                 chosen = table->item(row, 0)->text();
@@ -1002,7 +1073,7 @@ void TestTaskScreens::timerMediaSourceSavedThroughTheServer()
     }
     QVERIFY(id > 0);
     const SoundSourceTask back = serverCopy(id);
-    const QString path = worker->mediaRoot() + QStringLiteral("/背景音乐/") + chosen;
+    const QString path = media.client()->knownMediaRoot() + QStringLiteral("/背景音乐/") + chosen;
     QCOMPARE(back.sourceType, 1);
     QCOMPARE(QString::fromUtf8(back.sourceContent), path);
     QCOMPARE(back.category, 3);
