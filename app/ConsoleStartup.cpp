@@ -1,5 +1,6 @@
 #include "ConsoleStartup.h"
 
+#include "ConsoleAlerts.h"
 #include "ConsoleOptions.h"
 #include "ConsoleResources.h"
 #include "GuiLossPresenter.h"
@@ -106,6 +107,7 @@ int runSession(const ConsoleOptions &options, const QString &configPath)
         if (login.succeeded()) {
             InfoCenterMgr window(&centre, options.maximise, configPath);
             SessionReconnect reconnect(centre, window);
+            ConsoleAlerts alerts(window, lossHandle, configPath);
             presenter.offerReconnect([&reconnect] { return reconnect.run(); },
                                      [&reconnect] { reconnect.markLost(); });
             window.show();

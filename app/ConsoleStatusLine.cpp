@@ -9,6 +9,7 @@ ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
       m_connection(new QLabel(this)),
       m_rows(new QLabel(this)),
       m_queue(new QLabel(this)),
+      m_note(new QLabel(this)),
       m_queueTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("consoleStatusLine"));
@@ -21,9 +22,12 @@ ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
     layout->addWidget(m_connection);
     layout->addWidget(m_rows);
     layout->addWidget(m_queue);
+    layout->addWidget(m_note);
     layout->addStretch(1);
     m_rows->hide();
     m_queue->hide();
+    m_note->setObjectName(QStringLiteral("statusNote"));
+    m_note->hide();
     m_queueTimer->setInterval(kQueuePollMs);
     connect(m_queueTimer, &QTimer::timeout, this, [this] {
         if (m_probe) {
@@ -32,6 +36,17 @@ ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
         }
     });
     refreshConnection();
+}
+
+void ConsoleStatusLine::setNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString ConsoleStatusLine::noteText() const
+{
+    return m_note->text();
 }
 
 void ConsoleStatusLine::setSession(const QString &serverAddress, const QString &user)

@@ -30,6 +30,10 @@ public:
     void setRows(int shown, int total);
     void setQueueProbe(QueueProbe probe);
     void setQueue(int running, int waiting);
+    // A standing remark after the other parts (no tray for the alerts);
+    // empty hides it.
+    void setNote(const QString &text);
+    QString noteText() const;
 
     QString connectionText() const;
     QString rowsText() const;
@@ -41,6 +45,7 @@ private:
     QLabel *m_connection;
     QLabel *m_rows;
     QLabel *m_queue;
+    QLabel *m_note;
     QTimer *m_queueTimer;
     QueueProbe m_probe;
     QString m_server;
