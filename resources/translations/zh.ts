@@ -115,10 +115,6 @@
 <context>
     <name>HourlyChart</name>
     <message>
-        <source>Last 24 hours</source>
-        <translation>近 24 小时</translation>
-    </message>
-    <message>
         <source>Reading the log database…</source>
         <translation>正在读取日志数据库…</translation>
     </message>
@@ -389,10 +385,6 @@
         <translation>总览</translation>
     </message>
     <message>
-        <source>Log database</source>
-        <translation>日志数据库</translation>
-    </message>
-    <message>
         <source>Alarms</source>
         <translation>告警</translation>
     </message>
@@ -447,6 +439,10 @@
     <message>
         <source>Filter events…</source>
         <translation>筛选事件…</translation>
+    </message>
+    <message>
+        <source>Log database, last 24 hours</source>
+        <translation>日志数据库（近 24 小时）</translation>
     </message>
 </context>
 <context>

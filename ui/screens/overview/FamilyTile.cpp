@@ -1,5 +1,6 @@
 #include "screens/overview/FamilyTile.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,7 +46,9 @@ FamilyTile::FamilyTile(const QString &name, QWidget *parent) : QFrame(parent)
     setToolTip(tr("Click to show the offline devices of this family"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 6);
-    layout->setSpacing(2);
+    layout->setSpacing(3);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(10);
     m_name = new QLabel(name, this);
     m_name->setObjectName(QStringLiteral("tileName"));
     QFont bold = m_name->font();
@@ -55,8 +58,9 @@ FamilyTile::FamilyTile(const QString &name, QWidget *parent) : QFrame(parent)
     m_numbers->setObjectName(QStringLiteral("tileNumbers"));
     m_bar = new Bar(this);
     m_bar->setFixedHeight(8);
-    layout->addWidget(m_name);
-    layout->addWidget(m_numbers);
+    line->addWidget(m_name);
+    line->addWidget(m_numbers, 1);
+    layout->addLayout(line);
     layout->addWidget(m_bar);
     setCounts(FamilyCounts(), false);
 }

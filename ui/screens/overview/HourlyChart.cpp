@@ -5,12 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QGraphicsLayout>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
@@ -41,9 +42,13 @@ HourlyChart::HourlyChart(AccountSource account, QWidget *parent)
     setObjectName(QStringLiteral("hourlyChart"));
     m_stack = new QStackedLayout(this);
     m_chart = new QChart;
-    m_chart->setTitle(tr("Last 24 hours"));
-    m_chart->setMargins(QMargins(2, 2, 2, 2));
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->setMargins(QMargins(0, 0, 0, 0));
+    m_chart->setBackgroundRoundness(0);
+    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
+    m_chart->legend()->setAlignment(Qt::AlignTop);
+    QFont small = m_chart->legend()->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_chart->legend()->setFont(small);
     m_view = new QChartView(m_chart, this);
     m_view->setObjectName(QStringLiteral("hourlyChartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
@@ -111,7 +116,6 @@ void HourlyChart::showCounts(const HourlyLogCounts &counts)
         m_chart->removeAxis(axis);
     auto *terminal = new QBarSet(tr("Terminal log events"));
     auto *talk = new QBarSet(tr("Talk log calls"));
-    QStringList hours;
     int top = 1;
     for (int h = 0; h < HourlyLogCounts::kHours; ++h) {
         const int t = counts.terminalEvents.value(h);
@@ -119,19 +123,28 @@ void HourlyChart::showCounts(const HourlyLogCounts &counts)
         *terminal << t;
         *talk << c;
         top = std::max({top, t, c});
-        hours << QDateTime::fromSecsSinceEpoch(counts.from + qint64(h) * 3600).toString(QStringLiteral("HH"));
     }
     auto *series = new QBarSeries;
     series->append(terminal);
     series->append(talk);
     m_chart->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(hours);
+    // Every fourth hour named ("08:00"): 24 names do not fit under the bars.
+    auto *x = new QCategoryAxis;
+    x->setRange(-0.5, HourlyLogCounts::kHours - 0.5);
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int h = 0; h < HourlyLogCounts::kHours; h += 4) {
+        x->append(QDateTime::fromSecsSinceEpoch(counts.from + qint64(h) * 3600)
+                      .toString(QStringLiteral("HH:00")),
+                  h);
+    }
+    x->setGridLineVisible(false);
     QFont small = x->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setPointSizeF(small.pointSizeF() * 0.85);
     x->setLabelsFont(small);
     auto *y = new QValueAxis;
     y->setRange(0, top);
+    y->setTickCount(3);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%d"));
     y->setLabelsFont(small);
     m_chart->addAxis(x, Qt::AlignBottom);

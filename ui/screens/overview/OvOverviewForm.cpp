@@ -69,7 +69,7 @@ OvOverviewForm::OvOverviewForm(OverviewModel &model, overviewnav::Opener opener,
     grid->addWidget(buildAlarms(), 0, 0);
     grid->addWidget(buildTasks(), 0, 1);
     grid->addWidget(buildEvents(), 1, 0);
-    auto *chartBox = new QGroupBox(tr("Log database"), this);
+    auto *chartBox = new QGroupBox(tr("Log database, last 24 hours"), this);
     auto *chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(4, 4, 4, 4);
     m_chart = new HourlyChart(std::move(logAccount), chartBox);
@@ -77,8 +77,8 @@ OvOverviewForm::OvOverviewForm(OverviewModel &model, overviewnav::Opener opener,
     grid->addWidget(chartBox, 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(0, 1);
-    grid->setRowStretch(1, 1);
+    grid->setRowStretch(0, 5);
+    grid->setRowStretch(1, 4);
     outer->addLayout(grid, 1);
 
     connect(&m_model, &OverviewModel::changed, this, &OvOverviewForm::showParts);
@@ -122,6 +122,9 @@ QWidget *OvOverviewForm::buildAlarms()
     m_alarms->horizontalHeader()->setHighlightSections(false);
     m_alarms->setToolTip(tr("Double-click opens the device on its page"));
     connect(m_alarms, &QTableView::doubleClicked, this, &OvOverviewForm::openAlarm);
+    m_alarms->setColumnWidth(AlarmTableModel::KindColumn, 76);
+    m_alarms->setColumnWidth(AlarmTableModel::DeviceColumn, 160);
+    m_alarms->setColumnWidth(AlarmTableModel::DetailColumn, 150);
     layout->addWidget(m_alarms);
     return box;
 }
@@ -135,11 +138,17 @@ QWidget *OvOverviewForm::buildTasks()
     layout->addWidget(new QLabel(tr("Running now"), box));
     m_running = smallTable({tr("Name"), tr("Type"), tr("Scheme"), tr("Since")}, box);
     m_running->setObjectName(QStringLiteral("runningTasks"));
-    layout->addWidget(m_running, 1);
+    m_running->setColumnWidth(0, 170);
+    m_running->setColumnWidth(1, 90);
+    m_running->setColumnWidth(2, 110);
+    layout->addWidget(m_running, 2);
     layout->addWidget(new QLabel(tr("Next executions (enabled schemes)"), box));
     m_upcoming = smallTable({tr("Time"), tr("Task"), tr("Execution"), tr("Scheme")}, box);
     m_upcoming->setObjectName(QStringLiteral("upcomingTasks"));
-    layout->addWidget(m_upcoming, 1);
+    m_upcoming->setColumnWidth(0, 130);
+    m_upcoming->setColumnWidth(1, 150);
+    m_upcoming->setColumnWidth(2, 100);
+    layout->addWidget(m_upcoming, 3);
     return box;
 }
 
