@@ -20,7 +20,10 @@ OverviewModel &OverviewModel::instance()
 OverviewModel::OverviewModel(const OverviewSources &sources, QObject *parent)
     : QObject(parent),
       m_sources(sources),
-      m_clock([] { return QDateTime::currentDateTime(); }),
+      // In UTC: a local time looks up the time zone (a stat of its file)
+      // each time, and a list of 100,000 devices asks the time once per
+      // device. Days and times of day are local where they are shown.
+      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_flush(new QTimer(this)),
       m_scheduleTimer(new QTimer(this))
 {
@@ -124,7 +127,7 @@ void OverviewModel::addEvent(OverviewEvent::Kind kind, int family, int id, const
                              quint32 channels)
 {
     OverviewEvent event;
-    event.msecs = m_clock().toMSecsSinceEpoch();
+    event.msecs = m_clock().toMSecsSinceEpoch();  // shown in local time
     event.kind = kind;
     event.family = family;
     event.id = id;
@@ -134,9 +137,8 @@ void OverviewModel::addEvent(OverviewEvent::Kind kind, int family, int id, const
     mark(Events);
 }
 
-bool OverviewModel::setAlarms(DeviceFamily family, const DeviceState &device)
+bool OverviewModel::setAlarms(DeviceFamily family, const DeviceState &device, const QDateTime &now)
 {
-    const QDateTime now = m_clock();
     bool changed = m_alarms.set(Alarm::Offline, device, family, device.offline(), now);
     changed = m_alarms.set(Alarm::FireTrigger, device, family, device.triggered != 0, now) || changed;
     changed = m_alarms.set(Alarm::ShortCircuit, device, family, device.shortCircuit, now) || changed;
@@ -160,8 +162,9 @@ void OverviewModel::onListed(DeviceFamily family)
     }
     // The standing alarms follow the whole list.
     m_alarms.clearFamilyExcept(family, [&s](const Alarm &a) { return s.find(a.id) != nullptr; });
+    const QDateTime now = m_clock();
     for (const auto &entry : s.devices())
-        setAlarms(family, entry.second);
+        setAlarms(family, entry.second, now);
     mark(Counts | Alarms);
 }
 
@@ -216,7 +219,7 @@ void OverviewModel::handleChange(DeviceFamily family, const DeviceChange &change
             addEvent(after.shortCircuit ? OverviewEvent::ShortCircuit : OverviewEvent::ShortCleared, f,
                      after.id, after.name);
     }
-    if (setAlarms(family, after))
+    if (setAlarms(family, after, m_clock()))
         mark(Alarms);
 }
 
@@ -322,8 +325,9 @@ void OverviewModel::refreshSchedule()
         if (entry.second.category == 3)
             tasks.push_back(entry.second);
     }
+    // Days are the operator's local days.
     std::vector<UpcomingExecution> upcoming =
-        taskschedule::nextExecutions(tasks, m_schemes, m_clock(), kUpcoming);
+        taskschedule::nextExecutions(tasks, m_schemes, m_clock().toLocalTime(), kUpcoming);
     const auto same = [](const UpcomingExecution &a, const UpcomingExecution &b) {
         return a.when == b.when && a.taskId == b.taskId && a.execName == b.execName
             && a.taskName == b.taskName && a.schemeName == b.schemeName;

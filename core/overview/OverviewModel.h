@@ -72,7 +72,8 @@ public:
     // The shell tells: the connection was lost, or logged in again.
     void setConnected(bool connected);
 
-    // The clock of the event times and the schedule (tests set their own).
+    // The clock of the event times, alarms and the schedule (tests set their
+    // own); any time spec, shown in local time.
     void setClock(std::function<QDateTime()> clock);
     QDateTime now() const { return m_clock(); }
     // Works out the next executions again as of now.
@@ -97,7 +98,7 @@ private:
     void onChanged(DeviceFamily family, int id);
     void onDeleted(DeviceFamily family, int id);
     void handleChange(DeviceFamily family, const DeviceChange &change);
-    bool setAlarms(DeviceFamily family, const DeviceState &device);
+    bool setAlarms(DeviceFamily family, const DeviceState &device, const QDateTime &now);
     void addEvent(OverviewEvent::Kind kind, int family, int id, const QByteArray &name, quint32 channels = 0);
 
     void onTaskList();

@@ -35,7 +35,7 @@ QVariant AlarmTableModel::data(const QModelIndex &index, int role) const
     case DetailColumn:
         return overviewtexts::alarmDetail(a);
     case SeenColumn:
-        return a.firstSeen.toString(QStringLiteral("MM-dd HH:mm:ss"));
+        return a.firstSeen.toLocalTime().toString(QStringLiteral("MM-dd HH:mm:ss"));
     default:
         return QVariant();
     }

@@ -207,10 +207,10 @@ void OvOverviewForm::showTasks()
         setCell(m_running, row, 0, QString::fromUtf8(t.name));
         setCell(m_running, row, 1, overviewtexts::taskCategory(t.category));
         setCell(m_running, row, 2, QString::fromUtf8(t.schemeName));
-        setCell(m_running, row, 3, t.since.toString(QStringLiteral("HH:mm:ss")));
+        setCell(m_running, row, 3, t.since.toLocalTime().toString(QStringLiteral("HH:mm:ss")));
     }
     const std::vector<UpcomingExecution> &upcoming = m_model.upcoming();
-    const QDate today = m_model.now().date();
+    const QDate today = m_model.now().toLocalTime().date();
     m_upcoming->setRowCount(static_cast<int>(upcoming.size()));
     for (int row = 0; row < static_cast<int>(upcoming.size()); ++row) {
         const UpcomingExecution &e = upcoming[static_cast<size_t>(row)];
