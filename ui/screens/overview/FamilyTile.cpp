@@ -1,6 +1,5 @@
 #include "screens/overview/FamilyTile.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -44,11 +43,11 @@ FamilyTile::FamilyTile(const QString &name, QWidget *parent) : QFrame(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setToolTip(tr("Click to show the offline devices of this family"));
+    // The name above the numbers: side by side, eight tiles would not fit
+    // the page area of a 1366 x 768 screen.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 6);
-    layout->setSpacing(3);
-    auto *line = new QHBoxLayout;
-    line->setSpacing(10);
+    layout->setSpacing(2);
     m_name = new QLabel(name, this);
     m_name->setObjectName(QStringLiteral("tileName"));
     QFont bold = m_name->font();
@@ -58,9 +57,8 @@ FamilyTile::FamilyTile(const QString &name, QWidget *parent) : QFrame(parent)
     m_numbers->setObjectName(QStringLiteral("tileNumbers"));
     m_bar = new Bar(this);
     m_bar->setFixedHeight(8);
-    line->addWidget(m_name);
-    line->addWidget(m_numbers, 1);
-    layout->addLayout(line);
+    layout->addWidget(m_name);
+    layout->addWidget(m_numbers);
     layout->addWidget(m_bar);
     setCounts(FamilyCounts(), false);
 }
