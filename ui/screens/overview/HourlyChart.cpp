@@ -75,8 +75,13 @@ HourlyChart::~HourlyChart() = default;
 void HourlyChart::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_asked)
-        refresh();
+    // Not here: asking the server for its log host waits on a request, and
+    // a wait inside a show event runs the window's events before its first
+    // show is done (a window closed then never ends the application).
+    if (!m_asked) {
+        m_asked = true;
+        QTimer::singleShot(0, this, &HourlyChart::refresh);
+    }
     m_timer->start();
 }
 
