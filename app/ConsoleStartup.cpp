@@ -1,5 +1,6 @@
 #include "ConsoleStartup.h"
 
+#include "ConsoleAlerts.h"
 #include "ConsoleOptions.h"
 #include "ConsoleResources.h"
 #include "GuiLossPresenter.h"
@@ -118,6 +119,7 @@ int runSession(const ConsoleOptions &options, const QString &configPath)
             InfoCenterMgr window(&centre, options.maximise, configPath);
             SessionKeeper keeper(centre, window, configPath);
             lossHandle.setLossTaker([&keeper](ConnectionEnd end) { keeper.takeLoss(end); });
+            ConsoleAlerts alerts(window, lossHandle, configPath);
             window.show();
             exitCode = QApplication::exec();
             lossHandle.setLossTaker({});

@@ -14,6 +14,7 @@ ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
       m_rows(new QLabel(this)),
       m_queue(new QLabel(this)),
       m_config(new QLabel(this)),
+      m_note(new QLabel(this)),
       m_queueTimer(new QTimer(this)),
       m_silenceTimer(new QTimer(this))
 {
@@ -28,9 +29,12 @@ ConsoleStatusLine::ConsoleStatusLine(QWidget *parent)
     layout->addWidget(m_rows);
     layout->addWidget(m_queue);
     layout->addWidget(m_config);
+    layout->addWidget(m_note);
     layout->addStretch(1);
     m_rows->hide();
     m_queue->hide();
+    m_note->setObjectName(QStringLiteral("statusNote"));
+    m_note->hide();
     m_config->setObjectName(QStringLiteral("statusConfig"));
     m_config->setStyleSheet(QStringLiteral("color: #c0392b;"));
     // A failed write of "config.ini" (the login's happens before this line
@@ -81,6 +85,17 @@ void ConsoleStatusLine::setReconnecting(int attempt)
 {
     m_attempt = attempt;
     setConnection(Connection::Reconnecting);
+}
+
+void ConsoleStatusLine::setNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString ConsoleStatusLine::noteText() const
+{
+    return m_note->text();
 }
 
 void ConsoleStatusLine::setSession(const QString &serverAddress, const QString &user)

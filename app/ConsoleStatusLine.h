@@ -42,6 +42,10 @@ public:
     void setRows(int shown, int total);
     void setQueueProbe(QueueProbe probe);
     void setQueue(int running, int waiting);
+    // A standing remark after the other parts (no tray for the alerts);
+    // empty hides it.
+    void setNote(const QString &text);
+    QString noteText() const;
 
     QString connectionText() const;
     QString rowsText() const;
@@ -57,6 +61,7 @@ private:
     QLabel *m_rows;
     QLabel *m_queue;
     QLabel *m_config;
+    QLabel *m_note;
     QTimer *m_queueTimer;
     QueueProbe m_probe;
     QTimer *m_silenceTimer;

@@ -142,7 +142,10 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
     applyInitialTitle();
 
     connect(m_categories, &QListWidget::currentItemChanged, this, &InfoCenterMgr::changePage);
-    m_categories->setCurrentRow(0);
+    // The overview is the first page after login where it is built; the
+    // remembered page (applied below) still wins.
+    m_categories->setCurrentRow(
+        ScreenRegistry::instance().hasScreen(ScreenId::Overview) ? catalog::kOverviewCategory : 0);
     addCategoryShortcuts();
 
     // The normal layout's size: what "restore" returns to.
@@ -179,8 +182,13 @@ InfoCenterMgr::InfoCenterMgr(OvManageCenter *centre, int maximise, const QString
 
 void InfoCenterMgr::addCategoryShortcuts()
 {
-    // Ctrl+1 .. Ctrl+5 choose the categories in their row order.
-    for (int row = 0; row < m_categories->count(); ++row) {
+    // Ctrl+1 .. Ctrl+5 choose the five screen categories in their row order,
+    // Ctrl+0 the overview.
+    auto *overview = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
+    overview->setObjectName(QStringLiteral("categoryShortcut0"));
+    connect(overview, &QShortcut::activated, this,
+            [this] { m_categories->setCurrentRow(catalog::kOverviewCategory); });
+    for (int row = 0; row < catalog::kOverviewCategory; ++row) {
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + row)), this);
         shortcut->setObjectName(QStringLiteral("categoryShortcut%1").arg(row + 1));
         connect(shortcut, &QShortcut::activated, this, [this, row] { m_categories->setCurrentRow(row); });
@@ -410,6 +418,7 @@ void InfoCenterMgr::connectScreenButtons()
         {ScreenId::TalkLog, &InfoCenterMgr::showTalkLogInfoForm},
         {ScreenId::TermLog, &InfoCenterMgr::showTermLogInfoForm},
         {ScreenId::TalkRecord, &InfoCenterMgr::showTalkRecordInfoForm},
+        {ScreenId::Overview, &InfoCenterMgr::showOverviewForm},
     };
     for (const auto &entry : table)
         connect(m_buttons[slotOf(entry.first)], &QPushButton::clicked, this, entry.second);
@@ -550,6 +559,27 @@ void InfoCenterMgr::showTermLogInfoForm()
 void InfoCenterMgr::showTalkRecordInfoForm()
 {
     showScreen(ScreenId::TalkRecord);
+}
+
+void InfoCenterMgr::showOverviewForm()
+{
+    showScreen(ScreenId::Overview);
+}
+
+QWidget *InfoCenterMgr::openScreen(int screenId)
+{
+    if (screenId < 0 || screenId >= kScreenCount)
+        return nullptr;
+    const ScreenId id = static_cast<ScreenId>(screenId);
+    const int category = catalog::button(id).category;
+    if (m_categories->currentRow() != category) {
+        // Choosing the category opens its first screen; the wanted one follows.
+        m_categories->setCurrentRow(category);
+    }
+    if (!ScreenRegistry::instance().hasScreen(id))
+        return nullptr;
+    showScreen(id);
+    return m_screens[slotOf(id)];
 }
 
 void InfoCenterMgr::changePage(QListWidgetItem *current, QListWidgetItem *previous)

@@ -57,6 +57,10 @@ public:
     // Fetches the list of the screen on show again (F5); false when it has
     // no way to.
     bool refreshCurrentScreen();
+    // Shows a screen with its category, as its button would, and hands it
+    // back (nullptr when it has no page): the overview and the desktop
+    // notifications open the families' pages through it.
+    Q_INVOKABLE QWidget *openScreen(int screenId);
     // Column widths and sort of every table of the screens built so far,
     // into "layout.ini" beside the window's own entries.
     bool saveTableLayouts() const;
@@ -90,6 +94,7 @@ public slots:
     void showTalkLogInfoForm();
     void showTermLogInfoForm();
     void showTalkRecordInfoForm();
+    void showOverviewForm();
     void changePage(QListWidgetItem *current, QListWidgetItem *previous);
     void slot_scrollCaption() { }
     void slot_setTitleName(const QString &title);

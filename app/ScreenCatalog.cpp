@@ -4,7 +4,7 @@
 
 namespace catalog {
 
-const std::array<Category, 5> kCategories = {{
+const std::array<Category, 6> kCategories = {{
     {":/images/top_task32px.png", QT_TRANSLATE_NOOP("InfoCenterMgr", "Programme Source"), "预案类型", false,
      ScreenId::PlanTask},
     {":/images/top_terminal32px.png", QT_TRANSLATE_NOOP("InfoCenterMgr", "Terminal Manage"),
@@ -15,6 +15,8 @@ const std::array<Category, 5> kCategories = {{
      ScreenId::UserLog},
     {":/images/top_record.png", QT_TRANSLATE_NOOP("InfoCenterMgr", "Record"), "录音类型", false,
      ScreenId::TalkRecord},
+    {":/images/top_overview32px.png", QT_TRANSLATE_NOOP("InfoCenterMgr", "Overview"),
+     QT_TRANSLATE_NOOP("InfoCenterMgr", "Overview"), true, ScreenId::Overview},
 }};
 
 const std::array<ScreenButton, kScreenCount> kButtons = {{
@@ -48,6 +50,8 @@ const std::array<ScreenButton, kScreenCount> kButtons = {{
     {ScreenId::TermLog, 3, "终端日志", false, ":/images/termlog.png", "termLogButton"},
     {ScreenId::TalkRecord, 4, QT_TRANSLATE_NOOP("InfoCenterMgr", "Talkback Record"), true,
      ":/images/talk_record.png", "talkRecordButton"},
+    {ScreenId::Overview, 5, QT_TRANSLATE_NOOP("InfoCenterMgr", "Overview"), true, ":/images/overview.png",
+     "overviewButton"},
 }};
 
 const ScreenButton &button(ScreenId id)

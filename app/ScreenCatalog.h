@@ -4,8 +4,9 @@
 
 #include <array>
 
-// The main window's navigation: five categories, each with its page title
-// and the screen it opens, and the twenty screen buttons.
+// The main window's navigation: six categories (the five of the screens and
+// the overview's own), each with its page title and the screen it opens, and
+// the screen buttons.
 namespace catalog {
 
 struct Category
@@ -27,7 +28,10 @@ struct ScreenButton
     const char *objectName;
 };
 
-extern const std::array<Category, 5> kCategories;
+extern const std::array<Category, 6> kCategories;
+// The overview's category: the last row, so the others keep theirs (and
+// Ctrl+1 .. Ctrl+5); Ctrl+0 chooses it.
+constexpr int kOverviewCategory = 5;
 // In the order the buttons appear on their category pages.
 extern const std::array<ScreenButton, kScreenCount> kButtons;
 

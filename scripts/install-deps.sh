@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5 libqt5svg5-dev
+  libqt5charts5-dev # the overview page's 24-hour chart
   libjsoncpp-dev rapidjson-dev libtinyxml2-dev libmariadb-dev mariadb-server libsqlite3-dev sqlite3
   lame
   clang libclang-rt-14-dev clang-format # the layout check uses clang-format 14

@@ -6,7 +6,7 @@
 # dialogs, the capture and fire-alarm pages with their settings and channel
 # dialogs, the media page with a download in its transfer table, the four task
 # pages and the timer task dialog, the region, microphone-group and
-# system-settings pages, the user, talk and terminal log pages with the log
+# system-settings pages, the overview, the user, talk and terminal log pages with the log
 # export dialog and the talk-record page to
 # docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
@@ -250,6 +250,12 @@ stop_console
 # log database on port 8666, as in the demo: the simulator names it as its
 # talk-log server. "导出" on the terminal log opens the export dialog.
 LOG_PORT=8666
+# Rows of the last 24 hours for the overview's chart (the sample's are older).
+OVERVIEW_LOG_ROWS="INSERT INTO terminallog (date, terminalId, name, type, ip, action)
+  SELECT UNIX_TIMESTAMP() - seq * 433, 1 + seq % 24, '教学楼走廊', '6', '192.168.10.11', '离线' FROM seq_1_to_200;
+  INSERT INTO talklog_bak (begin_time, end_time, callerId, calledId, callerName, calledName, type, source_name, recordfile)
+  SELECT UNIX_TIMESTAMP() - seq * 1381, UNIX_TIMESTAMP() - seq * 1381 + 60, 101, 1, '校长室话筒', '教学楼一楼走廊', '1', '', ''
+  FROM seq_1_to_60;"
 if (exec 3<>"/dev/tcp/127.0.0.1/$LOG_PORT") 2>/dev/null; then
   echo "screenshots: port $LOG_PORT is taken; no pictures of the log pages" >&2
 else
@@ -257,8 +263,18 @@ else
   start_sim "$BUILD" "$WORK" --log-server "127.0.0.1:$LOG_PORT"
   LOGDB_DIR=$(mktemp -d)
   bash "$ROOT/scripts/logdb.sh" start "$LOGDB_DIR" "$LOG_PORT" --owner $$
+  # The overview ("总览", the first page after login) with the last day's
+  # log rows in its chart, the sample's offline devices, its short-circuited
+  # loudspeaker and triggered interface, and one more trigger and two
+  # terminals going offline while it is shown.
+  bash "$ROOT/scripts/logdb.sh" sql "$LOGDB_DIR" "$OVERVIEW_LOG_ROWS"
   start_console -serverip 127.0.0.1 -user admin -password admin
   sleep 5
+  for line in "set 701 shortCircuit 3" "status 7 0" "status 8 0"; do
+    echo "$line" >&"${SIM_PROC[1]}"
+  done
+  xdotool key ctrl+0
+  grab overview-page 3
   click 431 62
   grab user-log-page 3
   click 90 230

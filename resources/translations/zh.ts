@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AlertChoiceGroup</name>
+    <message>
+        <source>Desktop alerts</source>
+        <translation>桌面提醒</translation>
+    </message>
+    <message>
+        <source>Fire alarm triggered</source>
+        <translation>消防联动触发</translation>
+    </message>
+    <message>
+        <source>Terminals offline</source>
+        <translation>终端离线</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>连接中断</translation>
+    </message>
+    <message>
+        <source>Connection restored</source>
+        <translation>连接恢复</translation>
+    </message>
+</context>
+<context>
     <name>BaseSetNameDialog</name>
     <message>
         <source>Set Name</source>
@@ -14,6 +37,60 @@
     <message>
         <source>Setting Error!</source>
         <translation>设置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopAlerts</name>
+    <message>
+        <source>…</source>
+        <translation>等</translation>
+    </message>
+    <message>
+        <source>Terminals offline</source>
+        <translation>终端离线</translation>
+    </message>
+    <message>
+        <source>%1 terminals offline: %2</source>
+        <translation>%1 台终端离线：%2</translation>
+    </message>
+    <message>
+        <source>Fire alarm triggered</source>
+        <translation>消防联动触发</translation>
+    </message>
+    <message>
+        <source>%1: channel %2 triggered</source>
+        <translation>%1：通道 %2 触发</translation>
+    </message>
+    <message>
+        <source>Connection restored</source>
+        <translation>连接已恢复</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>连接中断</translation>
+    </message>
+    <message>
+        <source>The console is connected to the server again.</source>
+        <translation>管理中心已重新连接服务器。</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost.</source>
+        <translation>与服务器的连接已中断。</translation>
+    </message>
+</context>
+<context>
+    <name>FamilyTile</name>
+    <message>
+        <source>Click to show the offline devices of this family</source>
+        <translation>点击查看这一类的离线设备</translation>
+    </message>
+    <message>
+        <source>Total %1  Online %2  Offline %3  Busy %4</source>
+        <translation>共 %1  在线 %2  离线 %3  忙 %4</translation>
+    </message>
+    <message>
+        <source>Not listed yet</source>
+        <translation>尚未获取列表</translation>
     </message>
 </context>
 <context>
@@ -33,6 +110,29 @@
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>HourlyChart</name>
+    <message>
+        <source>Reading the log database…</source>
+        <translation>正在读取日志数据库…</translation>
+    </message>
+    <message>
+        <source>The log database cannot be reached: no chart.</source>
+        <translation>无法连接日志数据库，不显示图表。</translation>
+    </message>
+    <message>
+        <source>The logs are read through the server: no chart.</source>
+        <translation>日志经服务器读取，不显示图表。</translation>
+    </message>
+    <message>
+        <source>Terminal log events</source>
+        <translation>终端日志（条/小时）</translation>
+    </message>
+    <message>
+        <source>Talk log calls</source>
+        <translation>通话（次/小时）</translation>
     </message>
 </context>
 <context>
@@ -105,6 +205,10 @@
         <source>Talkback Record</source>
         <translation>对讲录音</translation>
     </message>
+    <message>
+        <source>Overview</source>
+        <translation>总览</translation>
+    </message>
 </context>
 <context>
     <name>OvBaseDialog</name>
@@ -121,6 +225,125 @@
     </message>
 </context>
 <context>
+    <name>overviewtexts</name>
+    <message>
+        <source>Player terminals</source>
+        <translation>播放终端</translation>
+    </message>
+    <message>
+        <source>Paging microphones</source>
+        <translation>服务器话筒</translation>
+    </message>
+    <message>
+        <source>Call microphones</source>
+        <translation>呼叫话筒</translation>
+    </message>
+    <message>
+        <source>Emergency microphones</source>
+        <translation>紧急话筒</translation>
+    </message>
+    <message>
+        <source>Mobile devices</source>
+        <translation>移动设备</translation>
+    </message>
+    <message>
+        <source>Capture terminals</source>
+        <translation>采集终端</translation>
+    </message>
+    <message>
+        <source>Speech synthesis</source>
+        <translation>语音合成</translation>
+    </message>
+    <message>
+        <source>Fire-alarm linkage</source>
+        <translation>消防联动</translation>
+    </message>
+    <message>
+        <source>Fire alarm</source>
+        <translation>消防触发</translation>
+    </message>
+    <message>
+        <source>Short circuit</source>
+        <translation>短路</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>通道 %1</translation>
+    </message>
+    <message>
+        <source> triggered</source>
+        <translation> 触发</translation>
+    </message>
+    <message>
+        <source>Loudspeaker line short-circuited</source>
+        <translation>扬声器线路短路</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>上线</translation>
+    </message>
+    <message>
+        <source>added (%1)</source>
+        <translation>新增（%1）</translation>
+    </message>
+    <message>
+        <source>deleted (%1)</source>
+        <translation>已删除（%1）</translation>
+    </message>
+    <message>
+        <source>fire alarm cleared</source>
+        <translation>消防恢复</translation>
+    </message>
+    <message>
+        <source>loudspeaker short circuit</source>
+        <translation>扬声器短路</translation>
+    </message>
+    <message>
+        <source>loudspeaker line normal</source>
+        <translation>扬声器线路恢复正常</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Connection to the server lost</source>
+        <translation>与服务器的连接中断</translation>
+    </message>
+    <message>
+        <source>Connected to the server again</source>
+        <translation>已重新连接服务器</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>预案</translation>
+    </message>
+    <message>
+        <source>Fire alarm / manual</source>
+        <translation>消防/人工</translation>
+    </message>
+    <message>
+        <source>Timer task</source>
+        <translation>定时任务</translation>
+    </message>
+    <message>
+        <source>Integration task</source>
+        <translation>对接任务</translation>
+    </message>
+</context>
+<context>
     <name>OvMessageBox</name>
     <message>
         <source>OK</source>
@@ -129,6 +352,97 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OvOverviewForm</name>
+    <message>
+        <source>Alarm</source>
+        <translation>告警</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>First seen</source>
+        <translation>首次发现</translation>
+    </message>
+    <message>
+        <source>Offline devices only (Esc shows all)</source>
+        <translation>仅显示离线设备（Esc 显示全部）</translation>
+    </message>
+    <message>
+        <source>Tomorrow %1</source>
+        <translation>明天 %1</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>总览</translation>
+    </message>
+    <message>
+        <source>Alarms</source>
+        <translation>告警</translation>
+    </message>
+    <message>
+        <source>Double-click opens the device on its page</source>
+        <translation>双击打开设备所在页面</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Running now</source>
+        <translation>正在运行</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Scheme</source>
+        <translation>方案</translation>
+    </message>
+    <message>
+        <source>Since</source>
+        <translation>开始于</translation>
+    </message>
+    <message>
+        <source>Next executions (enabled schemes)</source>
+        <translation>即将执行（已启用的方案）</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Execution</source>
+        <translation>执行时间</translation>
+    </message>
+    <message>
+        <source>Events since login</source>
+        <translation>登录以来的事件</translation>
+    </message>
+    <message>
+        <source>Filter events…</source>
+        <translation>筛选事件…</translation>
+    </message>
+    <message>
+        <source>Log database, last 24 hours</source>
+        <translation>日志数据库（近 24 小时）</translation>
     </message>
 </context>
 <context>
@@ -1471,6 +1785,41 @@
     <message>
         <source>Tips</source>
         <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>TrayAlerts</name>
+    <message>
+        <source>Connected, every device online</source>
+        <translation>已连接，设备全部在线</translation>
+    </message>
+    <message>
+        <source>Some devices offline</source>
+        <translation>部分设备离线</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>告警</translation>
+    </message>
+    <message>
+        <source>Not connected to the server</source>
+        <translation>未连接服务器</translation>
+    </message>
+    <message>
+        <source>The desktop has no tray: alerts are not shown</source>
+        <translation>桌面没有托盘区，不显示桌面提醒</translation>
+    </message>
+    <message>
+        <source>Show console</source>
+        <translation>显示管理中心</translation>
+    </message>
+    <message>
+        <source>Mute alerts for 1 hour</source>
+        <translation>提醒静音 1 小时</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
     </message>
 </context>
 </TS>

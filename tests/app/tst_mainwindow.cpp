@@ -53,7 +53,7 @@ private slots:
             {ScreenId::PlanTask, ScreenId::Player, ScreenId::Media, ScreenId::Region, ScreenId::UserLog});
         QTemporaryDir dir;
         InfoCenterMgr window(nullptr, 0, writeConfig(dir, ""));
-        QCOMPARE(window.categoryList()->count(), 5);
+        QCOMPARE(window.categoryList()->count(), 6);
         // Built with the window: the registered ones of the seven eager screens.
         QVERIFY(window.screen(ScreenId::Player) && window.screen(ScreenId::Media));
         QVERIFY(!window.screen(ScreenId::Region));
@@ -82,6 +82,35 @@ private slots:
         QVERIFY(!window.screenButton(ScreenId::TalkRecord)->isEnabled());
         window.categoryList()->setCurrentRow(3);
         QVERIFY(isCurrent(window, ScreenId::UserLog));
+    }
+
+    void overviewIsTheFirstPage()
+    {
+        registerPages({ScreenId::PlanTask, ScreenId::Player, ScreenId::Media, ScreenId::Overview});
+        QTemporaryDir dir;
+        const QString config = writeConfig(dir, "");
+        {
+            InfoCenterMgr window(nullptr, 0, config);
+            QVERIFY(isCurrent(window, ScreenId::Overview));
+            QCOMPARE(window.categoryPages()->currentIndex(), window.categoryList()->currentRow());
+            // A family's page opened from the overview: its category follows.
+            QCOMPARE(window.openScreen(int(ScreenId::Player)), window.screen(ScreenId::Player));
+            QCOMPARE(window.categoryList()->currentRow(), 1);
+            QVERIFY(isCurrent(window, ScreenId::Player));
+            QCOMPARE(window.openScreen(int(ScreenId::Tts)), nullptr);
+            QCOMPARE(window.openScreen(-1), nullptr);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+            QVERIFY(isCurrent(window, ScreenId::Overview));
+            window.categoryList()->setCurrentRow(2);
+            QVERIFY(isCurrent(window, ScreenId::Media));
+            window.close();
+        }
+        // The page the operator left last wins over the overview.
+        InfoCenterMgr again(nullptr, 0, config);
+        QVERIFY(isCurrent(again, ScreenId::Media));
     }
 
     void versionAndButtons()

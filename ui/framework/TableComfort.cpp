@@ -145,7 +145,10 @@ void TableComfort::placeField(QWidget *page)
         m_field->selectAll();
     });
     auto *clear = new QShortcut(QKeySequence(Qt::Key_Escape), m_field, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(clear, &QShortcut::activated, m_field, &QLineEdit::clear);
+    connect(clear, &QShortcut::activated, this, [this] {
+        m_field->clear();
+        setCondition({}, QString());
+    });
     connect(m_field, &QLineEdit::textChanged, this, &TableComfort::setFilterText);
     m_field->installEventFilter(this);
 }
@@ -214,6 +217,26 @@ void TableComfort::setPinned(Pinned pinned)
     m_order.clear();
     rearrangeAll();
     finish();
+}
+
+void TableComfort::setCondition(Condition keep, const QString &caption)
+{
+    if (!keep && !m_condition)
+        return;
+    m_condition = std::move(keep);
+    m_field->setPlaceholderText(m_condition ? caption : QStringLiteral("筛选…"));
+    m_field->setToolTip(m_condition ? caption : QString());
+    rearrangeAll();
+    finish();
+}
+
+bool TableComfort::shows(const QAbstractItemModel &model, int row)
+{
+    if (m_pinned && m_pinned(row))
+        return true;
+    if (m_condition && !m_condition(model.index(row, 0).data(RowTextIndex::kIdRole).toInt()))
+        return false;
+    return m_needle.isEmpty() || m_index.matches(model, row, m_needle);
 }
 
 void TableComfort::setKeyButtons(QAbstractButton *remove, QAbstractButton *edit)
@@ -317,9 +340,9 @@ void TableComfort::applyPending()
     m_pending->stop();
     const bool wholeTable = m_allMarked;
     const bool changed = wholeTable || !m_marked.isEmpty();
-    if (changed && (m_sort != Sort::PageOrder || (wholeTable && (m_arranged || !m_needle.isEmpty()))))
+    if (changed && (m_sort != Sort::PageOrder || (wholeTable && (m_arranged || filtering()))))
         rearrangeAll();
-    else if (changed && !m_needle.isEmpty())
+    else if (changed && filtering())
         rearrangeMarked();
     m_allMarked = false;
     m_marked.clear();
@@ -345,9 +368,9 @@ void TableComfort::rearrangeAll()
     const int rows = model.rowCount();
     QVector<bool> hidden(rows, false);
     bool anyHidden = false;
-    if (!m_needle.isEmpty()) {
+    if (filtering()) {
         for (int row = 0; row < rows; ++row) {
-            hidden[row] = !m_index.matches(model, row, m_needle) && !(m_pinned && m_pinned(row));
+            hidden[row] = !shows(model, row);
             anyHidden = anyHidden || hidden[row];
         }
     }
@@ -382,7 +405,7 @@ void TableComfort::rearrangeMarked()
     for (int row : qAsConst(m_marked)) {
         if (row < 0 || row >= model.rowCount())
             continue;
-        const bool hide = !m_index.matches(model, row, m_needle) && !(m_pinned && m_pinned(row));
+        const bool hide = !shows(model, row);
         if (m_table->isRowHidden(row) != hide)
             m_table->setRowHidden(row, hide);
         anyHidden = anyHidden || hide;

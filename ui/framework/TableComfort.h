@@ -63,6 +63,14 @@ public:
     using Pinned = std::function<bool(int row)>;
     void setPinned(Pinned pinned);
 
+    // A condition every shown row must meet besides the filter text (the
+    // overview opens a family's page on its offline devices), named in the
+    // empty field; Esc or an empty `keep` ends it. `keep` gets a row's
+    // record id (the first cell's user role).
+    using Condition = std::function<bool(int id)>;
+    void setCondition(Condition keep, const QString &caption);
+    bool hasCondition() const { return static_cast<bool>(m_condition); }
+
     // Buttons the Delete and Enter keys press (either may be null).
     void setKeyButtons(QAbstractButton *remove, QAbstractButton *edit);
     // What Enter does on a row before the edit button is pressed: true when
@@ -110,6 +118,8 @@ private:
     void dropHiddenFromSelection();
     void keepUserWidths();
     void applyUserWidths();
+    bool filtering() const { return !m_needle.isEmpty() || m_condition; }
+    bool shows(const QAbstractItemModel &model, int row);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QTableView *m_table;
@@ -121,6 +131,7 @@ private:
     Sort m_sort = Sort::PageOrder;
     int m_sortColumn = -1;
     Pinned m_pinned;
+    Condition m_condition;
     Opener m_opener;
     QVector<int> m_order;  // the sorted order while no row changed; empty: to sort again
     QVector<int> m_marked;

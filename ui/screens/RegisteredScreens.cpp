@@ -16,6 +16,7 @@
 #include "managers/tts/OvTtsListMgr.h"
 #include "media/OvFtpClientMgr.h"
 #include "media/TcpSocketClient.h"
+#include "overview/OverviewModel.h"
 #include "protocol/OvManageCenter.h"
 #include "screens/callstations/OvM26InfoForm.h"
 #include "screens/callstations/OvM48InfoForm.h"
@@ -29,6 +30,7 @@
 #include "screens/m37/OvM37InfoForm.h"
 #include "screens/media/OvMediaMgrForm.h"
 #include "screens/mic/OvMicInfoForm.h"
+#include "screens/overview/OvOverviewForm.h"
 #include "screens/regions/OvRegionMgrForm.h"
 #include "screens/settings/OvSystemSettingForm.h"
 #include "screens/tasks/OvPlanTaskMgrForm.h"
@@ -116,5 +118,10 @@ void registerBuiltScreens(ScreenRegistry &registry)
     });
     registry.registerScreen(ScreenId::SdkTask, [](const ScreenContext &) {
         return new OvSsTaskMgrForm(OvSsTaskDataMgr::instance(), 4, taskSources());
+    });
+    registry.registerScreen(ScreenId::Overview, [](const ScreenContext &context) {
+        return new OvOverviewForm(OverviewModel::instance(),
+                                  overviewnav::mainWindowOpener(context.mainWindow),
+                                  HourlyChart::directAccount);
     });
 }

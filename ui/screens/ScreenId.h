@@ -1,6 +1,7 @@
 #pragma once
 
-// The twenty screens of the main window, in the order of its slots.
+// The screens of the main window: the twenty of its slots in their order,
+// then the overview.
 enum class ScreenId : int {
     Player,
     Mic,
@@ -22,6 +23,7 @@ enum class ScreenId : int {
     TalkLog,
     TermLog,
     TalkRecord,
+    Overview,
     Count
 };
 

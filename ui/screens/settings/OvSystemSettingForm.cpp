@@ -7,6 +7,7 @@
 #include "managers/serverconfig/SettingChecks.h"
 #include "media/TcpSocketClient.h"
 #include "protocol/RequestResult.h"
+#include "screens/settings/AlertChoiceGroup.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -175,6 +176,9 @@ void OvSystemSettingForm::buildWidgets()
         l->addWidget(m_nameButton);
     }
 
+    m_alerts = new AlertChoiceGroup(m_env.configPath, this);
+    connect(m_alerts, &AlertChoiceGroup::changed, this, &OvSystemSettingForm::alertSettingsChanged);
+
     m_backupGroup = new QGroupBox(QStringLiteral("备份还原"), this);
     buildBackupGroup(m_backupGroup);
 
@@ -184,6 +188,7 @@ void OvSystemSettingForm::buildWidgets()
     grid->addWidget(m_passwordGroup, 1, 0);
     grid->addWidget(m_vadGroup, 1, 1);
     grid->addWidget(m_nameGroup, 2, 0);
+    grid->addWidget(m_alerts, 2, 1);
     grid->addWidget(m_backupGroup, 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class AlertChoiceGroup;
 class OvServerConfigMgr;
 class QGroupBox;
 class QLabel;
@@ -44,12 +45,15 @@ public:
     ~OvSystemSettingForm() override;
 
     QString titleName() const { return m_title; }
+    AlertChoiceGroup *alertChoices() const { return m_alerts; }
     QString backupLocalPath() const { return m_backupLocalPath; }
     QString restoreName() const { return m_restoreName; }
     QByteArray restoreMd5() const { return m_restoreMd5; }
 
 signals:
     void sendTitleString(QString title);
+    // The desktop alerts' choice was stored in "config.ini".
+    void alertSettingsChanged();
 
 public slots:
     // After a new login: the parameters asked for again.
@@ -121,6 +125,7 @@ private:
     QGroupBox *m_nameGroup = nullptr;
     QLineEdit *m_name = nullptr;
     QPushButton *m_nameButton = nullptr;
+    AlertChoiceGroup *m_alerts = nullptr;
 
     QGroupBox *m_backupGroup = nullptr;
     QLineEdit *m_backupDir = nullptr;
