@@ -29,6 +29,7 @@ struct LogPageAnswer
     int ticket = 0;
     int target = 1;
     Outcome outcome = Read;
+    QString failure;  // the database's reason when the read or connect failed
     std::vector<OvLogRow> rows;
 };
 

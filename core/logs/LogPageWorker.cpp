@@ -36,13 +36,16 @@ void LogPageWorker::read(const LogPageAsk &ask)
     }
     if (!m_conn->isConnected()) {
         answer.outcome = LogPageAnswer::ConnectFailed;
+        answer.failure = m_conn->failureText();
         emit done(answer);
         return;
     }
     const int rc =
         logdb::readPageAt(*m_conn, ask.table, ask.target, ask.count, ask.shownPage, ask.shown, answer.rows);
     answer.outcome = rc == 0 ? LogPageAnswer::Read : LogPageAnswer::QueryFailed;
-    if (rc != 0)
+    if (rc != 0) {
         answer.rows.clear();
+        answer.failure = m_conn->failureText();
+    }
     emit done(answer);
 }

@@ -253,6 +253,7 @@ void LogPageBase::onPageRead(const LogPageAnswer &answer)
     m_firstRead = false;
     m_page = answer.target;
     showFailed(answer.outcome != LogPageAnswer::Read);
+    m_readFailure = answer.failure;
     showRows(answer.outcome == LogPageAnswer::Read ? answer.rows : std::vector<OvLogRow>());
     if (first && answer.outcome == LogPageAnswer::ConnectFailed) {
         showMessageDialog(tr("Tips"), tr("Talkback log server connect error!"),
@@ -351,7 +352,7 @@ void LogPageBase::openExport()
     if (m_table->rowCount() == 0) {
         // An empty table after a failed read is a database failure, not an empty log.
         const QString text = m_readFailed
-            ? requestfailure::message(QStringLiteral("日志数据库读取失败！"), m_conn.failureText())
+            ? requestfailure::message(QStringLiteral("日志数据库读取失败！"), m_readFailure)
             : QStringLiteral("日志记录不存在!");
         showMessageDialog(tr("Tips"), text, BaseMessageDialog::ConfirmOnly, this);
         return;

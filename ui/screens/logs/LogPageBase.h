@@ -125,6 +125,7 @@ private:
     int m_requestedPage = 1;
     int m_pages = 1;
     int m_count = 1;
+    QString m_readFailure;  // the database's reason of the last failed direct read
     bool m_readFailed = false;  // the last read (or connect) failed: an empty table is not an empty log
     std::vector<OvLogRow> m_rows;
     LogCountReader *m_counter = nullptr;
