@@ -81,7 +81,6 @@ bool WaveEnvelope::parseHeader()
                 m_state = State::Bad;
                 return false;
             }
-            m_framesPerSlice = qMax(1, int(qint64(m_rate) * m_sliceMs / 1000));
             haveFormat = true;
         }
         at = next;
@@ -100,7 +99,10 @@ void WaveEnvelope::takeSamples()
             if (v > m_slicePeak)
                 m_slicePeak = v;
         }
-        if (++m_inSlice == m_framesPerSlice) {
+        ++m_inSlice;
+        // Slice k ends at the frame of time (k + 1) * sliceMs, exactly, so
+        // a rate that is no multiple of 100 does not drift the envelope.
+        if (m_frames + f + 1 == qint64(m_peaks.size() + 1) * m_rate * m_sliceMs / 1000) {
             m_peaks.append(qMin(1.0f, m_slicePeak / 32767.0f));
             m_inSlice = 0;
             m_slicePeak = 0;

@@ -38,7 +38,6 @@ private:
     QByteArray m_buffer;
     int m_rate = 0;
     int m_channels = 0;
-    int m_framesPerSlice = 0;
     qint64 m_frames = 0;
     int m_inSlice = 0;
     int m_slicePeak = 0;

@@ -1473,4 +1473,55 @@
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>MediaPlayerPanel</name>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Play or pause (Space)</source>
+        <translation>播放或暂停（空格键）</translation>
+    </message>
+    <message>
+        <source>Stop (Esc)</source>
+        <translation>停止（Esc 键）</translation>
+    </message>
+    <message>
+        <source>Position: drag to seek</source>
+        <translation>播放位置：拖动可跳转</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>The file cannot be played!</source>
+        <translation>文件无法播放！</translation>
+    </message>
+    <message>
+        <source>No audio output available</source>
+        <translation>没有可用的音频输出</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be downloaded!</source>
+        <translation>文件 %1 无法下载！</translation>
+    </message>
+    <message>
+        <source>Downloading... [%1%]</source>
+        <translation>下载中... [%1%]</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be downloaded: it is not on the server or the connection broke.</source>
+        <translation>文件 %1 下载失败：服务器上没有该文件或连接已中断。</translation>
+    </message>
+</context>
 </TS>

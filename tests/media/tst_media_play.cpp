@@ -203,6 +203,8 @@ void TestMediaPlay::waveformOfTone_data()
     QTest::addColumn<int>("toleranceMs");
     QTest::newRow("wav mono 44.1k") << false << 44100 << 1 << 0;
     QTest::newRow("wav stereo 16k") << false << 16000 << 2 << 0;
+    // 10 ms is no whole number of frames here: the slices must not drift.
+    QTest::newRow("wav mono 22.05k") << false << 22050 << 1 << 0;
     // The MP3 frames add the decoder's padding at the ends.
     QTest::newRow("mp3 mono 44.1k") << true << 44100 << 1 << 80;
 }
@@ -240,7 +242,10 @@ void TestMediaPlay::waveformOfTone()
     const qint64 duration = done.at(0).at(0).toLongLong();
     QVERIFY2(qAbs(duration - 2500) <= toleranceMs, qPrintable(QString::number(duration)));
     QVERIFY(batches >= 1);
-    QVERIFY2(qAbs(peaks.size() - duration / 10) <= 1, qPrintable(QString::number(peaks.size())));
+    if (toleranceMs == 0)
+        QCOMPARE(peaks.size(), 250);
+    else
+        QVERIFY2(qAbs(peaks.size() - duration / 10) <= 1, qPrintable(QString::number(peaks.size())));
     // The tone's part is at half scale, the silence at none, and the step
     // between them where the tone ends.
     const double tone = meanPeak(peaks, 10, 100 + toleranceMs, 1400);
