@@ -1237,6 +1237,14 @@
         <translation>保存文件</translation>
     </message>
     <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
         <source>Tips</source>
         <translation>提示</translation>
     </message>
