@@ -251,6 +251,14 @@
 <context>
     <name>OvMediaMgrForm</name>
     <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Please choose a file to play!</source>
+        <translation>请选择要播放的文件！</translation>
+    </message>
+    <message>
         <source>New Dir</source>
         <translation>新建目录</translation>
     </message>
