@@ -1469,6 +1469,14 @@
 <context>
     <name>TaskSourcePages</name>
     <message>
+        <source>Listen</source>
+        <translation>试听</translation>
+    </message>
+    <message>
+        <source>Please choose a file to listen to!</source>
+        <translation>请选择要试听的文件！</translation>
+    </message>
+    <message>
         <source>Play List</source>
         <translation>播放列表</translation>
     </message>
