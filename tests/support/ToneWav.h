@@ -23,6 +23,24 @@ inline void put16(QByteArray &b, quint16 v)
     b.append(w, 2);
 }
 
+// The 44-byte header of a 16-bit PCM WAV whose samples take dataSize bytes.
+inline QByteArray header(int rate, int channels, int dataSize)
+{
+    QByteArray h("RIFF");
+    put32(h, quint32(36 + dataSize));
+    h.append("WAVEfmt ");
+    put32(h, 16);
+    put16(h, 1);
+    put16(h, quint16(channels));
+    put32(h, quint32(rate));
+    put32(h, quint32(rate * channels * 2));
+    put16(h, quint16(channels * 2));
+    put16(h, 16);
+    h.append("data");
+    put32(h, quint32(dataSize));
+    return h;
+}
+
 // toneMs of a 440 Hz sine at amplitude (0..1 of full scale), then
 // silenceMs of silence.
 inline QByteArray make(int rate, int channels, int toneMs, double amplitude, int silenceMs)
@@ -37,19 +55,7 @@ inline QByteArray make(int rate, int channels, int toneMs, double amplitude, int
         for (int c = 0; c < channels; ++c, p += 2)
             qToLittleEndian<qint16>(s, p);
     }
-    QByteArray h("RIFF");
-    put32(h, quint32(36 + data.size()));
-    h.append("WAVEfmt ");
-    put32(h, 16);
-    put16(h, 1);
-    put16(h, quint16(channels));
-    put32(h, quint32(rate));
-    put32(h, quint32(rate * channels * 2));
-    put16(h, quint16(channels * 2));
-    put16(h, 16);
-    h.append("data");
-    put32(h, quint32(data.size()));
-    return h + data;
+    return header(rate, channels, data.size()) + data;
 }
 
 }  // namespace tonewav

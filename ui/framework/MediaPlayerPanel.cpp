@@ -101,11 +101,7 @@ MediaPlayerPanel::MediaPlayerPanel(OvFtpClientMgr &files, PlayCache &cache, QWid
         });
         connect(m_player, &QMediaPlayer::stateChanged, this, &MediaPlayerPanel::updateButtons);
         connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
-                [this](QMediaPlayer::Error) {
-                    m_broken = true;
-                    showStatus(tr("The file cannot be played!"), true);
-                    emit failed(m_status->text());
-                });
+                [this](QMediaPlayer::Error error) { onPlayerError(error); });
         connect(m_volume, &QSlider::valueChanged, m_player, &QMediaPlayer::setVolume);
         m_idleStatus.clear();
     } else {
@@ -231,6 +227,22 @@ void MediaPlayerPanel::onDecoded(qint64 durationMs, bool ok)
     // The decoded length is exact; the player's own may be an estimate from
     // the bit rate.
     setDuration(durationMs);
+}
+
+void MediaPlayerPanel::onPlayerError(int error)
+{
+    // A sound system that is listed but cannot be reached is no output: the
+    // waveform stays, and the file is not called broken. The decoder says
+    // whether the file itself is audio.
+    if (error == QMediaPlayer::ResourceError || error == QMediaPlayer::ServiceMissingError) {
+        showStatus(tr("No audio output available"), true);
+        updateButtons();
+        return;
+    }
+    m_broken = true;
+    showStatus(tr("The file cannot be played!"), true);
+    updateButtons();
+    emit failed(m_status->text());
 }
 
 void MediaPlayerPanel::setDuration(qint64 ms)

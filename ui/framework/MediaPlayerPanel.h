@@ -76,6 +76,7 @@ private:
     void onFetchReady(const QString &serverPath, const QString &localPath);
     void onFetchFailed(const QString &serverPath);
     void onDecoded(qint64 durationMs, bool ok);
+    void onPlayerError(int error);
     void setDuration(qint64 ms);
     void setPosition(qint64 ms);
     void showStatus(const QString &text, bool problem);
