@@ -15,6 +15,7 @@
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,14 +56,18 @@ MediaPlayerPanel::MediaPlayerPanel(OvFtpClientMgr &files, PlayCache &cache, QWid
       m_decoder(new WaveformDecoder(this)),
       m_title(new QLabel(this)),
       m_status(new QLabel(this)),
-      m_play(new QPushButton(tr("Play"), this)),
-      m_stop(new QPushButton(tr("Stop"), this)),
+      m_play(new QPushButton(this)),
+      m_stop(new QPushButton(this)),
       m_position(new QSlider(Qt::Horizontal, this)),
       m_time(new QLabel(this)),
       m_volume(new QSlider(Qt::Horizontal, this)),
       m_wave(new WaveformView(this))
 {
     setObjectName(QStringLiteral("mediaPlayerPanel"));
+    // Symbols, not words: the pages put their own "播放" for the chosen row
+    // beside the panel, and two buttons of one name would confuse.
+    m_play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_stop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     m_play->setToolTip(tr("Play or pause (Space)"));
     m_stop->setToolTip(tr("Stop (Esc)"));
     m_position->setToolTip(tr("Position: drag to seek"));
@@ -130,6 +135,7 @@ MediaPlayerPanel::MediaPlayerPanel(OvFtpClientMgr &files, PlayCache &cache, QWid
     connect(m_decoder, &WaveformDecoder::peaksAdded, this,
             [this](const QVector<float> &peaks) { m_wave->appendPeaks(peaks, kSliceMs); });
     connect(m_decoder, &WaveformDecoder::finished, this, &MediaPlayerPanel::onDecoded);
+    setDuration(0);
     updateButtons();
 }
 
@@ -326,7 +332,7 @@ void MediaPlayerPanel::showStatus(const QString &text, bool problem)
 void MediaPlayerPanel::updateButtons()
 {
     const bool ready = !m_localPath.isEmpty() && !m_broken;
-    m_play->setText(isPlaying() ? tr("Pause") : tr("Play"));
+    m_play->setIcon(style()->standardIcon(isPlaying() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     m_play->setEnabled(ready && m_player);
     m_stop->setEnabled(ready || fetching());
     m_position->setEnabled(ready);
