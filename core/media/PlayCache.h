@@ -1,6 +1,7 @@
 // The directory of this session's played files: a file fetched to be heard
 // is kept here, so a second play needs no transfer, and the whole directory
-// goes when the console exits (nothing is left behind on the operator's PC).
+// goes when the console exits (nothing is left behind on the operator's PC;
+// what a killed session left is removed by the next one).
 #pragma once
 
 #include <QString>
@@ -25,6 +26,9 @@ public:
     // The file is complete in the cache (a download writes a part file and
     // renames it only when complete).
     bool has(const QString &serverPath) const;
+
+    // Removes the caches below parentDir of sessions whose process is gone.
+    static void removeStale(const QString &parentDir);
 
 private:
     QTemporaryDir m_dir;

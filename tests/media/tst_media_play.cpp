@@ -61,6 +61,7 @@ private slots:
     void fetchOfMissingFileFails();
     void refusedNameIsNotFetched();
     void cacheIsRemovedWithTheSession();
+    void cacheOfAKilledSessionIsRemoved();
     void envelopeOfHeaderPieces();
     void waveformOfTone_data();
     void waveformOfTone();
@@ -171,6 +172,31 @@ void TestMediaPlay::cacheIsRemovedWithTheSession()
         QVERIFY(cache.has(QStringLiteral("/m/a.mp3")));
     }
     QVERIFY(!QDir(dir).exists());
+}
+
+void TestMediaPlay::cacheOfAKilledSessionIsRemoved()
+{
+    // A process that has ended: its pid names no running session.
+    QProcess gone;
+    gone.start(QStringLiteral("true"), QStringList());
+    QVERIFY(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    QDir work(m_work->path());
+    const QString stale = QStringLiteral("talkback-play-%1-abc123").arg(deadPid);
+    const QString running = QStringLiteral("talkback-play-%1-def456").arg(QCoreApplication::applicationPid());
+    QVERIFY(writeFile(work.filePath(stale + QStringLiteral("/x-call.wav")), QByteArray("recording")));
+    QVERIFY(writeFile(work.filePath(running + QStringLiteral("/y-bell.mp3")), QByteArray("bell")));
+    QVERIFY(writeFile(work.filePath(QStringLiteral("talkback-playlist/keep.txt")), QByteArray("other")));
+
+    PlayCache next(m_work->path());
+    QVERIFY(next.isValid());
+    QVERIFY(!work.exists(stale));
+    QVERIFY(work.exists(running + QStringLiteral("/y-bell.mp3")));
+    QVERIFY(work.exists(QStringLiteral("talkback-playlist/keep.txt")));
+    QVERIFY(QFileInfo(next.dir())
+                .fileName()
+                .startsWith(QStringLiteral("talkback-play-%1-").arg(QCoreApplication::applicationPid())));
 }
 
 void TestMediaPlay::envelopeOfHeaderPieces()
