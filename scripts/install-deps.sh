@@ -9,6 +9,7 @@ PACKAGES=(
   libqt5charts5-dev # the overview page's 24-hour chart
   libjsoncpp-dev rapidjson-dev libtinyxml2-dev libmariadb-dev mariadb-server libsqlite3-dev sqlite3
   lame
+  qtmultimedia5-dev libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good # playing recordings and media files: WAV and MP3 through GStreamer
   clang libclang-rt-14-dev clang-format # the layout check uses clang-format 14
   libgtest-dev libbenchmark-dev
   python3 # the log export tests read the CSV back with its csv module

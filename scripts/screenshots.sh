@@ -7,7 +7,7 @@
 # dialogs, the media page with a download in its transfer table, the four task
 # pages and the timer task dialog, the region, microphone-group and
 # system-settings pages, the overview, the user, talk and terminal log pages with the log
-# export dialog and the talk-record page to
+# export dialog and the talk-record page (also playing a recording) to
 # docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
@@ -260,9 +260,17 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$LOG_PORT") 2>/dev/null; then
   echo "screenshots: port $LOG_PORT is taken; no pictures of the log pages" >&2
 else
   stop_sim
-  start_sim "$BUILD" "$WORK" --log-server "127.0.0.1:$LOG_PORT"
+  # The recordings come from the file service on port 8906, as in the demo
+  # (when another program holds it, the playing picture shows the failure).
+  media_port=8906
+  if (exec 3<>"/dev/tcp/127.0.0.1/$media_port") 2>/dev/null; then media_port=0; fi
+  SIM_MEDIA_PORT=$media_port start_sim "$BUILD" "$WORK" --log-server "127.0.0.1:$LOG_PORT"
+  # The recordings the log names are the simulator's; the console fetches
+  # them from its file service.
+  echo "media root" >&"${SIM_PROC[1]}"
+  read -r -t 10 media_line <&"${SIM_PROC[0]}"
   LOGDB_DIR=$(mktemp -d)
-  bash "$ROOT/scripts/logdb.sh" start "$LOGDB_DIR" "$LOG_PORT" --owner $$
+  bash "$ROOT/scripts/logdb.sh" start "$LOGDB_DIR" "$LOG_PORT" --record-root "${media_line#ok }" --owner $$
   # The overview ("总览", the first page after login) with the last day's
   # log rows in its chart, the sample's offline devices, its short-circuited
   # loudspeaker and triggered interface, and one more trigger and two
@@ -287,6 +295,11 @@ else
   sleep 1
   click 551 62
   grab talk-record-page 3
+  # A row with a recording (2025/12/11 12:53), then "播放": the player panel
+  # below the table fetches it and draws its waveform.
+  click 600 458
+  click 234 594
+  grab talk-record-playing 4
   stop_console
   bash "$ROOT/scripts/logdb.sh" stop "$LOGDB_DIR"
   rm -rf "$LOGDB_DIR"

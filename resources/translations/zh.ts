@@ -565,6 +565,14 @@
 <context>
     <name>OvMediaMgrForm</name>
     <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Please choose a file to play!</source>
+        <translation>请选择要播放的文件！</translation>
+    </message>
+    <message>
         <source>New Dir</source>
         <translation>新建目录</translation>
     </message>
@@ -1551,6 +1559,14 @@
         <translation>保存文件</translation>
     </message>
     <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
         <source>Tips</source>
         <translation>提示</translation>
     </message>
@@ -1767,6 +1783,14 @@
 <context>
     <name>TaskSourcePages</name>
     <message>
+        <source>Listen</source>
+        <translation>试听</translation>
+    </message>
+    <message>
+        <source>Please choose a file to listen to!</source>
+        <translation>请选择要试听的文件！</translation>
+    </message>
+    <message>
         <source>Play List</source>
         <translation>播放列表</translation>
     </message>
@@ -1820,6 +1844,45 @@
     <message>
         <source>Quit</source>
         <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>MediaPlayerPanel</name>
+    <message>
+        <source>Play or pause (Space)</source>
+        <translation>播放或暂停（空格键）</translation>
+    </message>
+    <message>
+        <source>Stop (Esc)</source>
+        <translation>停止（Esc 键）</translation>
+    </message>
+    <message>
+        <source>Position: drag to seek</source>
+        <translation>播放位置：拖动可跳转</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>The file cannot be played!</source>
+        <translation>文件无法播放！</translation>
+    </message>
+    <message>
+        <source>No audio output available</source>
+        <translation>没有可用的音频输出</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be downloaded!</source>
+        <translation>文件 %1 无法下载！</translation>
+    </message>
+    <message>
+        <source>Downloading... [%1%]</source>
+        <translation>下载中... [%1%]</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be downloaded: it is not on the server or the connection broke.</source>
+        <translation>文件 %1 下载失败：服务器上没有该文件或连接已中断。</translation>
     </message>
 </context>
 </TS>

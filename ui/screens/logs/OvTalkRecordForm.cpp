@@ -2,6 +2,7 @@
 
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
+#include "framework/MediaPlayerPanel.h"
 #include "framework/MsgTips.h"
 #include "framework/MsgTipsGroup.h"
 #include "logs/OvLogManage.h"
@@ -9,12 +10,16 @@
 #include "media/LocalFileName.h"
 #include "media/OvCFtpClient.h"
 #include "media/OvFtpClientMgr.h"
+#include "media/PlayCache.h"
 #include "media/TcpSocketClient.h"
 #include "screens/media/OvDownAndUploadViewCtr.h"
 
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -67,6 +72,7 @@ OvTalkRecordForm::OvTalkRecordForm(OvServiceLogMgr &logs, OvMySqlConn &conn, OvF
     connect(previousButton(), &QPushButton::clicked, this, &OvTalkRecordForm::slot_previousClicked);
     connect(nextButton(), &QPushButton::clicked, this, &OvTalkRecordForm::slot_nextClicked);
     connect(refreshButton(), &QPushButton::clicked, this, &OvTalkRecordForm::slot_refreshClicked);
+    addPlayer();
     start();
 }
 
@@ -164,6 +170,52 @@ void OvTalkRecordForm::slot_cellDoubleClicked(int row, int col)
     tip->setLabelText(breakTipText(QStringLiteral("录音文件 ") + name + QStringLiteral(" 下载中... [0%]")));
     tip->showTip(-1);
     m_tips->slot_updateMsgTipsGroup();
+}
+
+void OvTalkRecordForm::addPlayer()
+{
+    m_player = new MediaPlayerPanel(m_files, PlayCache::session(), this);
+    m_playButton = new QPushButton(tr("Play"), this);
+    m_playButton->setObjectName(QStringLiteral("fPlayBtn"));
+    auto *line = new QHBoxLayout;
+    line->addWidget(m_playButton, 0, Qt::AlignTop);
+    line->addWidget(m_player, 1);
+    // Below the table, above the page buttons.
+    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
+        column->insertLayout(column->indexOf(table()) + 1, line);
+    connect(m_playButton, &QPushButton::clicked, this, &OvTalkRecordForm::slot_playClicked);
+    m_player->attachTo(table(), [this] { return recordingAt(table()->currentRow()); });
+    table()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const int row = table()->rowAt(at.y());
+        if (row < 0)
+            return;
+        table()->setCurrentCell(row, kDownloadColumn);
+        QMenu menu(this);
+        menu.addAction(tr("Play"), this, &OvTalkRecordForm::slot_playClicked);
+        menu.addAction(tr("Download"), this, [this, row] { slot_cellDoubleClicked(row, kDownloadColumn); });
+        menu.exec(table()->viewport()->mapToGlobal(at));
+    });
+}
+
+QString OvTalkRecordForm::recordingAt(int row) const
+{
+    const QTableWidgetItem *first = row >= 0 ? table()->item(row, 0) : nullptr;
+    OvLogRow record;
+    if (!first || !findRow(first->data(Qt::UserRole).toInt(), record) || record.recordFile.isEmpty())
+        return QString();
+    return record.recordFile;
+}
+
+void OvTalkRecordForm::slot_playClicked()
+{
+    const QString path = recordingAt(table()->currentRow());
+    if (path.isEmpty()) {
+        showMessageDialog(tr("Tips"), QStringLiteral("录音文件不存在！"), BaseMessageDialog::ConfirmOnly,
+                          this);
+        return;
+    }
+    m_player->playServerFile(path);
 }
 
 OvDownAndUploadViewCtr *OvTalkRecordForm::transferTable() const

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class MediaPlayerPanel;
 class MsgTipsGroup;
 class OvDownAndUploadViewCtr;
 class OvFtpClientMgr;
@@ -12,7 +13,9 @@ class OvFtpClientMgr;
 // recording, a double-click on it downloads the file through the media
 // file channel into a directory of the operator's choice, and a tip at the
 // bottom right of the window shows the progress. Where the media page's
-// transfer table exists, the download is also one of its rows.
+// transfer table exists, the download is also one of its rows. "播放"
+// (the button, the context menu, Enter or Space on a row) plays the
+// recording in the player panel below the table instead.
 class OvTalkRecordForm : public LogPageBase
 {
     Q_OBJECT
@@ -31,6 +34,10 @@ public:
     static void setConfigPath(const QString &path);
 
     MsgTipsGroup *tips() const { return m_tips; }
+    MediaPlayerPanel *player() const { return m_player; }
+    QPushButton *playButton() const { return m_playButton; }
+    // The server path of the row's recording; empty: the row has none.
+    QString recordingAt(int row) const;
     // The media page's transfer table, when it exists: recordings are
     // downloaded as its rows.
     OvDownAndUploadViewCtr *transferTable() const;
@@ -47,6 +54,7 @@ public slots:
     void slot_refreshClicked();
     void set_refresh_btn_enable();
     void slot_updateRecordDownloadMsgTip(QString filename, int percent, int status);
+    void slot_playClicked();
 
 protected:
     void fillRow(int row, const OvLogRow &r) override;
@@ -54,9 +62,12 @@ protected:
 
 private:
     bool findRow(int id, OvLogRow &out) const;
+    void addPlayer();
     int startDownload(const QString &serverPath, const QString &localPath, const QString &name);
 
     OvFtpClientMgr &m_files;
     MsgTipsGroup *m_tips;
     DirectoryChooser m_chooser;
+    MediaPlayerPanel *m_player = nullptr;
+    QPushButton *m_playButton = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
+#include "framework/MediaPlayerPanel.h"
 #include "framework/ModalRunner.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
@@ -10,6 +11,7 @@
 #include "media/LocalFileName.h"
 #include "media/OvCFtpClient.h"
 #include "media/OvFtpClientMgr.h"
+#include "media/PlayCache.h"
 #include "media/TcpSocketClient.h"
 #include "screens/media/MediaNames.h"
 #include "screens/media/OvDownAndUploadViewCtr.h"
@@ -85,6 +87,7 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     auto *up = button(QStringLiteral("向上"), "upButton");
     auto *upload = button(QStringLiteral("上传"), "uploadButton");
     auto *download = button(QStringLiteral("下载"), "downloadButton");
+    auto *play = button(tr("Play"), "playButton");
     auto *newDir = button(QStringLiteral("创建目录"), "newDirButton");
     auto *remove = button(QStringLiteral("删除"), "deleteButton");
     auto *rename = button(QStringLiteral("重命名"), "renameButton");
@@ -103,7 +106,7 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(up);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {upload, download, newDir, remove, rename, copy, cut, paste})
+    for (QPushButton *b : {upload, download, play, newDir, remove, rename, copy, cut, paste})
         buttons->addWidget(b);
     buttons->addStretch(1);
     auto *transferTitle = new QLabel(QStringLiteral("传输列表"), this);
@@ -113,6 +116,8 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     layout->addLayout(pathRow);
     layout->addLayout(buttons);
     layout->addWidget(m_mediaTable, 3);
+    m_player = new MediaPlayerPanel(m_files, PlayCache::session(), this);
+    layout->addWidget(m_player);
     layout->addWidget(transferTitle);
     layout->addWidget(m_transferTable, 2);
 
@@ -137,7 +142,11 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     m_downloadAction = new QAction(QStringLiteral("下载"), m_mediaTable);
     m_deleteAction = new QAction(QStringLiteral("删除"), m_mediaTable);
     m_renameAction = new QAction(QStringLiteral("重命名"), m_mediaTable);
-    m_mediaTable->addActions({m_downloadAction, m_deleteAction, m_renameAction});
+    m_playAction = new QAction(tr("Play"), m_mediaTable);
+    m_mediaTable->addActions({m_playAction, m_downloadAction, m_deleteAction, m_renameAction});
+    // Enter keeps renaming a file here; Space plays it.
+    m_player->attachTo(
+        m_mediaTable, [this] { return playableAt(m_mediaTable->currentRow()); }, false);
     m_mediaTable->setContextMenuPolicy(Qt::CustomContextMenu);
     m_mediaTable->setMouseTracking(true);
     m_mediaTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -153,6 +162,8 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     connect(paste, &QPushButton::clicked, this, &OvMediaMgrForm::pasteClicked);
     connect(m_mediaRadio, &QRadioButton::clicked, this, &OvMediaMgrForm::mediaRadioClicked);
     connect(m_downloadAction, &QAction::triggered, this, &OvMediaMgrForm::slot_downloadClicked);
+    connect(play, &QPushButton::clicked, this, &OvMediaMgrForm::playClicked);
+    connect(m_playAction, &QAction::triggered, this, &OvMediaMgrForm::playClicked);
     connect(m_deleteAction, &QAction::triggered, this, &OvMediaMgrForm::delMediaClicked);
     connect(m_renameAction, &QAction::triggered, this, &OvMediaMgrForm::renameClicked);
     connect(m_mediaTable, &QTableWidget::customContextMenuRequested, this, &OvMediaMgrForm::showMediaMenu);
@@ -370,8 +381,26 @@ void OvMediaMgrForm::updateMenuFor(int row)
     const bool any = row >= 0;
     const bool up = any && m_view->nameAt(row) == QLatin1String("..");
     m_downloadAction->setEnabled(any && !m_view->isDirAt(row));
+    m_playAction->setEnabled(!playableAt(row).isEmpty());
     m_deleteAction->setEnabled(any && !up);
     m_renameAction->setEnabled(any && !up);
+}
+
+QString OvMediaMgrForm::playableAt(int row) const
+{
+    if (row < 0 || m_view->isDirAt(row) || m_view->nameAt(row).isEmpty())
+        return QString();
+    return m_view->fullPath(m_view->nameAt(row));
+}
+
+void OvMediaMgrForm::playClicked()
+{
+    const QString path = playableAt(m_mediaTable->currentRow());
+    if (path.isEmpty()) {
+        tips(QStringLiteral("提示"), tr("Please choose a file to play!"));
+        return;
+    }
+    m_player->playServerFile(path);
 }
 
 void OvMediaMgrForm::showMediaMenu(QPoint pos)

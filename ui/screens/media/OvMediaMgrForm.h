@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class MediaPlayerPanel;
 class OvDownAndUploadViewCtr;
 class OvFtpClientMgr;
 class OvMediaViewCtrl;
@@ -46,10 +47,14 @@ public:
     QAction *downloadMenuAction() const { return m_downloadAction; }
     QAction *deleteMenuAction() const { return m_deleteAction; }
     QAction *renameMenuAction() const { return m_renameAction; }
+    QAction *playMenuAction() const { return m_playAction; }
+    // Plays the chosen file in place ("播放", the menu, Space on its row).
+    MediaPlayerPanel *player() const { return m_player; }
 
 public slots:
     void slot_uploadClicked();
     void slot_downloadClicked();
+    void playClicked();
     void upDirClicked();
     void newDirClicked();
     void delMediaClicked();
@@ -66,6 +71,8 @@ private:
     QPushButton *button(const QString &text, const char *name);
     void tips(const QString &title, const QString &text);
     void updateMenuFor(int row);
+    // The server path of the file on that row; empty for a directory.
+    QString playableAt(int row) const;
     // The name dialog (title: none keeps its own); false when cancelled or
     // when the name holds a character names may not hold (told).
     bool askName(const QString &title, const QString &current, QString *typed);
@@ -82,6 +89,8 @@ private:
     QAction *m_downloadAction;
     QAction *m_deleteAction;
     QAction *m_renameAction;
+    QAction *m_playAction;
+    MediaPlayerPanel *m_player;
     DirectoryChooser m_chooseDir;
     FilesChooser m_chooseFiles;
 };

@@ -1,8 +1,10 @@
 #include "screens/tasks/TaskSourcePages.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/MediaPlayerPanel.h"
 #include "framework/OvSelectTableCtrl.h"
 #include "framework/TableHelpers.h"
+#include "media/PlayCache.h"
 #include "screens/tasks/OvTaskMediaListViewCtrl.h"
 #include "screens/tasks/TaskTextRules.h"
 
@@ -46,8 +48,11 @@ TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBase
     m_play->setHorizontalHeaderLabels({tr("Play List")});
     m_play->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto *up = button(QStringLiteral("向上"), "mediaUpDirBtn", mediaPage);
+    auto *topRow = new QHBoxLayout;
+    topRow->addWidget(up);
+    topRow->addStretch(1);
     auto *mediaColumn = new QVBoxLayout;
-    mediaColumn->addWidget(up, 0, Qt::AlignLeft);
+    mediaColumn->addLayout(topRow);
     mediaColumn->addWidget(m_media, 1);
     auto *mediaLayout = new QHBoxLayout(mediaPage);
     mediaLayout->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +121,19 @@ TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBase
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
+    if (media) {
+        // Listening before choosing: "试听" or Space on either list; Enter
+        // keeps its meaning in the dialog.
+        auto *listen = button(tr("Listen"), "listenBtn", mediaPage);
+        topRow->insertWidget(1, listen);
+        m_player = new MediaPlayerPanel(*media, PlayCache::session(), this);
+        layout->addWidget(m_player);
+        m_player->attachTo(
+            m_media, [this] { return storeFileAt(m_media->currentRow()); }, false);
+        m_player->attachTo(
+            m_play, [this] { return playFileAt(m_play->currentRow()); }, false);
+        connect(listen, &QPushButton::clicked, this, &TaskSourcePages::slot_listen);
+    }
 }
 
 TaskSourcePages::~TaskSourcePages() = default;
@@ -123,6 +141,34 @@ TaskSourcePages::~TaskSourcePages() = default;
 void TaskSourcePages::showType(int sourceType)
 {
     m_stack->setCurrentIndex(std::clamp(sourceType, 1, 3) - 1);
+    if (m_player) {
+        // The player belongs to the media lists: leaving them stops it.
+        if (m_stack->currentIndex() != 0)
+            m_player->stop();
+        m_player->setVisible(m_stack->currentIndex() == 0);
+    }
+}
+
+QString TaskSourcePages::storeFileAt(int row) const
+{
+    return row >= 0 ? m_mediaView->filePath(row) : QString();
+}
+
+QString TaskSourcePages::playFileAt(int row) const
+{
+    return row >= 0 && row < m_playPaths.size() ? m_playPaths.at(row) : QString();
+}
+
+void TaskSourcePages::slot_listen()
+{
+    const QString path =
+        m_play->hasFocus() ? playFileAt(m_play->currentRow()) : storeFileAt(m_media->currentRow());
+    if (path.isEmpty()) {
+        showMessageDialog(tr("Tips"), tr("Please choose a file to listen to!"),
+                          BaseMessageDialog::ConfirmOnly, this);
+        return;
+    }
+    m_player->playServerFile(path);
 }
 
 void TaskSourcePages::load(int sourceType, const QByteArray &sourceContent)

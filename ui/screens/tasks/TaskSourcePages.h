@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class MediaPlayerPanel;
 class OvFtpClientMgr;
 class OvSelectTableCtrl;
 class OvTaskMediaListViewCtrl;
@@ -49,6 +50,8 @@ public:
     QLabel *textCounter() const { return m_counter; }
     OvTaskMediaListViewCtrl *mediaView() const { return m_mediaView; }
     OvSelectTableCtrl *captureSelect() const { return m_captureSelect; }
+    // Plays a file of either list in place (null without a file channel).
+    MediaPlayerPanel *player() const { return m_player; }
 
 public slots:
     void slot_addSelectedMedia();
@@ -56,10 +59,15 @@ public slots:
     void slot_moveUp();
     void slot_moveDown();
     void slot_textChanged();
+    // "试听": the chosen file of the play list when it has the focus, else
+    // of the media store.
+    void slot_listen();
 
 private:
     void rewritePlayTable();
     void swapPlay(int a, int b);
+    QString storeFileAt(int row) const;
+    QString playFileAt(int row) const;
 
     QStackedWidget *m_stack;
     QTableWidget *m_media;
@@ -69,6 +77,7 @@ private:
     QLabel *m_counter;
     OvTaskMediaListViewCtrl *m_mediaView;
     OvSelectTableCtrl *m_captureSelect;
+    MediaPlayerPanel *m_player = nullptr;
     QStringList m_playPaths;
     QString m_lastText;
 };
