@@ -111,7 +111,7 @@ void LogPageBase::start()
     m_page = m_requestedPage = 1;
     m_count = 1;
     if (!isDirect()) {
-        m_hostLabel->setText(QStringLiteral("[ ") + m_kind.hostWord + QStringLiteral("：Local ]"));
+        m_hostLabel->setText(QStringLiteral("[ ") + m_kind.hostWord + QStringLiteral("：本机 ]"));
         const int a = m_logs.query(m_kind.countKind, 0);
         const int b = m_logs.query(m_kind.pageKind, 0);
         showFailed(a != 0 || b != 0);

@@ -184,7 +184,7 @@ void TestLogPages::dbpPaging()
     OvMySqlConn conn;
     OvTalkLogInfoForm form(*m_logs, conn);
     QVERIFY(!form.isDirect());
-    QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：Local ]"));
+    QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：本机 ]"));
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
     QCOMPARE(rowId(form.table(), 0), 300);
@@ -604,7 +604,7 @@ void TestLogPages::recordDownload()
     QWidget host;
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
-    QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：Local ]"));
+    QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：本机 ]"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
     const QString local = m_dir.filePath("records");
     QVERIFY(QDir().mkpath(local));
