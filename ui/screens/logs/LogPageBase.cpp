@@ -138,6 +138,9 @@ void LogPageBase::showFailed(bool failed)
 void LogPageBase::updatePageLabel()
 {
     m_pageLabel->setText(QString::number(m_page) + QLatin1Char('/') + QString::number(m_pages));
+    // Nothing before the first page or after the last: the buttons say so.
+    m_previous->setEnabled(m_page > 1);
+    m_next->setEnabled(m_page < m_pages);
 }
 
 void LogPageBase::setText(int row, int column, const QString &text)

@@ -188,14 +188,21 @@ void TestLogPages::dbpPaging()
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
     QCOMPARE(rowId(form.table(), 0), 300);
+    // The buttons that lead nowhere are disabled at the ends.
+    QVERIFY(!form.previousButton()->isEnabled());
+    QVERIFY(form.nextButton()->isEnabled());
     form.slot_previousClicked();
     QCOMPARE(form.page(), 1);
     form.nextButton()->click();
     QTRY_COMPARE(form.pageLabel()->text(), QString("2/3"));
     QCOMPARE(rowId(form.table(), 0), 200);
+    QVERIFY(form.previousButton()->isEnabled());
+    QVERIFY(form.nextButton()->isEnabled());
     form.slot_nextClicked();
     QTRY_COMPARE(form.pageLabel()->text(), QString("3/3"));
     QCOMPARE(rowId(form.table(), 99), 1);
+    QVERIFY(form.previousButton()->isEnabled());
+    QVERIFY(!form.nextButton()->isEnabled());
     m_site.sim->clearReceivedLog();
     form.slot_nextClicked();
     QCOMPARE(form.page(), 3);
