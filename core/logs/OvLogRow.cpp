@@ -84,10 +84,10 @@ QString talkTypeText(const QString &type)
         QT_TRANSLATE_NOOP("TalkType", "TalkingMonitor"),
     };
     const int t = toInt(type.toUtf8());
-    // A type the table does not know is shown as its number rather than
-    // as nothing.
+    // A type the table does not know is named as such, with its number
+    // for whoever asks the installer.
     if (t < 0 || t > 10)
-        return type;
+        return QStringLiteral("其他（%1）").arg(type.trimmed());
     return QCoreApplication::translate("TalkType", kTexts[t]);
 }
 

@@ -94,7 +94,7 @@ QString OvNetLosssHandle::conflictMessage(const QString &jsonText)
         if (name.isEmpty())
             name = idText;
         const int id = leadingDecimal32(idText.constData(), 0, idText.size());
-        text += QStringLiteral("  ID:") + QString::number(id) + QStringLiteral(" Name:")
+        text += QStringLiteral("  ID:") + QString::number(id) + QStringLiteral(" 名称:")
             + QString::fromUtf8(name) + QStringLiteral(" IP:")
             + QString::fromUtf8(body::memberText(element, "ip")) + QStringLiteral("\r\n");
     }

@@ -596,14 +596,6 @@
         <source>Delete failed</source>
         <translation>删除失败</translation>
     </message>
-    <message>
-        <source>save file</source>
-        <translation>保存文件</translation>
-    </message>
-    <message>
-        <source>Audio Files (*.mp3)</source>
-        <translation>音频文件 (*.mp3)</translation>
-    </message>
 </context>
 <context>
     <name>CallStationPage</name>
@@ -1275,6 +1267,14 @@
         <source>File Play Broadcast</source>
         <translation>文件广播</translation>
     </message>
+    <message>
+        <source>Task is runnig, it is not editable!</source>
+        <translation>任务正在运行，不可编辑！</translation>
+    </message>
+    <message>
+        <source>Mic broadcast it is not editable!</source>
+        <translation>话筒广播任务不可编辑！</translation>
+    </message>
 </context>
 <context>
     <name>OvExecTimeDialog</name>
@@ -1554,10 +1554,6 @@
 </context>
 <context>
     <name>OvTalkRecordForm</name>
-    <message>
-        <source>save file</source>
-        <translation>保存文件</translation>
-    </message>
     <message>
         <source>Play</source>
         <translation>播放</translation>

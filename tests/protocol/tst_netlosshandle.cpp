@@ -32,10 +32,10 @@ void TestNetLossHandle::conflictText_data()
         "[{\"terminalId\":\"12\",\"name\":\"大厅\",\"type\":\"IP\",\"ip\":\"10.0.0.12\"},"
         "{\"terminalId\":\"12\",\"name\":\"Gym\",\"type\":\"IP\",\"ip\":\"10.0.0.99\"}]")
                                    << head
-            + QStringLiteral("  ID:12 Name:大厅 IP:10.0.0.12\r\n  ID:12 Name:Gym IP:10.0.0.99\r\n");
+            + QStringLiteral("  ID:12 名称:大厅 IP:10.0.0.12\r\n  ID:12 名称:Gym IP:10.0.0.99\r\n");
     QTest::newRow("empty name shows the id text")
         << QStringLiteral("[{\"terminalId\":\"0031\",\"name\":\"\",\"type\":\"IP\",\"ip\":\"10.0.0.31\"}]")
-        << head + QStringLiteral("  ID:31 Name:0031 IP:10.0.0.31\r\n");
+        << head + QStringLiteral("  ID:31 名称:0031 IP:10.0.0.31\r\n");
     QTest::newRow("not json gives no terminals") << QStringLiteral("{oops") << head;
 }
 

@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(!dialog.confirmButton()->isHidden(), confirm);
         QCOMPARE(!dialog.cancelButton()->isHidden(), cancel);
         QCOMPARE(dialog.title(), QStringLiteral("提示"));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("信息"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("提示"));
     }
 
     void confirmAccepts()

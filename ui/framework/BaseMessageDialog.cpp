@@ -21,7 +21,11 @@ BaseMessageDialog::BaseMessageDialog(const QString &title, const QString &text, 
       m_cancel(new QPushButton(QStringLiteral("取消"), this)),
       m_timer(new QTimer(this))
 {
-    setWindowTitle(QStringLiteral("信息"));
+    // A message without a caption is captioned as what it is.
+    if (title.isEmpty()) {
+        titleBar()->setTitle(QStringLiteral("信息"));
+        setWindowTitle(QStringLiteral("信息"));
+    }
     setWindowIcon(QIcon(QStringLiteral(":/images/info32x32.png")));
     setObjectName(QStringLiteral("baseMessageDialog"));
 

@@ -1,6 +1,7 @@
 #include "framework/BaseSetNameDialog.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/NameWidthLimit.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -18,6 +19,7 @@ BaseSetNameDialog::BaseSetNameDialog(QWidget *parent)
     setWindowTitle(tr("Set Name"));
     setWindowIcon(QIcon(QStringLiteral(":/images/edit20x20.png")));
     m_edit->setMaxLength(kMaxLength);
+    NameWidthLimit::apply(m_edit);
     body()->addWidget(m_edit);
     auto *note = new QLabel(QStringLiteral("注意：长度不可超过8个中文或者16个字符！"), this);
     note->setObjectName(QStringLiteral("noteLabel"));

@@ -12,6 +12,8 @@ FramedDialog::FramedDialog(const QString &iconPath, const QString &title, int ti
       m_dragger(new WindowDragger(this))
 {
     setObjectName(QStringLiteral("framedDialog"));
+    // The task bar and the window list name the dialog as its caption does.
+    setWindowTitle(title);
     auto *outer = new QVBoxLayout(this);
     const int b = frameBorder();
     outer->setContentsMargins(b, b, b, b);

@@ -46,7 +46,8 @@ void MemberPickTable::setTerminals(std::vector<OvBaseTerminal> terminals, const 
         m_table->setItem(row, 0, name);
         tablehelp::setCell(m_table, QString::number(t.id), row, 1, t.id);
         if (m_columns == NameIdTypeIp)
-            tablehelp::setCell(m_table, t.type, row, 2, t.id);
+            tablehelp::setCell(m_table, m_typeText ? m_typeText(t.type) : QString::fromLocal8Bit(t.type), row,
+                               2, t.id);
         tablehelp::setCell(m_table, t.ip, row, ipColumn, t.id);
     }
     m_table->setUpdatesEnabled(true);

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +22,11 @@ public:
 
     MemberPickTable(QTableWidget *table, Columns columns, QObject *parent = nullptr);
 
+    // How the type column names a terminal's type code (the code itself
+    // when unset).
+    using TypeText = std::function<QString(const QByteArray &type)>;
+    void setTypeText(TypeText typeText) { m_typeText = std::move(typeText); }
+
     // Rows in the order given, checked when the id is among `members`.
     void setTerminals(std::vector<OvBaseTerminal> terminals, const std::vector<int> &members);
 
@@ -34,6 +41,7 @@ public:
 private:
     QTableWidget *m_table;
     Columns m_columns;
+    TypeText m_typeText;
     std::vector<OvBaseTerminal> m_terminals;
     std::unordered_map<int, size_t> m_index;
 };

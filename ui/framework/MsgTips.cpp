@@ -32,6 +32,7 @@ void MsgTips::setStyle(int style)
 void MsgTips::setLabelText(const QString &text)
 {
     m_label->setText(text);
+    fitText();
 }
 
 QString MsgTips::labelText() const
@@ -62,9 +63,23 @@ void MsgTips::updateTip(const QString &labelText)
 
 void MsgTips::placeIn(const QRect &slot)
 {
-    setGeometry(slot);
+    m_slot = slot;
     m_label->setMinimumSize(qMax(0, slot.width() - 20), qMax(0, slot.height() - 20));
-    m_label->setGeometry(0, 0, slot.width(), slot.height());
+    fitText();
+}
+
+void MsgTips::fitText()
+{
+    if (m_slot.isNull())
+        return;
+    // A text longer than the slot grows the tip upwards, from the slot's
+    // bottom edge: its last line (the outcome) always shows.
+    const int needed = m_label->heightForWidth(m_slot.width());
+    QRect place = m_slot;
+    if (needed > place.height())
+        place.setTop(place.bottom() - needed + 1);
+    setGeometry(place);
+    m_label->setGeometry(0, 0, place.width(), place.height());
 }
 
 void MsgTips::timerEvent(QTimerEvent *event)

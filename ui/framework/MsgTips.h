@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 
 class QLabel;
 
@@ -36,9 +37,11 @@ protected:
 
 private:
     void expire();
+    void fitText();
     void stopTimer();
 
     QLabel *m_label;
+    QRect m_slot;
     QString m_text;
     bool m_shown = false;
     int m_timerId = 0;

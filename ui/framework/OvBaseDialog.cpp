@@ -21,6 +21,7 @@ OvBaseDialog::OvBaseDialog(QWidget *parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setObjectName(QStringLiteral("OvDialog"));
+    setWindowTitle(m_title->text());
     m_header->setObjectName(QStringLiteral("OvDialogHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
     m_header->setMaximumHeight(30);
@@ -74,6 +75,8 @@ void OvBaseDialog::paintEvent(QPaintEvent *event)
 void OvBaseDialog::setTitle(const QString &title)
 {
     m_title->setText(title);
+    // The task bar and the window list name the dialog as its caption does.
+    setWindowTitle(title);
 }
 
 QString OvBaseDialog::title() const

@@ -1,6 +1,7 @@
 #include "framework/TableComfort.h"
 
 #include "framework/BulkRowLayout.h"
+#include "framework/ColumnFit.h"
 #include "framework/ColumnSortOrder.h"
 #include "framework/RowCountReporter.h"
 #include "framework/TableLayoutEntry.h"
@@ -64,6 +65,7 @@ TableComfort *TableComfort::attach(QTableView *table, QWidget *page, const QVect
     if (TableComfort *existing = of(table))
         return existing;
     auto *comfort = new TableComfort(table, page, filterColumns);
+    ColumnFit::attach(table);
     if (reportRows && page) {
         comfort->m_reporter = page->findChild<RowCountReporter *>(QStringLiteral("rowCountReporter"));
         if (!comfort->m_reporter)

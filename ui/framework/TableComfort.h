@@ -52,6 +52,8 @@ public:
     // The comfort attached to `table`, or nullptr.
     static TableComfort *of(const QTableView *table);
 
+    // Whether the operator has set the column widths (dragged or restored).
+    bool hasUserWidths() const { return !m_userWidths.isEmpty(); }
     QTableView *table() const { return m_table; }
     QLineEdit *filterField() const { return m_field; }
     void setFilterColumns(const QVector<int> &columns);

@@ -1,5 +1,7 @@
 #include "framework/TableHelpers.h"
 
+#include "framework/ColumnFit.h"
+
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -20,6 +22,7 @@ void setupTable(QTableView *table)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->horizontalHeader()->setStretchLastSection(true);
+    ColumnFit::attach(table);
 }
 
 void setCell(QTableWidget *table, const QString &text, int row, int column, int id)

@@ -114,13 +114,13 @@ const char *SoundSourceTask::statusName(int status)
 {
     switch (status) {
     case Unknown:
-        return "Unknow";
+        return QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "Unknow");
     case Running:
-        return "Running";
+        return QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "Running");
     case Idle:
-        return "Idle";
+        return QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "Idle");
     default:
-        return "Illegality";
+        return QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "Illegality");
     }
 }
 
@@ -128,13 +128,13 @@ const char *SoundSourceTask::sourceTypeName(int sourceType)
 {
     switch (sourceType) {
     case 2:
-        return "Cap Broadcast";
+        return QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "Cap Broadcast");
     case 3:
-        return "TTS Broadcast";
+        return QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "TTS Broadcast");
     case 4:
-        return "Mic Broadcast";
+        return QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "Mic Broadcast");
     default:
-        return "File Play Broadcast";
+        return QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "File Play Broadcast");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "screens/callstations/StationBasics.h"
 
+#include "framework/NameWidthLimit.h"
 #include "managers/mic/OvMic.h"
 
 #include <QGridLayout>
@@ -13,10 +14,11 @@ StationBasics::StationBasics(QWidget *parent)
 {
     m_name->setObjectName(QStringLiteral("nameEdit"));
     m_name->setMaxLength(32);
+    NameWidthLimit::apply(m_name);
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("设备名称："), this), 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 2);
-    auto *hint = new QLabel(QStringLiteral("长度不超过8个中文字符或者16个ASCII字符！"), this);
+    auto *hint = new QLabel(QStringLiteral("长度不超过8个中文字符或者16个英文字符！"), this);
     hint->setObjectName(QStringLiteral("nameHint"));
     grid->addWidget(hint, 1, 1, 1, 2);
     const char *const labels[] = {"采集音量：", "通话音量：", "响铃音量：", "广播音量："};

@@ -2,12 +2,12 @@
 
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
+#include "framework/FilePicker.h"
 #include "logs/LogExportThread.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,8 +134,7 @@ void LogExportDialog::desktop_btn_clicked()
 
 void LogExportDialog::user_define_btn_clicked()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择目录"),
-                                                          QDir::currentPath(), QFileDialog::ShowDirsOnly);
+    const QString dir = filepick::folder(this, QStringLiteral("选择目录"), m_directory->currentText());
     if (!dir.isEmpty())
         putDirectory(dir);
 }

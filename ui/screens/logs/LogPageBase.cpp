@@ -115,7 +115,7 @@ void LogPageBase::start()
     m_page = m_requestedPage = 1;
     m_count = 1;
     if (!isDirect()) {
-        m_hostLabel->setText(QStringLiteral("[ ") + m_kind.hostWord + QStringLiteral("：Local ]"));
+        m_hostLabel->setText(QStringLiteral("[ ") + m_kind.hostWord + QStringLiteral("：本机 ]"));
         const int a = m_logs.query(m_kind.countKind, 0);
         const int b = m_logs.query(m_kind.pageKind, 0);
         showFailed(a != 0 || b != 0);
@@ -144,6 +144,9 @@ void LogPageBase::showFailed(bool failed)
 void LogPageBase::updatePageLabel()
 {
     m_pageLabel->setText(QString::number(m_page) + QLatin1Char('/') + QString::number(m_pages));
+    // Nothing before the first page or after the last: the buttons say so.
+    m_previous->setEnabled(m_page > 1);
+    m_next->setEnabled(m_page < m_pages);
 }
 
 void LogPageBase::setText(int row, int column, const QString &text)

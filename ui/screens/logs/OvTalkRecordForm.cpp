@@ -2,6 +2,7 @@
 
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
+#include "framework/FilePicker.h"
 #include "framework/MediaPlayerPanel.h"
 #include "framework/MsgTips.h"
 #include "framework/MsgTipsGroup.h"
@@ -59,7 +60,7 @@ OvTalkRecordForm::OvTalkRecordForm(OvServiceLogMgr &logs, OvMySqlConn &conn, OvF
       m_files(files),
       m_tips(new MsgTipsGroup(tipHost ? tipHost : this, 250, 65, 25, 80, 65)),
       m_chooser([](QWidget *p, const QString &start) {
-          return QFileDialog::getExistingDirectory(p, tr("save file"), start, QFileDialog::ShowDirsOnly);
+          return filepick::folder(p, QStringLiteral("选择下载目录"), start);
       })
 {
     m_tips->setParent(this);

@@ -3,6 +3,7 @@
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
+#include "framework/FilePicker.h"
 #include "framework/MediaPlayerPanel.h"
 #include "framework/ModalRunner.h"
 #include "framework/TableComfort.h"
@@ -18,7 +19,6 @@
 #include "screens/media/OvMediaViewCtrl.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,11 +66,13 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
       m_path(new QLineEdit(this)),
       m_mediaRadio(new QRadioButton(QStringLiteral("媒体文件"), this)),
       m_chooseDir([](QWidget *p, const QString &start) {
-          return QFileDialog::getExistingDirectory(p, tr("save file"), start, QFileDialog::ShowDirsOnly);
+          return filepick::folder(p, QStringLiteral("选择下载目录"), start);
       }),
+      // The page converts WAV and AIFF files to MP3 before it uploads them.
       m_chooseFiles([](QWidget *p, const QString &start) {
-          return QFileDialog::getOpenFileNames(p, QStringLiteral("文件上传"), start,
-                                               tr("Audio Files (*.mp3)"));
+          return filepick::files(p, QStringLiteral("文件上传"), start,
+                                 {QStringLiteral("音频文件 (*.mp3 *.wav *.aif *.aiff)"),
+                                  QStringLiteral("所有文件 (*)")});
       })
 {
     setObjectName(QStringLiteral("OvMediaMgrForm"));

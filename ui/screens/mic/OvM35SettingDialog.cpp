@@ -1,6 +1,7 @@
 #include "screens/mic/OvM35SettingDialog.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/NameWidthLimit.h"
 #include "framework/OkCancelRow.h"
 #include "managers/common/TerminalTypeNames.h"
 #include "managers/mic/MicBookTexts.h"
@@ -134,7 +135,8 @@ QWidget *OvM35SettingDialog::buildAttributes(const OvMic &mic)
     m_name = new QLineEdit(QString::fromLocal8Bit(mic.name), page);
     m_name->setObjectName(QStringLiteral("micNameEdit"));
     m_name->setMaxLength(16);
-    m_name->setPlaceholderText(QStringLiteral("长度不超过8个中文字符或者16个ASCII字符！"));
+    NameWidthLimit::apply(m_name);
+    m_name->setPlaceholderText(QStringLiteral("长度不超过8个中文字符或者16个英文字符！"));
     m_name->setToolTip(m_name->placeholderText());
     form->addRow(QStringLiteral("设备名称："), m_name);
 

@@ -3,6 +3,7 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/MemberPickTable.h"
 #include "managers/common/MemberIds.h"
+#include "screens/terminals/TerminalModels.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -34,6 +35,9 @@ OvRegionEditDialog::OvRegionEditDialog(const OvRegion &region, bool isNew, const
     auto *table = new QTableWidget(content());
     table->setObjectName(QStringLiteral("regionTerminalTable"));
     m_picker = new MemberPickTable(table, MemberPickTable::NameIdTypeIp, this);
+    // The type column names the model family, as the player page does.
+    m_picker->setTypeText(
+        [](const QByteArray &type) { return terminalmodels::typeLabel(type, QByteArray("--")); });
     m_picker->setTerminals(terminals.all(), region.memberIds());
 
     auto *ok = new QPushButton(tr("OK"), content());

@@ -51,7 +51,7 @@ void OvSystemSettingForm::backupFailed(const QString &reason)
 
 void OvSystemSettingForm::slot_backupDownloadDirClicked()
 {
-    const QString dir = m_env.chooseBackupDirectory(this);
+    const QString dir = m_env.chooseBackupDirectory(this, m_backupDir->text());
     if (dir.isEmpty())
         return;
     m_backupDir->setText(dir);
@@ -238,7 +238,10 @@ void OvSystemSettingForm::copyBackup()
 
 void OvSystemSettingForm::slot_uploadRestoreDirClicked()
 {
-    const QString path = m_env.chooseRestoreFile(this);
+    // A restore usually takes back the backup made last: where it was saved.
+    const QString path = m_env.chooseRestoreFile(this,
+                                                 m_backupDir->text().isEmpty() ? m_env.downloadDirectory
+                                                                               : m_backupDir->text());
     if (path.isEmpty())
         return;
     m_restoreFile->setText(path);

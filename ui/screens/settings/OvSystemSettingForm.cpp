@@ -3,6 +3,7 @@
 #include "config/ConfigFile.h"
 #include "config/StartupSettings.h"
 #include "framework/BaseMessageDialog.h"
+#include "framework/FilePicker.h"
 #include "managers/serverconfig/OvServerConfigMgr.h"
 #include "managers/serverconfig/SettingChecks.h"
 #include "media/TcpSocketClient.h"
@@ -10,7 +11,6 @@
 #include "screens/settings/AlertChoiceGroup.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,15 +68,13 @@ OvSystemSettingForm::OvSystemSettingForm(OvServerConfigMgr &mgr, Environment env
         };
     }
     if (!m_env.chooseBackupDirectory) {
-        m_env.chooseBackupDirectory = [](QWidget *p) {
-            return QFileDialog::getExistingDirectory(p, QStringLiteral("文件保存"), QString(),
-                                                     QFileDialog::ShowDirsOnly);
+        m_env.chooseBackupDirectory = [](QWidget *p, const QString &start) {
+            return filepick::folder(p, QStringLiteral("文件保存"), start);
         };
     }
     if (!m_env.chooseRestoreFile) {
-        m_env.chooseRestoreFile = [](QWidget *p) {
-            return QFileDialog::getOpenFileName(p, QStringLiteral("文件选择"), QStringLiteral("./"),
-                                                tr("Backup Files (*.backup)"));
+        m_env.chooseRestoreFile = [](QWidget *p, const QString &start) {
+            return filepick::file(p, QStringLiteral("文件选择"), start, {tr("Backup Files (*.backup)")});
         };
     }
     buildWidgets();

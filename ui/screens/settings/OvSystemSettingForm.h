@@ -34,8 +34,9 @@ public:
         // The file channel's recording endpoint (TcpSocketClient by default).
         std::function<void(const QString &host, quint16 port)> setRecordEndpoint;
         // The directory and file dialogs; an empty text is a cancel.
-        std::function<QString(QWidget *parent)> chooseBackupDirectory;
-        std::function<QString(QWidget *parent)> chooseRestoreFile;
+        // Each gets the folder to start in.
+        std::function<QString(QWidget *parent, const QString &start)> chooseBackupDirectory;
+        std::function<QString(QWidget *parent, const QString &start)> chooseRestoreFile;
         // How long a DataBackup answer is waited for after its request timed out.
         int backupAnswerLimitMs = 120000;
     };

@@ -23,8 +23,10 @@ using namespace taskcells;
 
 namespace {
 
-constexpr const char *kRunning = "Task is runnig, it is not editable!";
-constexpr const char *kMicTask = "Mic broadcast it is not editable!";
+// Marked for the translation tools, translated where shown.
+constexpr const char *kRunning =
+    QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "Task is runnig, it is not editable!");
+constexpr const char *kMicTask = QT_TRANSLATE_NOOP("OvBaseTaskMgrForm", "Mic broadcast it is not editable!");
 
 QPushButton *button(const QString &text, const char *name, QWidget *parent)
 {

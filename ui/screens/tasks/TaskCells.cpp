@@ -17,7 +17,9 @@ QString clock(qint64 seconds)
                              int(seconds % 60));
 }
 
-QString tr(const char *text)
+// The task pages' texts (marked where they are written) in the operator's
+// language.
+QString translated(const char *text)
 {
     return QCoreApplication::translate("OvBaseTaskMgrForm", text);
 }
@@ -40,8 +42,14 @@ void put(QTableWidget *table, int row, int column, const QString &text, int data
 
 QStringList headers()
 {
-    return {tr("Name"),  QStringLiteral("任务编号"), QStringLiteral("开始时间"),  tr("Broadcast Type"),
-            tr("State"), tr("Play Volume"),          QStringLiteral("次数/时长"), QStringLiteral("播放内容")};
+    return {QCoreApplication::translate("OvBaseTaskMgrForm", "Name"),
+            QStringLiteral("任务编号"),
+            QStringLiteral("开始时间"),
+            QCoreApplication::translate("OvBaseTaskMgrForm", "Broadcast Type"),
+            QCoreApplication::translate("OvBaseTaskMgrForm", "State"),
+            QCoreApplication::translate("OvBaseTaskMgrForm", "Play Volume"),
+            QStringLiteral("次数/时长"),
+            QStringLiteral("播放内容")};
 }
 
 QString startText(const SoundSourceTask &task)
@@ -59,8 +67,8 @@ void writeRow(QTableWidget *table, int row, const SoundSourceTask &task)
     put(table, row, NameColumn, QString::fromUtf8(task.displayName()), task.id);
     put(table, row, IdColumn, QString::number(task.id), task.id);
     put(table, row, StartColumn, startText(task), task.id);
-    put(table, row, TypeColumn, tr(SoundSourceTask::sourceTypeName(task.sourceType)), task.id);
-    put(table, row, StateColumn, tr(SoundSourceTask::statusName(task.status)), task.status);
+    put(table, row, TypeColumn, translated(SoundSourceTask::sourceTypeName(task.sourceType)), task.id);
+    put(table, row, StateColumn, translated(SoundSourceTask::statusName(task.status)), task.status);
     put(table, row, VolumeColumn, QString::number(task.playVolume), task.id);
     put(table, row, PlayColumn, playText(task), task.id);
     put(table, row, ContentColumn, QStringLiteral("------"), task.id);

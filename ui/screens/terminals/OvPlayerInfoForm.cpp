@@ -134,6 +134,7 @@ void OvPlayerInfoForm::connectSignals()
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &OvPlayerInfoForm::slot_tableItemSelected);
     connect(m_table, &QTableView::doubleClicked, this, &OvPlayerInfoForm::slot_setTermClicked);
+    slot_tableItemSelected();
     const auto button = [this](const char *name) {
         return findChild<QPushButton *>(QString::fromLatin1(name));
     };
@@ -197,6 +198,14 @@ void OvPlayerInfoForm::slot_delError()
 
 void OvPlayerInfoForm::slot_tableItemSelected()
 {
+    // The volume acts on the chosen terminals: without one it does nothing,
+    // and says so by resting.
+    const bool chosen = !selectedRows().isEmpty();
+    for (const char *name : {"fAddVolumnBtn", "fDecVolumnBtn"}) {
+        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
+            b->setEnabled(chosen);
+    }
+    m_slider->setEnabled(chosen);
     const int row = m_table->currentIndex().row();
     if (row >= 0 && row < m_ctrl->model().rowCount())
         m_slider->setValue(m_ctrl->model().row(row).broVol);

@@ -79,8 +79,10 @@ OvSetAmpFormCtr::OvSetAmpFormCtr(const OvPlayTermListMgr &list, QWidget *parent)
 
 void OvSetAmpFormCtr::setLimitCell(int row, int column, int value)
 {
-    const QString text =
-        column == MaxVolColumn ? QString::number(value) : QString::number(value) + QStringLiteral(" ℃");
+    // The server keeps -1 for a limit never set.
+    const QString text = value < 0 ? QStringLiteral("未设置")
+        : column == MaxVolColumn   ? QString::number(value)
+                                   : QString::number(value) + QStringLiteral(" ℃");
     if (QTableWidgetItem *item = m_table->item(row, column)) {
         item->setText(text);
         item->setData(tablehelp::kIdRole, value);

@@ -18,7 +18,6 @@
 OvTerDefaultSetCtr::OvTerDefaultSetCtr(const OvPlayTermListMgr &list, QWidget *parent)
     : OvBaseDialog(parent), m_list(list), m_table(new QTableWidget(this)), m_volume(new QSpinBox(this))
 {
-    setWindowTitle(QStringLiteral("Dialog"));
     setTitle(QStringLiteral("默认设置"));
     auto *group = new QGroupBox(QStringLiteral("终端"), content());
     m_table->setObjectName(QStringLiteral("defaultSetTable"));

@@ -7,7 +7,8 @@
 namespace playercells {
 
 namespace {
-QString tr(const char *source)
+// Named apart from tr(): the translation tools read tr() as a class's own.
+QString translated(const char *source)
 {
     return QCoreApplication::translate("OvPlayerInfoForm", source);
 }
@@ -20,17 +21,17 @@ QString statusText(int status)
 {
     switch (status) {
     case OvTerminal::Idle:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Idle"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Idle"));
     case OvTerminal::Broadcasting:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Broadcasting"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Broadcasting"));
     case OvTerminal::MicBroadcast:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Mic Broadcast"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Mic Broadcast"));
     case OvTerminal::Warning:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Warning"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Warning"));
     case OvTerminal::Emergency:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "EmergencyBroadcast"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "EmergencyBroadcast"));
     default:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Off Line"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Off Line"));
     }
 }
 
@@ -38,13 +39,13 @@ QString speakerText(int speaker)
 {
     switch (speaker) {
     case OvTerminal::OpenCircuit:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Open Circuit"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Open Circuit"));
     case OvTerminal::Pass:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Pass"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Pass"));
     case OvTerminal::ShortCircuit:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Short Circuit"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Short Circuit"));
     case OvTerminal::Checking:
-        return tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Checking"));
+        return translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Checking"));
     default:
         return QString::number(speaker);
     }
@@ -64,7 +65,7 @@ State State::of(const OvTerminal &terminal)
 Cell statusCell(const State &state)
 {
     if (state.ampWarning && state.status != OvTerminal::Offline)
-        return {tr(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Amp Warning")), kRed};
+        return {translated(QT_TRANSLATE_NOOP("OvPlayerInfoForm", "Amp Warning")), kRed};
     return {statusText(state.status), state.status == OvTerminal::Emergency ? kRed : kBlack};
 }
 

@@ -186,18 +186,25 @@ void TestLogPages::dbpPaging()
     OvMySqlConn conn;
     OvTalkLogInfoForm form(*m_logs, conn);
     QVERIFY(!form.isDirect());
-    QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：Local ]"));
+    QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：本机 ]"));
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
     QCOMPARE(rowId(form.table(), 0), 300);
+    // The buttons that lead nowhere are disabled at the ends.
+    QVERIFY(!form.previousButton()->isEnabled());
+    QVERIFY(form.nextButton()->isEnabled());
     form.slot_previousClicked();
     QCOMPARE(form.page(), 1);
     form.nextButton()->click();
     QTRY_COMPARE(form.pageLabel()->text(), QString("2/3"));
     QCOMPARE(rowId(form.table(), 0), 200);
+    QVERIFY(form.previousButton()->isEnabled());
+    QVERIFY(form.nextButton()->isEnabled());
     form.slot_nextClicked();
     QTRY_COMPARE(form.pageLabel()->text(), QString("3/3"));
     QCOMPARE(rowId(form.table(), 99), 1);
+    QVERIFY(form.previousButton()->isEnabled());
+    QVERIFY(!form.nextButton()->isEnabled());
     m_site.sim->clearReceivedLog();
     form.slot_nextClicked();
     QCOMPARE(form.page(), 3);
@@ -682,7 +689,7 @@ void TestLogPages::recordDownload()
     host.resize(1366, 768);
     OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
     QTRY_VERIFY(!form.pagePending());
-    QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：Local ]"));
+    QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：本机 ]"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
     const QString local = m_dir.filePath("records");
     QVERIFY(QDir().mkpath(local));

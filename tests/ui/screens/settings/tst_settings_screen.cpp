@@ -164,8 +164,8 @@ std::unique_ptr<OvSystemSettingForm> TestSettingsScreen::makeForm()
         m_recordPort = port;
     };
     const QString target = m_dir->filePath("target");
-    env.chooseBackupDirectory = [target](QWidget *) { return target; };
-    env.chooseRestoreFile = [this](QWidget *) { return m_restorePath; };
+    env.chooseBackupDirectory = [target](QWidget *, const QString &) { return target; };
+    env.chooseRestoreFile = [this](QWidget *, const QString &) { return m_restorePath; };
     env.backupAnswerLimitMs = m_answerLimitMs;
     auto form = std::make_unique<OvSystemSettingForm>(*m_mgr, env);
     form->resize(1100, 650);

@@ -313,7 +313,14 @@ void TestPlayerScreen::quickClicksSendOneVolume()
 {
     auto form = makeForm();
     QTRY_VERIFY(rowCount(form->table()) > 0);
+    // Without a terminal chosen the volume has nothing to act on.
+    form->table()->clearSelection();
+    QVERIFY(!button(*form, "fAddVolumnBtn")->isEnabled());
+    QVERIFY(!button(*form, "fDecVolumnBtn")->isEnabled());
+    QVERIFY(!form->volumeSlider()->isEnabled());
     selectIds(*form, {2});
+    QVERIFY(button(*form, "fAddVolumnBtn")->isEnabled());
+    QVERIFY(form->volumeSlider()->isEnabled());
     QCOMPARE(form->volumeSlider()->value(), 80);
     m_sim->clearReceivedLog();
     for (int i = 0; i < 5; ++i)
