@@ -23,6 +23,10 @@ const char faultHelp[] =
     "  push-first NAME[,NAME]  send the pushes of these commands before their answer (TimerPlan)\n"
     "  bare-answer NAME[,NAME] answer these commands 200 OK without a body\n"
     "  no-delete-push       removals are answered, their DELETE message is not pushed\n"
+    "  hold [NAME[,NAME]]   hold every answer and push (order kept) until \"release\"; with names,\n"
+    "                       a request of these names lets out what was held, and its own answer\n"
+    "                       (and all after it) waits for \"release\"\n"
+    "  release              write what \"hold\" held and end it\n"
     "  clear                remove every fault\n";
 
 const char answerHelp[] =

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "SimCentre.h"
 #include "TaskDialogAnswers.h"
 #include "framework/BulkRowLayout.h"
@@ -40,6 +41,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -55,19 +57,6 @@ QList<int> ids(const QTableWidget *table)
     for (int row = 0; row < table->rowCount(); ++row)
         out << tablehelp::idAt(table, row, NameColumn);
     return out;
-}
-
-void selectIds(OvBaseTaskMgrForm &page, const QList<int> &wanted)
-{
-    QTableWidget *table = page.table();
-    table->clearSelection();
-    for (const int id : wanted) {
-        const int row = page.rowOf(id);
-        QVERIFY2(row >= 0, qPrintable(QString::number(id)));
-        table->selectionModel()->select(table->model()->index(row, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        table->setCurrentCell(row, 0, QItemSelectionModel::NoUpdate);
-    }
 }
 
 TaskTargets sampleTargets()
@@ -108,13 +97,21 @@ int statusValue(OvBaseTaskMgrForm &page, int id)
     return row < 0 ? -100 : tablehelp::idAt(page.table(), row, StateColumn);
 }
 
-bool waitFor(const std::function<bool()> &done, int ms = 10000)
+// Sends "fault release" to the simulator once `taken` holds: the page has
+// taken the push the simulator let out while it holds the answer the page
+// waits for (the request wait keeps the event loop, and this timer, turning).
+void releaseWhen(SimProcess &sim, QObject *context, std::function<bool()> taken)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(10);
-    return done();
+    auto *timer = new QTimer(context);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, &sim, taken] {
+        if (!taken())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        sim.command(QStringLiteral("fault release"));
+    });
+    timer->start();
 }
 
 void chooseScheme(OvTimerTaskMgrForm &page, int scheme)
@@ -276,7 +273,7 @@ SoundSourceTask TestTaskScreens::serverCopy(int id)
 {
     QSignalSpy listed(m_tasks.get(), &OvSsTaskDataMgr::gotTaskList);
     m_tasks->fetchList();
-    if (!waitFor([&listed] { return listed.count() > 0; }))
+    if (!testwaits::waitFor([&listed] { return listed.count() > 0; }))
         return SoundSourceTask();
     return m_tasks->findCopy(id).value_or(SoundSourceTask());
 }
@@ -444,7 +441,7 @@ void TestTaskScreens::timerAddAndEditRoundTrip()
         dialog.slot_okClicked();
         return dialog.result();
     };
-    selectIds(page, {added->id});
+    QVERIFY(selectIds(page, {added->id}));
     m_site.sim->clearReceivedLog();
     page.slot_editClicked();
     QCOMPARE(answers.messages, QStringList());
@@ -504,18 +501,18 @@ void TestTaskScreens::runningAndMicTasksRefused()
     QCOMPARE(m_site.sim->command("set soundsource 12 sourceType 4"), QStringLiteral("ok"));
     QTRY_COMPARE(manual.table()->item(manual.rowOf(12), TypeColumn)->text(), QStringLiteral("Mic Broadcast"));
     m_site.sim->clearReceivedLog();
-    selectIds(manual, {8});
+    QVERIFY(selectIds(manual, {8}));
     manual.slot_editClicked();
-    selectIds(manual, {12});
+    QVERIFY(selectIds(manual, {12}));
     manual.slot_editClicked();
-    selectIds(plans, {4});
+    QVERIFY(selectIds(plans, {4}));
     plans.slot_editClicked();
-    selectIds(manual, {8});
+    QVERIFY(selectIds(manual, {8}));
     manual.slot_deleteClicked();
     // A source type this console does not know is not rewritten either.
     QCOMPARE(m_site.sim->command("set soundsource 7 sourceType 9"), QStringLiteral("ok"));
     QTRY_COMPARE(m_tasks->findCopy(7)->sourceType, 9);
-    selectIds(manual, {7});
+    QVERIFY(selectIds(manual, {7}));
     manual.slot_editClicked();
     const QString running = QStringLiteral("Task is runnig, it is not editable!");
     const QString mic = QStringLiteral("Mic broadcast it is not editable!");
@@ -534,7 +531,7 @@ void TestTaskScreens::startAndStopFollowThePushes()
     TaskDialogAnswers answers;
     m_site.sim->clearReceivedLog();
     // 8 runs already: Start goes to 7 and 12 only.
-    selectIds(manual, {7, 8, 12});
+    QVERIFY(selectIds(manual, {7, 8, 12}));
     manual.slot_startTaskClicked();
     QCOMPARE(answers.messages, QStringList());
     const QByteArray log = m_site.sim->receivedLog();
@@ -542,7 +539,7 @@ void TestTaskScreens::startAndStopFollowThePushes()
     QVERIFY(!log.contains("\"Id\":\"8\""));
     QTRY_COMPARE(status(manual, 7), QStringLiteral("Running"));
     QTRY_COMPARE(status(manual, 12), QStringLiteral("Running"));
-    selectIds(manual, {7, 8});
+    QVERIFY(selectIds(manual, {7, 8}));
     manual.slot_stopTaskClicked();
     QCOMPARE(answers.messages, QStringList({QStringLiteral("停止选择任务？")}));
     QTRY_COMPARE(status(manual, 7), QStringLiteral("Idle"));
@@ -556,7 +553,7 @@ void TestTaskScreens::refusalsShowTheServersReason()
     manual.show();  // the page in view shows refusals nobody else reported
     TaskDialogAnswers answers;
     QVERIFY(m_site.sim->command("fault refuse SoundSourceSwitch,SoundSource").startsWith("ok"));
-    selectIds(manual, {7, 12});
+    QVERIFY(selectIds(manual, {7, 12}));
     manual.slot_startTaskClicked();
     QCOMPARE(answers.messages.size(), 1);
     const QString summary = answers.messages.first();
@@ -570,14 +567,14 @@ void TestTaskScreens::refusalsShowTheServersReason()
         dialog.slot_okClicked();
         return dialog.result();
     };
-    selectIds(manual, {7});
+    QVERIFY(selectIds(manual, {7}));
     manual.slot_editClicked();
     QCOMPARE(answers.messages.size(), 1);
     QVERIFY2(answers.messages.first().startsWith(QStringLiteral("Edit Error!\n"))
                  && answers.messages.first().contains(QStringLiteral("refused by fault injection")),
              qPrintable(answers.messages.first()));
     answers.messages.clear();
-    selectIds(manual, {7});
+    QVERIFY(selectIds(manual, {7}));
     manual.slot_deleteClicked();
     QCOMPARE(answers.messages.size(), 2);  // the question and the one result
     QVERIFY(answers.messages.at(1).contains(QStringLiteral("refused by fault injection")));
@@ -593,10 +590,12 @@ void TestTaskScreens::deleteReadsIdsFirst()
 {
     OvSsTaskMgrForm manual(*m_tasks, 2, sources());
     TaskDialogAnswers answers;
-    // While the question is open a new manual task arrives on top and
+    // While the first delete waits a new manual task arrives on top and
     // renumbers every row; the deletes still go to 7 and 12.
-    selectIds(manual, {7, 12});
-    QVERIFY(m_site.sim->command("fault delay 300").startsWith("ok"));
+    QVERIFY(selectIds(manual, {7, 12}));
+    // The push is held until the first delete request arrives: it lands
+    // while the page waits for that answer, which follows once the row is in.
+    QVERIFY(m_site.sim->command("fault hold SoundSource").startsWith("ok"));
     QVERIFY(m_site.sim
                 ->command(
                     "sql INSERT INTO soundsource(sourceId, name, status, sourceCategory, sourceType, "
@@ -605,7 +604,7 @@ void TestTaskScreens::deleteReadsIdsFirst()
                     "0, 0, 0, '', '1')")
                 .startsWith("ok"));
     QCOMPARE(m_site.sim->command("push soundsource 40"), QStringLiteral("ok"));
-    QTest::qWait(100);  // the push lands 100 ms before the first answer
+    releaseWhen(*m_site.sim, &manual, [&manual] { return manual.rowOf(40) >= 0; });
     manual.slot_deleteClicked();
     QTRY_COMPARE(ids(manual.table()), QList<int>({40, 8}));
     QVERIFY(m_tasks->findCopy(40));
@@ -615,7 +614,7 @@ void TestTaskScreens::integrationPageStartsAndStops()
 {
     OvSsTaskMgrForm page(*m_tasks, 4, sources());
     TaskDialogAnswers answers;
-    selectIds(page, {30});
+    QVERIFY(selectIds(page, {30}));
     page.slot_editClicked();
     page.slot_deleteClicked();
     page.slot_startTaskClicked();
@@ -703,7 +702,7 @@ void TestTaskScreens::disabledSchemeRefusesStart()
     QCOMPARE(ids(page.table()), QList<int>({22}));
     TaskDialogAnswers answers;
     m_site.sim->clearReceivedLog();
-    selectIds(page, {22});
+    QVERIFY(selectIds(page, {22}));
     page.slot_startTaskClicked();
     QCOMPARE(answers.messages, QStringList({QStringLiteral("方案已禁用!")}));
     QVERIFY(!m_site.sim->receivedLog().contains("SoundSourceSwitch"));
@@ -865,7 +864,7 @@ void TestTaskScreens::timerEditEveryFieldReadBack()
         return dialog.result();
     };
     answers.answer = std::ref(dialogs);
-    selectIds(*page, {21});
+    QVERIFY(selectIds(*page, {21}));
     m_site.sim->clearReceivedLog();
     page->slot_editClicked();
     QCOMPARE(seen.problems, QStringList());
@@ -921,7 +920,7 @@ void TestTaskScreens::timerMediaSourceSavedThroughTheServer()
         // then a directory, then a file of it goes to the play list.
         TaskSourcePages *pages = dialog.fields()->sourcePages();
         QTableWidget *table = pages->mediaTable();
-        if (!waitFor([table] { return table->rowCount() > 0; }))
+        if (!testwaits::waitFor([table] { return table->rowCount() > 0; }))
             return int(QDialog::Rejected);
         const QList<QTableWidgetItem *> music =
             table->findItems(QStringLiteral("背景音乐"), Qt::MatchExactly);
@@ -1029,7 +1028,7 @@ void TestTaskScreens::planEditReadBack()
         return dialog.result();
     };
     answers.answer = std::ref(dialogs);
-    selectIds(*page, {2});
+    QVERIFY(selectIds(*page, {2}));
     page->slot_editClicked();
     QCOMPARE(seen.problems, QStringList());
     QCOMPARE(answers.messages, QStringList());
@@ -1114,7 +1113,7 @@ void TestTaskScreens::manualAddAndEditReadBack()
         dialog.slot_okClicked();
         return dialog.result();
     };
-    selectIds(*page, {12});
+    QVERIFY(selectIds(*page, {12}));
     page->slot_editClicked();
     QCOMPARE(seen.problems, QStringList());
     QCOMPARE(answers.messages, QStringList());
@@ -1162,7 +1161,7 @@ void TestTaskScreens::micSourceRefusedOnEveryPage()
         return int(QDialog::Rejected);
     };
     m_site.sim->clearReceivedLog();
-    selectIds(*page, {id});
+    QVERIFY(selectIds(*page, {id}));
     emit page->table()->itemClicked(page->table()->item(page->rowOf(id), NameColumn));
     QVERIFY(!page->editButton()->isEnabled());
     QCOMPARE(page->deleteButton()->isEnabled(), deleteAllowed);
@@ -1195,7 +1194,7 @@ void TestTaskScreens::addAndStopRefusalsShown()
     QCOMPARE(ids(page->table()), QList<int>({12, 8, 7}));
 
     answers.messages.clear();
-    selectIds(*page, {8});
+    QVERIFY(selectIds(*page, {8}));
     page->slot_stopTaskClicked();
     QCOMPARE(answers.messages,
              QStringList(
@@ -1235,12 +1234,13 @@ void TestTaskScreens::startAndStopReadIdsFirst()
     QCOMPARE(m_site.sim->command("set soundsource 7 status 1"), QStringLiteral("ok"));
     QTRY_COMPARE(status(*manual, 7), QStringLiteral("Running"));
     TaskDialogAnswers answers;
-    selectIds(*manual, {8, 7});
+    QVERIFY(selectIds(*manual, {8, 7}));
     m_site.sim->clearReceivedLog();
-    QVERIFY(m_site.sim->command("fault delay 300").startsWith("ok"));
+    // The removal is held until the first Stop arrives: it lands while the
+    // page waits for that answer, which follows once the row is gone.
+    QVERIFY(m_site.sim->command("fault hold SoundSourceSwitch").startsWith("ok"));
     QCOMPARE(m_site.sim->command("delete soundsource 12"), QStringLiteral("ok"));
-    // The removal arrives 100 ms before the first answer, while it waits.
-    QTest::qWait(100);
+    releaseWhen(*m_site.sim, manual.get(), [&manual] { return manual->rowOf(12) < 0; });
     manual->slot_stopTaskClicked();
     QCOMPARE(answers.messages, QStringList({QStringLiteral("停止选择任务？")}));
     QByteArray log = m_site.sim->receivedLog();
@@ -1256,13 +1256,13 @@ void TestTaskScreens::startAndStopReadIdsFirst()
     QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));
     auto timer = makePage(3, 1);
     QCOMPARE(ids(timer->table()), QList<int>({20, 21}));
-    selectIds(*timer, {20, 21});
+    QVERIFY(selectIds(*timer, {20, 21}));
     m_site.sim->clearReceivedLog();
-    QVERIFY(m_site.sim->command("fault delay 300").startsWith("ok"));
+    QVERIFY(m_site.sim->command("fault hold SoundSourceSwitch").startsWith("ok"));
     QVERIFY(m_site.sim->command("sql UPDATE soundsource SET executeTime='x#$%3600' WHERE sourceId=21")
                 .startsWith("ok"));
     QCOMPARE(m_site.sim->command("push soundsource 21"), QStringLiteral("ok"));
-    QTest::qWait(100);
+    releaseWhen(*m_site.sim, timer.get(), [&timer] { return ids(timer->table()) == QList<int>({21, 20}); });
     timer->slot_startTaskClicked();
     log = m_site.sim->receivedLog();
     QCOMPARE(log.count("\"Action\":\"Start\""), 2);
