@@ -211,6 +211,76 @@
     </message>
 </context>
 <context>
+    <name>MemberEditDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>MemberListPage</name>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置失败！</translation>
+    </message>
+    <message>
+        <source>Add Error!</source>
+        <translation>添加失败！</translation>
+    </message>
+    <message>
+        <source>Edit Error!</source>
+        <translation>修改失败！</translation>
+    </message>
+    <message>
+        <source>Delete current record?</source>
+        <translation>确定删除当前记录？</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除失败！</translation>
+    </message>
+</context>
+<context>
     <name>OvBaseDialog</name>
     <message>
         <source>Manager Center</source>
@@ -1313,18 +1383,6 @@
         <translation>编辑话筒分组</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Name:</source>
-        <translation>名称：</translation>
-    </message>
-    <message>
         <source>Rule:</source>
         <translation>振铃规则：</translation>
     </message>
@@ -1332,40 +1390,12 @@
         <source>Ring Time:</source>
         <translation>振铃时间：</translation>
     </message>
-    <message>
-        <source>Tips</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>The name cannot be empty!</source>
-        <translation>名称不能为空！</translation>
-    </message>
 </context>
 <context>
     <name>OvMicGroupInfoForm</name>
     <message>
         <source>Servet Group List</source>
         <translation>服务器分组列表</translation>
-    </message>
-    <message>
-        <source>New</source>
-        <translation>新建</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>编号</translation>
     </message>
     <message>
         <source>Rule</source>
@@ -1378,30 +1408,6 @@
     <message>
         <source>Server Mic</source>
         <translation>服务器话筒</translation>
-    </message>
-    <message>
-        <source>Tips</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Setting Error!</source>
-        <translation>设置失败！</translation>
-    </message>
-    <message>
-        <source>Add Error!</source>
-        <translation>添加失败！</translation>
-    </message>
-    <message>
-        <source>Edit Error!</source>
-        <translation>修改失败！</translation>
-    </message>
-    <message>
-        <source>Delete current record?</source>
-        <translation>确定删除当前记录？</translation>
-    </message>
-    <message>
-        <source>Delete Error!</source>
-        <translation>删除失败！</translation>
     </message>
 </context>
 <context>
@@ -1469,26 +1475,6 @@
         <source>Region Edit</source>
         <translation>编辑分区</translation>
     </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Name:</source>
-        <translation>名称：</translation>
-    </message>
-    <message>
-        <source>Tips</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>The name cannot be empty!</source>
-        <translation>名称不能为空！</translation>
-    </message>
 </context>
 <context>
     <name>OvRegionMgrForm</name>
@@ -1497,52 +1483,8 @@
         <translation>分区列表</translation>
     </message>
     <message>
-        <source>New</source>
-        <translation>新建</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>编号</translation>
-    </message>
-    <message>
         <source>Player</source>
         <translation>播放终端</translation>
-    </message>
-    <message>
-        <source>Tips</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Setting Error!</source>
-        <translation>设置失败！</translation>
-    </message>
-    <message>
-        <source>Add Error!</source>
-        <translation>添加失败！</translation>
-    </message>
-    <message>
-        <source>Edit Error!</source>
-        <translation>修改失败！</translation>
-    </message>
-    <message>
-        <source>Delete current record?</source>
-        <translation>确定删除当前记录？</translation>
-    </message>
-    <message>
-        <source>Delete Error!</source>
-        <translation>删除失败！</translation>
     </message>
 </context>
 <context>

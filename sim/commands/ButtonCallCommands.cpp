@@ -75,6 +75,29 @@ CommandOutcome storeButtonCalls(SimDatabase &db, const char *table, qint64 owner
     return CommandOutcome::done({TablePush::changed(db, table, owner)});
 }
 
+// A button-call change: Action "Mod" and the station of `table` named by "Id".
+struct StationEdit
+{
+    CommandBody body;
+    CommandSupport::Target station;
+};
+
+std::optional<StationEdit> stationEdit(SimDatabase &db, const DbpMessage &m, const char *table,
+                                       QByteArray *reason)
+{
+    auto b = CommandBody::parse(m.body(), reason);
+    if (!b)
+        return std::nullopt;
+    if (b->raw("Action").toString() != QLatin1String("Mod")) {
+        *reason = "Action must be Mod";
+        return std::nullopt;
+    }
+    auto t = CommandSupport::target(db, *b, {table}, reason);
+    if (!t)
+        return std::nullopt;
+    return StationEdit{std::move(*b), std::move(*t)};
+}
+
 }  // namespace
 
 CommandOutcome m26ButtonCall(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
@@ -83,14 +106,11 @@ CommandOutcome m26ButtonCall(SimDatabase &db, const CommandSettings &, const Dbp
                                         "AlarmLongPress",   "BackupShortPress", "BackupLongPress",
                                         "Alarm2ShortPress", "Alarm2LongPress"};
     QByteArray reason;
-    const auto b = CommandBody::parse(m.body(), &reason);
-    if (!b)
+    const auto edit = stationEdit(db, m, "Mic26", &reason);
+    if (!edit)
         return CommandOutcome::refuse(reason);
-    if (b->raw("Action").toString() != QLatin1String("Mod"))
-        return CommandOutcome::refuse("Action must be Mod");
-    const auto t = CommandSupport::target(db, *b, {"Mic26"}, &reason);
-    if (!t)
-        return CommandOutcome::refuse(reason);
+    const CommandBody *b = &edit->body;
+    const CommandSupport::Target *t = &edit->station;
     const QJsonValue buttons = b->raw("ButtonCalls");
     if (!buttons.isArray() || buttons.toArray().size() > 3)
         return CommandOutcome::refuse("ButtonCalls must be an array of at most three buttons");
@@ -118,14 +138,11 @@ CommandOutcome m26ButtonCall(SimDatabase &db, const CommandSettings &, const Dbp
 CommandOutcome m48ButtonCall(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
     QByteArray reason;
-    const auto b = CommandBody::parse(m.body(), &reason);
-    if (!b)
+    const auto edit = stationEdit(db, m, "Mic48", &reason);
+    if (!edit)
         return CommandOutcome::refuse(reason);
-    if (b->raw("Action").toString() != QLatin1String("Mod"))
-        return CommandOutcome::refuse("Action must be Mod");
-    const auto t = CommandSupport::target(db, *b, {"Mic48"}, &reason);
-    if (!t)
-        return CommandOutcome::refuse(reason);
+    const CommandBody *b = &edit->body;
+    const CommandSupport::Target *t = &edit->station;
     QJsonObject o;
     for (const char *k : {"CallServiceGroup", "Mic35", "StartCall", "StopCall"}) {
         const auto text = b->text(k, &reason);

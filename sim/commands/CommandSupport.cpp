@@ -83,4 +83,11 @@ bool onlyMembers(const CommandBody &body, const std::vector<const char *> &allow
     return true;
 }
 
+QByteArray xmlAttribute(const QByteArray &text)
+{
+    QByteArray t = text;
+    t.replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;").replace('>', "&gt;");
+    return t;
+}
+
 }  // namespace CommandSupport

@@ -1,10 +1,20 @@
 #pragma once
 
 #include "commands/CommandBody.h"
+#include "commands/CommandOutcome.h"
 #include "db/SimDatabase.h"
 
 #include <optional>
 #include <vector>
+
+// A handler's check: refuses with the reason the failed check left in the
+// handler's `reason`. A statement on its own, so an "if (...) REQUIRE(x);
+// else ..." cannot take the else.
+#define REQUIRE(expr)                                                                                        \
+    do {                                                                                                     \
+        if (!(expr))                                                                                         \
+            return CommandOutcome::refuse(reason);                                                           \
+    } while (false)
 
 // Checks shared by the command handlers.
 namespace CommandSupport {
@@ -32,5 +42,8 @@ bool replaceRows(SimDatabase &db, const char *table, qint64 owner, const QByteAr
 
 // Refuses members the command does not define, so a misspelt name is not silently dropped.
 bool onlyMembers(const CommandBody &body, const std::vector<const char *> &allowed, QByteArray *reason);
+
+// The text as an XML attribute value between double quotes.
+QByteArray xmlAttribute(const QByteArray &text);
 
 }  // namespace CommandSupport

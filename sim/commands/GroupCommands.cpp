@@ -11,12 +11,6 @@ namespace CommandHandlers {
 
 namespace {
 
-#define REQUIRE(expr)                                                                                        \
-    do {                                                                                                     \
-        if (!(expr))                                                                                         \
-            return CommandOutcome::refuse(reason);                                                           \
-    } while (false)
-
 enum class Action { Add, Mod, Del };
 
 std::optional<Action> actionOf(const CommandBody &b, QByteArray *reason)

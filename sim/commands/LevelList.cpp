@@ -1,5 +1,6 @@
 #include "commands/LevelList.h"
 
+#include "commands/CommandSupport.h"
 #include "db/SimDatabase.h"
 #include "db/SqlStatement.h"
 
@@ -8,17 +9,6 @@
 #include <sqlite3.h>
 
 namespace LevelList {
-
-namespace {
-
-QByteArray attribute(const QByteArray &text)
-{
-    QByteArray t = text;
-    t.replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;").replace('>', "&gt;");
-    return t;
-}
-
-}  // namespace
 
 bool replace(SimDatabase &db, const QString &text, QString *error)
 {
@@ -57,8 +47,8 @@ QByteArray xml(SimDatabase &db)
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LevelList>\n";
     SqlStatement st(db.handle(), "select id, name, lv, type from levels order by id");
     while (st.isValid() && st.step() == SQLITE_ROW) {
-        out += "  <Level id=\"" + st.text(0) + "\" name=\"" + attribute(st.text(1)) + "\" lv=\"" + st.text(2)
-            + "\" type=\"" + st.text(3) + "\"/>\n";
+        out += "  <Level id=\"" + st.text(0) + "\" name=\"" + CommandSupport::xmlAttribute(st.text(1))
+            + "\" lv=\"" + st.text(2) + "\" type=\"" + st.text(3) + "\"/>\n";
     }
     out += "</LevelList>\n";
     return out;

@@ -1,5 +1,6 @@
 #include "commands/ListRequests.h"
 
+#include "commands/CommandSupport.h"
 #include "db/SimDatabase.h"
 #include "db/SqlStatement.h"
 #include "wire/DbpMessage.h"
@@ -23,17 +24,6 @@ JsonRows::Result sqlConfig(SimDatabase &db, const DbpMessage &request, const Jso
     return db.readOnlyQuery(sql, limits);
 }
 
-namespace {
-
-QByteArray xmlAttribute(const QByteArray &text)
-{
-    QByteArray t = text;
-    t.replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;").replace('>', "&gt;");
-    return t;
-}
-
-}  // namespace
-
 QByteArray details(SimDatabase &db, const DbpMessage &request, QByteArray *reason)
 {
     if (request.header("Data") != "Mic") {
@@ -51,7 +41,8 @@ QByteArray details(SimDatabase &db, const DbpMessage &request, QByteArray *reaso
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MicList>\n  <Mic";
     const int columns = sqlite3_column_count(st.handle());
     for (int c = 0; c < columns; ++c)
-        out += ' ' + QByteArray(sqlite3_column_name(st.handle(), c)) + "=\"" + xmlAttribute(st.text(c)) + '"';
+        out += ' ' + QByteArray(sqlite3_column_name(st.handle(), c)) + "=\""
+            + CommandSupport::xmlAttribute(st.text(c)) + '"';
     out += "/>\n</MicList>\n";
     return out;
 }

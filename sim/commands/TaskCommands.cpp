@@ -13,12 +13,6 @@ namespace CommandHandlers {
 
 namespace {
 
-#define REQUIRE(expr)                                                                                        \
-    do {                                                                                                     \
-        if (!(expr))                                                                                         \
-            return CommandOutcome::refuse(reason);                                                           \
-    } while (false)
-
 constexpr qint64 kDefaultScheme = 1;
 constexpr int kIntegrationCategory = 4;
 constexpr int kTimerCategory = 3;
@@ -169,6 +163,28 @@ std::optional<qint64> editableTask(SimDatabase &db, const CommandBody &b, QByteA
     return std::nullopt;
 }
 
+// The members a scheme's Add and Mod both carry.
+struct SchemeFields
+{
+    QByteArray name;
+    QByteArray comment;
+    qint64 enable = 0;
+};
+
+std::optional<SchemeFields> schemeFields(const CommandBody &b, QByteArray *reason)
+{
+    const auto name = b.nonEmptyText("Name", reason);
+    if (!name)
+        return std::nullopt;
+    const auto comment = b.text("Comment", reason);
+    if (!comment)
+        return std::nullopt;
+    const auto enable = b.integer("Enable", 0, 1, reason);
+    if (!enable)
+        return std::nullopt;
+    return SchemeFields{*name, *comment, *enable};
+}
+
 }  // namespace
 
 CommandOutcome soundSource(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
@@ -266,16 +282,12 @@ CommandOutcome timerPlan(SimDatabase &db, const CommandSettings &, const DbpMess
     QString error;
     if (*action == "Add") {
         REQUIRE(b->integer("Id", -1, INT32_MAX, &reason));
-        const auto name = b->nonEmptyText("Name", &reason);
-        REQUIRE(name);
-        const auto comment = b->text("Comment", &reason);
-        REQUIRE(comment);
-        const auto enable = b->integer("Enable", 0, 1, &reason);
-        REQUIRE(enable);
+        const auto f = schemeFields(*b, &reason);
+        REQUIRE(f);
         const qint64 id = nextKey(db, "timerplan", "timerplanId");
         const int changes =
             db.exec("insert into timerplan(timerplanId, name, enable, comment) values(?, ?, ?, ?)",
-                    {id, QString::fromUtf8(*name), *enable, QString::fromUtf8(*comment)}, &error);
+                    {id, QString::fromUtf8(f->name), f->enable, QString::fromUtf8(f->comment)}, &error);
         CommandOutcome o = pushed(db, "timerplan", id, changes, error);
         // The answer carries the new row, so the console learns the id at once.
         if (o.ok)
@@ -297,15 +309,11 @@ CommandOutcome timerPlan(SimDatabase &db, const CommandSettings &, const DbpMess
     }
     if (*action != "Mod")
         return CommandOutcome::refuse("unknown Action " + *action);
-    const auto name = b->nonEmptyText("Name", &reason);
-    REQUIRE(name);
-    const auto comment = b->text("Comment", &reason);
-    REQUIRE(comment);
-    const auto enable = b->integer("Enable", 0, 1, &reason);
-    REQUIRE(enable);
+    const auto f = schemeFields(*b, &reason);
+    REQUIRE(f);
     const int changes =
         db.exec("update timerplan set name = ?, comment = ?, enable = ? where timerplanId = ?",
-                {QString::fromUtf8(*name), QString::fromUtf8(*comment), *enable, *id}, &error);
+                {QString::fromUtf8(f->name), QString::fromUtf8(f->comment), f->enable, *id}, &error);
     return pushed(db, "timerplan", *id, changes, error);
 }
 

@@ -11,19 +11,6 @@ namespace CommandHandlers {
 
 namespace {
 
-// Refuses with the reason the failed check left; a statement on its own, so an
-// "if (...) REQUIRE(x); else ..." cannot take the else.
-#define REQUIRE(expr)                                                                                        \
-    do {                                                                                                     \
-        if (!(expr))                                                                                         \
-            return CommandOutcome::refuse(reason);                                                           \
-    } while (false)
-
-std::optional<CommandBody> bodyOf(const DbpMessage &m, QByteArray *reason)
-{
-    return CommandBody::parse(m.body(), reason);
-}
-
 CommandOutcome updated(SimDatabase &db, const QByteArray &table, qint64 id, int changes, const QString &error)
 {
     if (changes < 0)
@@ -36,7 +23,7 @@ CommandOutcome updated(SimDatabase &db, const QByteArray &table, qint64 id, int 
 CommandOutcome ipAmpSpkCheck(SimDatabase &db, const CommandSettings &settings, const DbpMessage &m)
 {
     QByteArray reason;
-    const auto b = bodyOf(m, &reason);
+    const auto b = CommandBody::parse(m.body(), &reason);
     REQUIRE(b);
     const auto t = target(db, *b, {"ipamp"}, &reason);
     REQUIRE(t);
@@ -59,7 +46,7 @@ CommandOutcome ipAmpSpkCheck(SimDatabase &db, const CommandSettings &settings, c
 CommandOutcome setFRTrigger(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
     QByteArray reason;
-    const auto b = bodyOf(m, &reason);
+    const auto b = CommandBody::parse(m.body(), &reason);
     REQUIRE(b);
     const auto t = target(db, *b, {"firealarm"}, &reason);
     REQUIRE(t);
@@ -98,7 +85,7 @@ CommandOutcome setFRTrigger(SimDatabase &db, const CommandSettings &, const DbpM
 CommandOutcome removeDevice(SimDatabase &db, const CommandSettings &, const DbpMessage &m)
 {
     QByteArray reason;
-    const auto b = bodyOf(m, &reason);
+    const auto b = CommandBody::parse(m.body(), &reason);
     REQUIRE(b);
     const auto idText = b->text("Id", &reason);
     REQUIRE(idText);

@@ -183,6 +183,7 @@ QString ControlChannel::execute(const QString &line)
         if (w.size() == 1)
             return ok(m_server.faults().describe());
         const QString err = m_server.faults().apply(w.mid(1));
+        m_server.applyHold();
         return err.isEmpty() ? ok(m_server.faults().describe()) : error(err);
     }
     if (cmd == QLatin1String("send") && w.size() == 2) {

@@ -25,6 +25,10 @@ const char faultHelp[] =
     "  bare-answer NAME[,NAME] answer these commands 200 OK without a body\n"
     "  ok-refuse NAME[,NAME]   answer these 200 OK with a reason in the body; nothing is applied\n"
     "  no-delete-push       removals are answered, their DELETE message is not pushed\n"
+    "  hold [NAME[,NAME]]   hold every answer and push (order kept) until \"release\"; with names,\n"
+    "                       a request of these names lets out what was held, and its own answer\n"
+    "                       (and all after it) waits for \"release\"\n"
+    "  release              write what \"hold\" held and end it\n"
     "  clear                remove every fault\n";
 
 const char answerHelp[] =

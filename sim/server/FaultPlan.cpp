@@ -60,6 +60,12 @@ QString FaultPlan::apply(const QStringList &words)
         malformedNext = true;
     } else if (what == QLatin1String("oversized-next") && words.size() == 1) {
         oversizedNext = true;
+    } else if (what == QLatin1String("hold")) {
+        hold = true;
+        releaseOn = words.size() > 1 ? names(words) : QSet<QByteArray>();
+    } else if (what == QLatin1String("release") && words.size() == 1) {
+        hold = false;
+        releaseOn.clear();
     } else if (what == QLatin1String("no-delete-push") && words.size() == 1) {
         withholdDeletes = true;
     } else {
@@ -79,7 +85,7 @@ QString FaultPlan::describe() const
     };
     return QStringLiteral(
                "refuse=%1 ignore=%2 delay=%3 chunk=%4 close-after=%5 malformed-next=%6 oversized-next=%7"
-               " push-first=%8 bare-answer=%9 no-delete-push=%10 ok-refuse=%11")
+               " push-first=%8 bare-answer=%9 no-delete-push=%10 ok-refuse=%11 hold=%12")
         .arg(list(refuse), list(ignore))
         .arg(delayMs)
         .arg(chunkBytes)
@@ -88,7 +94,8 @@ QString FaultPlan::describe() const
         .arg(int(oversizedNext))
         .arg(list(pushFirst), list(bareAnswer))
         .arg(int(withholdDeletes))
-        .arg(list(okRefuse));
+        .arg(list(okRefuse))
+        .arg(hold ? (releaseOn.isEmpty() ? QStringLiteral("1") : list(releaseOn)) : QStringLiteral("0"));
 }
 
 bool FaultPlan::matches(const QSet<QByteArray> &set, const DbpMessage &request)

@@ -22,6 +22,13 @@ struct FaultPlan
     bool malformedNext = false;  // the next answer has a body that is not JSON
     bool oversizedNext = false;  // the next answer announces a gigantic Content-Length
     bool withholdDeletes = false;  // a removal is answered but its DELETE message is not pushed
+    // Hold every answer and push (order kept) until "release". With names:
+    // once a request named in releaseOn arrives, what was held goes out and
+    // that request's answer (and all after it) waits for "release". Lets a
+    // test stage "this push lands while the console waits for that answer"
+    // without timing.
+    bool hold = false;
+    QSet<QByteArray> releaseOn;
 
     // Applies one fault setting given as words ("delay 200", "refuse IpAmpSet,SqlConfig/MicList").
     // Returns an error text, empty on success.

@@ -30,6 +30,7 @@ void SimServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         auto *session = new SimSession(socket, m_nextSession++, this);
+        session->setHeld(m_faults.hold);
         m_sessions.insert(session);
         connect(session, &SimSession::received, this,
                 [this](SimSession *, const QByteArray &bytes) { m_log.append(bytes); });
@@ -66,6 +67,15 @@ void SimServer::onMessage(SimSession *session, const DbpMessage &request)
 {
     if (FaultPlan::matches(m_faults.ignore, request))
         return;
+    if (m_faults.hold && FaultPlan::matches(m_faults.releaseOn, request)) {
+        // What was held goes out now; this request's answer and everything
+        // after it wait for "release".
+        for (SimSession *s : qAsConst(m_sessions)) {
+            s->setHeld(false);
+            s->setHeld(true);
+        }
+        m_faults.releaseOn.clear();
+    }
     QVector<QByteArray> pushes;
     Followup followup;
     Reply reply;
@@ -105,6 +115,12 @@ void SimServer::onMessage(SimSession *session, const DbpMessage &request)
         endAllSessions();
     else if (m_faults.closeAfter > 0 && session->answered() >= m_faults.closeAfter)
         session->closeWhenSent();
+}
+
+void SimServer::applyHold()
+{
+    for (SimSession *s : qAsConst(m_sessions))
+        s->setHeld(m_faults.hold);
 }
 
 void SimServer::endAllSessions()

@@ -28,6 +28,9 @@ public:
     QString errorString() const { return m_server.errorString(); }
 
     FaultPlan &faults() { return m_faults; }
+    // Every connection holds or writes its output as the "hold" fault says
+    // now; called after the faults change.
+    void applyHold();
     RequestLog &log() { return m_log; }
     JsonRows::Limits &listLimits() { return m_limits; }
     CommandSettings &commandSettings() { return m_commandSettings; }

@@ -64,6 +64,13 @@ void SimSession::send(const QVector<QByteArray> &parts, int delayMs, int chunkBy
     pump();
 }
 
+void SimSession::setHeld(bool held)
+{
+    m_held = held;
+    if (!held)
+        pump();
+}
+
 void SimSession::closeWhenSent()
 {
     const qint64 due = m_out.empty() ? m_clock.elapsed() : m_out.back().due;
@@ -83,7 +90,7 @@ void SimSession::pump()
 {
     // Only one piece is handed to the socket at a time when chunking, so that
     // every piece leaves as its own segment.
-    while (!m_out.empty() && !m_closing) {
+    while (!m_out.empty() && !m_closing && !m_held) {
         Outgoing &o = m_out.front();
         const qint64 wait = o.due - m_clock.elapsed();
         if (wait > 0) {

@@ -35,6 +35,9 @@ public:
     // Queues bytes; they leave after delayMs, in pieces of chunkBytes when set.
     void send(const QByteArray &bytes, int delayMs, int chunkBytes);
     void send(const QVector<QByteArray> &parts, int delayMs, int chunkBytes);
+    // While held, queued bytes stay queued (the "hold" fault); releasing
+    // writes them in order.
+    void setHeld(bool held);
     // Closes once everything queued so far has been written.
     void closeWhenSent();
     void closeNow();
@@ -67,4 +70,5 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_closing = false;
+    bool m_held = false;
 };

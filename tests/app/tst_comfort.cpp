@@ -2,6 +2,7 @@
 #include "ConsoleResources.h"
 #include "ConsoleStatusLine.h"
 #include "InfoCenterMgr.h"
+#include "TestWaits.h"
 #include "WindowLayout.h"
 
 #include "config/ConfigFile.h"
@@ -320,7 +321,7 @@ private slots:
         QVERIFY(status->rowsText().isEmpty());
         // Rows of a page not shown do not reach the status line.
         table->removeRow(1);
-        QTest::qWait(20);
+        QVERIFY(testwaits::drainQueued());
         QVERIFY(status->rowsText().isEmpty());
 
         QVERIFY(status->queueText().isEmpty());

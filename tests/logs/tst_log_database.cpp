@@ -78,11 +78,15 @@ quint16 closedPort()
 
 }  // namespace
 
+// The tables the functions change; init() puts their sample rows back.
+const char *const kChangedTables[] = {"userlog", "talklog_bak", "terminallog"};
+
 class TestLogDatabase : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void accountFromConfig_data();
     void accountFromConfig();
     void connectFailsWithoutServer();
@@ -104,7 +108,7 @@ private slots:
     void cancelledExportLeavesTheTarget();
     void emptyLog_data();
     void emptyLog();
-    // Stops the server: the last test.
+    // Stops the server (the next function gets a fresh one).
     void databaseStoppedWithRowsUnread();
 
 private:
@@ -149,9 +153,26 @@ int TestLogDatabase::runExport(LogExportThread &thread)
 
 void TestLogDatabase::initTestCase()
 {
-    m_db = std::make_unique<LogDbProcess>();
-    QVERIFY2(m_db->isRunning(), qPrintable(m_db->errorString()));
     QVERIFY(m_dir.isValid());
+}
+
+void TestLogDatabase::init()
+{
+    // One server for the program; a function that stopped it leaves the
+    // next one a fresh server. Every function starts from the sample rows:
+    // they are kept aside once per server and put back before each function.
+    if (!m_db || !m_db->isRunning()) {
+        m_db = std::make_unique<LogDbProcess>();
+        QVERIFY2(m_db->isRunning(), qPrintable(m_db->errorString()));
+        for (const char *table : kChangedTables)
+            QVERIFY(
+                !m_db->sql(QStringLiteral("create table %1_sample as select * from %1").arg(table)).isNull());
+        return;
+    }
+    for (const char *table : kChangedTables)
+        QVERIFY(
+            !m_db->sql(QStringLiteral("delete from %1; insert into %1 select * from %1_sample").arg(table))
+                 .isNull());
 }
 
 void TestLogDatabase::accountFromConfig_data()
@@ -474,6 +495,8 @@ void TestLogDatabase::pageAtAnyNumber()
 // the latest request counts, and a count that fails keeps the one before.
 void TestLogDatabase::countReaderLatestCountWins()
 {
+    // Two logs of different lengths, so each answer shows whose it is.
+    QVERIFY(!m_db->sql("delete from userlog where id > 250").isNull());
     OvMySqlConn conn;
     QCOMPARE(conn.connect(account()), 0);
     const int userRows = logdb::readCount(conn, logdb::User);

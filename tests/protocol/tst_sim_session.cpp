@@ -1,5 +1,6 @@
 #include "CentreFixture.h"
 #include "SimProcess.h"
+#include "TestWaits.h"
 #include "protocol/OvCommandRequest.h"
 #include "protocol/OvLevelManage.h"
 #include "util/BodyParsers.h"
@@ -70,11 +71,12 @@ struct Session
         centre.startReceiveThread();
         if (clock)
             clock->advance(1);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 15000 && centre.state() != ConnectionState::LoggedIn
-               && centre.state() != ConnectionState::Closed)
-            QTest::qWait(5);
+        testwaits::waitFor(
+            [this] {
+                return centre.state() == ConnectionState::LoggedIn
+                    || centre.state() == ConnectionState::Closed;
+            },
+            15000);
         return centre.state() == ConnectionState::LoggedIn;
     }
     size_t levelCount()

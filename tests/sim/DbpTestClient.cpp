@@ -67,6 +67,13 @@ bool DbpTestClient::waitClosed(int timeoutMs)
     return m_socket.state() != QAbstractSocket::ConnectedState;
 }
 
+bool DbpTestClient::logInAsAdmin(quint16 port, Levels levels)
+{
+    if (!connectTo(port) || !login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"))
+        return false;
+    return levels == LeaveLevels || next().contains("<LevelList>");
+}
+
 QByteArray DbpTestClient::login(int cseq, const QByteArray &user, const QByteArray &password)
 {
     const QByteArray time = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8();

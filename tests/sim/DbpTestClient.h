@@ -19,6 +19,10 @@ public:
     bool waitClosed(int timeoutMs = 10000);
     // Logs in; returns the login answer.
     QByteArray login(int cseq, const QByteArray &user, const QByteArray &password);
+    // Most tests' start: connected, logged in as admin/admin (CSeq 1) and,
+    // unless told otherwise, the LevelList push that follows read.
+    enum Levels { ReadLevels, LeaveLevels };
+    bool logInAsAdmin(quint16 port, Levels levels = ReadLevels);
     QTcpSocket &socket() { return m_socket; }
     QByteArray buffered() const { return m_buffer; }
 

@@ -10,8 +10,7 @@ namespace {
 
 bool loggedIn(DbpTestClient &c, SimProcess &sim)
 {
-    return c.connectTo(sim.dbpPort()) && c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK")
-        && c.next().contains("<LevelList>");
+    return c.logInAsAdmin(sim.dbpPort());
 }
 
 QByteArray listBody(DbpTestClient &c, int cseq, const QByteArray &sql)

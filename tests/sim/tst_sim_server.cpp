@@ -111,9 +111,7 @@ void TestSimServer::framesSplitAndMergedRequests()
     SimProcess sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
-    QVERIFY(c.next().contains("<LevelList>"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort()));
 
     const QByteArray split =
         DbpTestClient::list(2, "M37List", "select terminalId,type,status,work,name,ip,ver from m37");
@@ -139,8 +137,7 @@ void TestSimServer::listsRowsAndRefusesWrites()
     SimProcess sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort(), DbpTestClient::LeaveLevels));
     c.send(DbpTestClient::list(2, "TerminalList", "select * from ipamp"));
     const QByteArray answer = c.nextStartingWith("DBP/1.0");
     QVERIFY(answer.startsWith("DBP/1.0 200 OK\r\nCSeq: 2\r\n"));
@@ -445,9 +442,7 @@ void TestSimServer::commandsApplyAndPush()
     SimProcess sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
-    QVERIFY(c.next().contains("<LevelList>"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort()));
     c.send(DbpTestClient::post(77, type, body));
     const QByteArray answer = c.next();
     if (push.isEmpty()) {
@@ -475,8 +470,7 @@ void TestSimServer::playTermConfigHasNoBody()
     SimProcess sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort(), DbpTestClient::LeaveLevels));
     c.send(
         "SET DBP/1.0\r\nCommand: PlayTermConfig\r\nCSeq: 2\r\nId: 3\r\nType: IP\r\nWarnTempThreshold: 65\r\n"
         "FanTempThreshold: 45\r\nMaxVol: 80\r\n\r\nONLINE DBP/1.0\r\nCSeq: 3\r\n\r\n");
@@ -550,9 +544,7 @@ void TestSimServer::settersCheckTheirMembers()
     SimProcess sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
-    QVERIFY(c.next().contains("<LevelList>"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort()));
     c.send(request + "ONLINE DBP/1.0\r\nCSeq: 8\r\n\r\n");
     const QByteArray answer = c.next();
     QVERIFY2(answer.startsWith(accepted ? "DBP/1.0 200 OK\r\nCSeq: 7\r\n"
@@ -573,9 +565,7 @@ void TestSimServer::speakerCheckAnswersAtOnceAndReportsLater()
     SimProcess sim({"--speaker-check-ms", "300"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
-    QVERIFY(c.next().contains("<LevelList>"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort()));
     QCOMPARE(sim.command("speaker 4 2"), QString("ok"));
     QVERIFY(DbpTestClient::body(c.next()).contains("\"speaker\":\"2\""));
     QElapsedTimer clock;
@@ -597,9 +587,7 @@ void TestSimServer::controlChannelPushes()
     SimProcess sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
-    QVERIFY(c.next().contains("<LevelList>"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort()));
 
     QCOMPARE(sim.command("status 5 1"), QString("ok"));
     QByteArray m = c.next();
@@ -707,9 +695,7 @@ void TestSimServer::controlChannelFindsRecordsThroughTheRegistry()
     SimProcess sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
-    QVERIFY(c.next().contains("<LevelList>"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort()));
     const QString reply = sim.command(command);
     QVERIFY2(reply.startsWith(accepted ? "ok" : "error"), qPrintable(reply));
     if (!push.isEmpty()) {
@@ -773,6 +759,7 @@ void TestSimServer::faults_data()
     QTest::newRow("delay") << QStringList{} << QString("fault delay 400");
     QTest::newRow("malformed") << QStringList{} << QString("fault malformed-next");
     QTest::newRow("oversized") << QStringList{} << QString("fault oversized-next");
+    QTest::newRow("hold until a request") << QStringList{} << QString("fault hold IpAmpPower");
 }
 
 void TestSimServer::faults()
@@ -782,9 +769,7 @@ void TestSimServer::faults()
     SimProcess sim(arguments);
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
-    QVERIFY(c.next().contains("<LevelList>"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort()));
     if (!runtime.isEmpty())
         QVERIFY(sim.command(runtime).startsWith("ok"));
     const QByteArray power = DbpTestClient::post(2, "IpAmpPower", "{\"Id\":\"2\",\"Power\":\"1\"}\n");
@@ -823,6 +808,20 @@ void TestSimServer::faults()
         QVERIFY(QJsonDocument::fromJson(DbpTestClient::body(m)).isNull());
         c.send(DbpTestClient::list(3, "TtsList", "select * from tts83"));
         QCOMPARE(rowsOf(c.next()).size(), 2);
+    } else if (tag == "hold until a request") {
+        // The keep-alive's answer waits for the power request; that one's
+        // answer and push wait for "release", and then come in order.
+        c.send("ONLINE DBP/1.0\r\nCSeq: 2\r\n\r\n");
+        QTRY_VERIFY(sim.receivedLog().contains("CSeq: 2"));
+        QVERIFY(sim.command("fault").contains("hold=IpAmpPower"));
+        c.send(DbpTestClient::post(3, "IpAmpPower", "{\"Id\":\"2\",\"Power\":\"1\"}\n"));
+        QVERIFY(c.next().startsWith("DBP/1.0 200 OK\r\nCSeq: 2\r\n"));
+        QTRY_VERIFY(sim.receivedLog().contains("CSeq: 3"));
+        QVERIFY(sim.command("fault").contains("hold=1"));
+        QVERIFY(!c.buffered().contains("CSeq: 3"));
+        QVERIFY(sim.command("fault release").contains("hold=0"));
+        QVERIFY(c.next().startsWith("DBP/1.0 200 OK\r\nCSeq: 3\r\n"));
+        QVERIFY(rowsOf(c.next()).at(0).toObject().value("power").toString() == "1");
     } else if (tag == "oversized") {
         c.send("ONLINE DBP/1.0\r\nCSeq: 2\r\n\r\n");
         QTRY_VERIFY_WITH_TIMEOUT((c.socket().waitForReadyRead(100),
@@ -839,8 +838,7 @@ void TestSimServer::listAnswerIsBounded()
     SimProcess sim({"--max-rows", "10"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort(), DbpTestClient::LeaveLevels));
     c.send(DbpTestClient::list(2, "TerminalList", "select * from ipamp"));
     const QByteArray m = c.nextStartingWith("DBP/1.0");
     QVERIFY(m.startsWith("DBP/1.0 400 FAILED\r\nCSeq: 2\r\n"));
@@ -854,8 +852,7 @@ void TestSimServer::generatesLargeInstallations()
     SimProcess sim({"--terminals", "3000", "--tasks", "400"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort(), DbpTestClient::LeaveLevels));
     c.send(DbpTestClient::list(2, "TerminalList", "select * from ipamp"));
     const QJsonArray rows = rowsOf(c.nextStartingWith("DBP/1.0"));
     QCOMPARE(rows.size(), 3000);
@@ -882,8 +879,7 @@ void TestSimServer::generatedCallStationsGoIntoBooksByTheirType()
     SimProcess sim({"--terminals", "300"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorString()));
     DbpTestClient c;
-    QVERIFY(c.connectTo(sim.dbpPort()));
-    QVERIFY(c.login(1, "admin", "admin").startsWith("DBP/1.0 200 OK"));
+    QVERIFY(c.logInAsAdmin(sim.dbpPort(), DbpTestClient::LeaveLevels));
     c.send(DbpTestClient::list(2, "Stations",
                                "select terminalId, type from Mic26 union all select terminalId, type "
                                "from Mic48 union all select terminalId, type from mic35"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedPeer.h"
+#include "TestWaits.h"
 #include "protocol/OvLoginNetHandle.h"
 #include "protocol/OvManageCenter.h"
 #include "util/Clock.h"
@@ -19,20 +20,12 @@ inline bool startSession(OvManageCenter &centre, const ScriptedPeer &peer, bool 
         clock->advance(1);
     if (!waitForLogin)
         return true;
-    QElapsedTimer t;
-    t.start();
-    while (centre.state() != ConnectionState::LoggedIn && t.elapsed() < 10000)
-        QTest::qWait(5);
-    return centre.state() == ConnectionState::LoggedIn;
+    return testwaits::waitFor([&centre] { return centre.state() == ConnectionState::LoggedIn; });
 }
 
 // Waits until the receive loop has run `turns` more turns.
 inline bool waitTurns(const OvManageCenter &centre, quint64 turns = 3)
 {
     const quint64 target = centre.receiveTurns() + turns;
-    QElapsedTimer t;
-    t.start();
-    while (centre.receiveTurns() < target && t.elapsed() < 10000)
-        QTest::qWait(2);
-    return centre.receiveTurns() >= target;
+    return testwaits::waitFor([&centre, target] { return centre.receiveTurns() >= target; });
 }

@@ -5,6 +5,7 @@
 // script that answers the modal dialogs a page opens.
 
 #include "SimCentre.h"
+#include "TestWaits.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
 #include "framework/OvMessageBox.h"
@@ -45,25 +46,31 @@ struct ScreenSession : SimCentre
 
     static bool waitFor(const std::function<bool()> &done, int ms = 15000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QTest::qWait(10);
-        return done();
+        return testwaits::waitFor(done, ms);
     }
 };
 
-// Selects the rows showing these ids (whole rows, the last one current).
-template <typename Page> bool selectIds(Page &page, const QList<int> &ids)
+// Selects the rows showing these ids (whole rows, the last one current,
+// through the cell of `column`); false when an id has no row.
+template <typename RowOf>
+bool selectRows(QAbstractItemView *table, const RowOf &rowOf, const QList<int> &ids, int column = 0)
 {
-    page.table()->clearSelection();
+    table->clearSelection();
     for (const int id : ids) {
-        const int row = page.rowOf(id);
+        const int row = rowOf(id);
         if (row < 0)
             return false;
-        page.table()->setCurrentCell(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->selectionModel()->setCurrentIndex(table->model()->index(row, column),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     return true;
+}
+
+// The same for a page that has table() and rowOf(id).
+template <typename Page> bool selectIds(Page &page, const QList<int> &ids)
+{
+    return selectRows(
+        page.table(), [&page](int id) { return page.rowOf(id); }, ids);
 }
 
 // Answers every modal dialog while it lives: message dialogs are confirmed

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimProcess.h"
+#include "TestWaits.h"
 #include "protocol/OvManageCenter.h"
 
 #include <QtTest>
@@ -31,11 +32,8 @@ struct SimCentre
         centre->setServerAddress(QStringLiteral("127.0.0.1"), sim->dbpPort());
         centre->setCredentials("admin", "admin");
         centre->startReceiveThread();
-        QElapsedTimer t;
-        t.start();
-        while (centre->state() != ConnectionState::LoggedIn && t.elapsed() < 15000)
-            QTest::qWait(10);
-        return centre->state() == ConnectionState::LoggedIn;
+        OvManageCenter *const c = centre.get();
+        return testwaits::waitFor([c] { return c->state() == ConnectionState::LoggedIn; }, 15000);
     }
 
     // The receive thread stops before any list manager goes.

@@ -62,6 +62,13 @@ class TestPermissions : public QObject
 {
     Q_OBJECT
 private slots:
+    void init()
+    {
+        // The level holder lives for the whole process: every function starts
+        // from an empty list, whatever an earlier one filled in.
+        LevelHolder::instance().replaceList({});
+    }
+
     void noLevelListRefuses()
     {
         // Before the registry exists, and with no list, every check refuses.
@@ -124,7 +131,8 @@ private slots:
 
     void bindViewRules()
     {
-        ViewDataHolder<Record> holder;
+        // Attached to the process-wide registry, so it must live as long.
+        static ViewDataHolder<Record> holder;
         Receiver receiver;
         ViewBinder unbound(&holder);
         QCOMPARE(unbound.bindView(ViewBinder::DelTerminal, &receiver, "delCap(int)"), -1);  // no view control

@@ -8,13 +8,8 @@ std::optional<int> OvCap::strictId(const QByteArray &text)
 {
     const char *p = text.constData();
     const char *const end = p + text.size();
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
-        ++p;
     bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    p = rows::skipBlanksAndSign(p, end, negative);
     if (p == end || *p < '0' || *p > '9')
         return std::nullopt;
     long long value = 0;

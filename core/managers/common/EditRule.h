@@ -8,6 +8,20 @@ enum class EditAction : int { Add = 4, Mod = 5, Del = 6 };
 
 enum class EditApplied { Nothing, Changed, Deleted };
 
+// The "Action" text of an edit request: "Add", "Mod" or "Del".
+inline const char *editActionText(EditAction action)
+{
+    switch (action) {
+    case EditAction::Add:
+        return "Add";
+    case EditAction::Mod:
+        return "Mod";
+    case EditAction::Del:
+        return "Del";
+    }
+    return "";
+}
+
 // Found and Mod: overwritten in place (Changed). Found and Del: removed
 // (Deleted). Found and Add: nothing, the record is there already. Not found
 // and Add or Mod: appended (Changed). Not found and Del: nothing; a removal

@@ -13,18 +13,25 @@ QByteArray text(const Json::Value &row, const char *key)
     return body::memberText(row, key);
 }
 
+const char *skipBlanksAndSign(const char *p, const char *end, bool &negative)
+{
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    return p;
+}
+
 namespace {
 
 // The number as atoi reads it; a magnitude beyond `limit` stays at `limit`.
 long long decimalOf(const char *p, const char *end, long long limit)
 {
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
-        ++p;
     bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    p = skipBlanksAndSign(p, end, negative);
     long long value = 0;
     for (; p < end && *p >= '0' && *p <= '9'; ++p) {
         if (value < limit)

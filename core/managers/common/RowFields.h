@@ -40,4 +40,8 @@ long long wideDecimalValue(const QByteArray &text);
 // A JSON string holding exactly these bytes (embedded zero bytes included).
 Json::Value jsonText(const QByteArray &bytes);
 
+// Past the leading blanks and the sign of a decimal number; `negative`
+// says whether the sign was a minus.
+const char *skipBlanksAndSign(const char *p, const char *end, bool &negative);
+
 }  // namespace rows

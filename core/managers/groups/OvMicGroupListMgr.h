@@ -1,11 +1,8 @@
 #pragma once
 
-#include "managers/common/EditRule.h"
-#include "managers/common/TermEvent.h"
-#include "managers/common/TermListCache.h"
-#include "managers/groups/MicGroup.h"
-
+#include "managers/common/EditableList.h"
 #include "managers/common/QueuedHandOver.h"
+#include "managers/groups/MicGroup.h"
 
 #include <QObject>
 
@@ -26,19 +23,19 @@ public:
     explicit OvMicGroupListMgr(OvManageCenter *centre, QObject *parent = nullptr);
     ~OvMicGroupListMgr() override;
 
-    int fetchList();
+    int fetchList() { return m_list.fetchList(); }
     // A copy taken under the lock: the receive thread may change the cache
     // while the caller reads.
-    std::vector<MicGroup> groupList() const;
-    bool findGroup(int id, MicGroup &out) const;
+    std::vector<MicGroup> groupList() const { return m_list.records(); }
+    bool findGroup(int id, MicGroup &out) const { return m_list.find(id, out); }
     // The largest cached id, 0 for an empty cache.
-    int maxGroupId() const;
+    int maxGroupId() const { return m_list.maxId(); }
 
     // CallService, sent again while busy (100 ms). The cache changes only
     // when the server agreed (0); after a time-out the list is fetched
     // again, since the server may or may not have applied it. Returns the
     // request's result.
-    int send(const MicGroup &group, EditAction action);
+    int send(const MicGroup &group, EditAction action) { return m_list.send(group, action); }
 
 signals:
     void gotGroupList();
@@ -47,10 +44,7 @@ signals:
     void buildGroupPlayTaskCommit(bool b);  // declared for the task dialogs; nothing raises it
 
 private:
-    int handleEvent(TermEvent<MicGroup> &event);
-    void apply(const MicGroup &group, EditAction action);
-
     OvManageCenter *m_centre;
-    TermListCache<MicGroup> m_cache{TermListCache<MicGroup>::Order::AsReceived};
+    EditableList<MicGroup> m_list;
     QueuedHandOver m_handOver{this};
 };

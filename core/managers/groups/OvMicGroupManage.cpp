@@ -5,23 +5,6 @@
 #include "managers/common/RowSplitter.h"
 #include "util/BodyParsers.h"
 
-namespace {
-
-const char *actionText(EditAction action)
-{
-    switch (action) {
-    case EditAction::Add:
-        return "Add";
-    case EditAction::Mod:
-        return "Mod";
-    case EditAction::Del:
-        return "Del";
-    }
-    return "";
-}
-
-}  // namespace
-
 OvMicGroupManage::OvMicGroupManage() : OvBaseMgr({ListCode, EditCode}, kFamilyKey) { }
 
 bool OvMicGroupManage::parseRows(const QByteArray &body, std::vector<MicGroup> &out)
@@ -41,7 +24,7 @@ QByteArray OvMicGroupManage::buildList(int cseq)
 QByteArray OvMicGroupManage::buildEdit(int cseq, const MicGroup &group, EditAction action)
 {
     Json::Value object(Json::objectValue);
-    object["Action"] = actionText(action);
+    object["Action"] = editActionText(action);
     object["CallWaitRule"] = rows::jsonText(QByteArray::number(group.ringRule));
     object["Id"] = rows::jsonText(QByteArray::number(group.id));
     object["Mic35Id"] = rows::jsonText(members::joinIds(group.members));
@@ -68,22 +51,12 @@ bool OvMicGroupManage::onNotify(const QByteArray &key, const QByteArray &body)
     std::vector<MicGroup> changed;
     if (!parseRows(body, changed))
         return true;
-    TermEvent<MicGroup> event;
-    event.code = EditCode;
-    for (MicGroup &g : changed) {
-        event.records.clear();
-        event.records.push_back(std::move(g));
-        m_events.raise(event);
-    }
+    m_events.raiseEach(EditCode, changed);
     return true;
 }
 
 void OvMicGroupManage::onDeleted(int id)
 {
-    TermEvent<MicGroup> event;
-    event.code = DeletedEvent;
-    MicGroup gone;
-    gone.id = id;
-    event.records.push_back(std::move(gone));
+    TermEvent<MicGroup> event = removedEvent<MicGroup>(DeletedEvent, id);
     m_events.raise(event);
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "managers/common/EditRule.h"
-#include "managers/common/TermEvent.h"
-#include "managers/common/TermListCache.h"
-#include "managers/regions/OvRegion.h"
-
+#include "managers/common/EditableList.h"
 #include "managers/common/QueuedHandOver.h"
+#include "managers/regions/OvRegion.h"
 
 #include <QObject>
 
@@ -26,19 +23,19 @@ public:
     explicit OvRegionListMgr(OvManageCenter *centre, QObject *parent = nullptr);
     ~OvRegionListMgr() override;
 
-    int fetchList();
+    int fetchList() { return m_list.fetchList(); }
     // A copy taken under the lock: the receive thread may change the cache
     // while the caller reads.
-    std::vector<OvRegion> regionList() const;
-    bool findRegion(int id, OvRegion &out) const;
+    std::vector<OvRegion> regionList() const { return m_list.records(); }
+    bool findRegion(int id, OvRegion &out) const { return m_list.find(id, out); }
     // The largest cached id, 0 for an empty cache.
-    int maxRegionId() const;
+    int maxRegionId() const { return m_list.maxId(); }
 
     // BroadRegion, sent again while busy (100 ms). The cache changes only
     // when the server agreed (0); after a time-out the list is fetched
     // again, since the server may or may not have applied it. Returns the
     // request's result.
-    int send(const OvRegion &region, EditAction action);
+    int send(const OvRegion &region, EditAction action) { return m_list.send(region, action); }
 
 signals:
     void gotRegionList();
@@ -47,10 +44,7 @@ signals:
     void buildGroupPlayTaskCommit(bool b);  // declared for the task dialogs; nothing raises it
 
 private:
-    int handleEvent(TermEvent<OvRegion> &event);
-    void apply(const OvRegion &region, EditAction action);
-
     OvManageCenter *m_centre;
-    TermListCache<OvRegion> m_cache{TermListCache<OvRegion>::Order::AsReceived};
+    EditableList<OvRegion> m_list;
     QueuedHandOver m_handOver{this};
 };

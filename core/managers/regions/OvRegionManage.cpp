@@ -5,23 +5,6 @@
 #include "managers/common/RowSplitter.h"
 #include "util/BodyParsers.h"
 
-namespace {
-
-const char *actionText(EditAction action)
-{
-    switch (action) {
-    case EditAction::Add:
-        return "Add";
-    case EditAction::Mod:
-        return "Mod";
-    case EditAction::Del:
-        return "Del";
-    }
-    return "";
-}
-
-}  // namespace
-
 OvRegionManage::OvRegionManage() : OvBaseMgr({ListCode, EditCode}, kFamilyKey) { }
 
 bool OvRegionManage::parseRows(const QByteArray &body, std::vector<OvRegion> &out)
@@ -41,7 +24,7 @@ QByteArray OvRegionManage::buildList(int cseq)
 QByteArray OvRegionManage::buildEdit(int cseq, const OvRegion &region, EditAction action)
 {
     Json::Value object(Json::objectValue);
-    object["Action"] = actionText(action);
+    object["Action"] = editActionText(action);
     object["Id"] = rows::jsonText(QByteArray::number(region.id));
     object["Name"] = rows::jsonText(region.name);
     object["TerminalId"] = rows::jsonText(members::joinIds(region.memberIds()));
@@ -67,22 +50,12 @@ bool OvRegionManage::onNotify(const QByteArray &key, const QByteArray &body)
     std::vector<OvRegion> changed;
     if (!parseRows(body, changed))
         return true;
-    TermEvent<OvRegion> event;
-    event.code = EditCode;
-    for (OvRegion &r : changed) {
-        event.records.clear();
-        event.records.push_back(std::move(r));
-        m_events.raise(event);
-    }
+    m_events.raiseEach(EditCode, changed);
     return true;
 }
 
 void OvRegionManage::onDeleted(int id)
 {
-    TermEvent<OvRegion> event;
-    event.code = DeletedEvent;
-    OvRegion gone;
-    gone.id = id;
-    event.records.push_back(std::move(gone));
+    TermEvent<OvRegion> event = removedEvent<OvRegion>(DeletedEvent, id);
     m_events.raise(event);
 }

@@ -212,20 +212,15 @@ BackupTransferThread &OvServerConfigMgr::transfers()
 
 void OvServerConfigMgr::fetchBackup(const QString &serverPath, const QString &localPath)
 {
-    QString host;
-    quint16 port;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        host = m_fileHost.isEmpty() && m_centre ? m_centre->serverIpText() : m_fileHost;
-        port = m_filePort ? m_filePort : TcpSocketClient::kDefaultPort;
-    }
-    const int id = ++m_transferId;
-    QMetaObject::invokeMethod(transfers().transfer(), "download", Qt::QueuedConnection, Q_ARG(int, id),
-                              Q_ARG(QString, host), Q_ARG(int, port), Q_ARG(QString, serverPath),
-                              Q_ARG(QString, localPath));
+    startTransfer("download", serverPath, localPath);
 }
 
 void OvServerConfigMgr::sendRestoreFile(const QString &localPath, const QString &serverPath)
+{
+    startTransfer("upload", localPath, serverPath);
+}
+
+void OvServerConfigMgr::startTransfer(const char *method, const QString &from, const QString &to)
 {
     QString host;
     quint16 port;
@@ -235,9 +230,9 @@ void OvServerConfigMgr::sendRestoreFile(const QString &localPath, const QString 
         port = m_filePort ? m_filePort : TcpSocketClient::kDefaultPort;
     }
     const int id = ++m_transferId;
-    QMetaObject::invokeMethod(transfers().transfer(), "upload", Qt::QueuedConnection, Q_ARG(int, id),
-                              Q_ARG(QString, host), Q_ARG(int, port), Q_ARG(QString, localPath),
-                              Q_ARG(QString, serverPath));
+    QMetaObject::invokeMethod(transfers().transfer(), method, Qt::QueuedConnection, Q_ARG(int, id),
+                              Q_ARG(QString, host), Q_ARG(int, port), Q_ARG(QString, from),
+                              Q_ARG(QString, to));
 }
 
 QByteArray OvServerConfigMgr::downloadedMd5() const

@@ -85,6 +85,9 @@ private:
     int sendQuery(int code);
     int sendChange(const ConfigRequest &request);
     BackupTransferThread &transfers();
+    // Hands the transfer thread its next job ("download" from the server,
+    // "upload" to it) against the file service of the server logged in to.
+    void startTransfer(const char *method, const QString &from, const QString &to);
 
     OvManageCenter *m_centre;
     mutable std::mutex m_lock;  // the values below

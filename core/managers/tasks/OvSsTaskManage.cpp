@@ -111,25 +111,12 @@ bool OvSsTaskManage::onNotify(const QByteArray &key, const QByteArray &body)
     std::vector<SoundSourceTask> changed;
     if (!parseRows(body, changed))
         return true;
-    const TermEventCallback<SoundSourceTask> callback = m_events.current();
-    if (!callback)
-        return true;
-    TermEvent<SoundSourceTask> event;
-    event.code = ChangedEvent;
-    for (SoundSourceTask &t : changed) {
-        event.records.clear();
-        event.records.push_back(std::move(t));
-        callback(event);
-    }
+    m_events.raiseEach(ChangedEvent, changed);
     return true;
 }
 
 void OvSsTaskManage::onDeleted(int id)
 {
-    TermEvent<SoundSourceTask> event;
-    event.code = DeletedEvent;
-    SoundSourceTask gone;
-    gone.id = id;
-    event.records.push_back(std::move(gone));
+    TermEvent<SoundSourceTask> event = removedEvent<SoundSourceTask>(DeletedEvent, id);
     m_events.raise(event);
 }

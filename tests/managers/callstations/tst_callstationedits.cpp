@@ -1,4 +1,5 @@
 #include "FamilyPeer.h"
+#include "TestWaits.h"
 #include "managers/callstations/ButtonCallRecords.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "managers/callstations/OvM48ListMgr.h"
@@ -76,7 +77,7 @@ void TestCallStationEdits::failedEditsLeaveTheCache()
     QCOMPARE(m_m48->setLed(led), result);
     QCOMPARE(m_m48->findCopy(301)->ledTxt, QByteArray("Welcome"));
 
-    QTest::qWait(50);
+    QVERIFY(testwaits::drainQueued());
     QCOMPARE(m26Changed.count(), 0);
     QCOMPARE(m26Deleted.count(), 0);
 }

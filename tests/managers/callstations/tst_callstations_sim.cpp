@@ -10,8 +10,8 @@ class TestCallStationsSim : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void lists();
     void buttonCalls();
     void changeNotifications();
@@ -24,14 +24,14 @@ private:
     std::unique_ptr<OvM48ListMgr> m_m48;
 };
 
-void TestCallStationsSim::initTestCase()
+void TestCallStationsSim::init()
 {
     QVERIFY(m_sim.start());
     m_m26 = std::make_unique<OvM26ListMgr>(m_sim.centre.get());
     m_m48 = std::make_unique<OvM48ListMgr>(m_sim.centre.get());
 }
 
-void TestCallStationsSim::cleanupTestCase()
+void TestCallStationsSim::cleanup()
 {
     m_sim.stopThread();
     m_m26.reset();

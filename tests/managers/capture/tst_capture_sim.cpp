@@ -11,8 +11,8 @@ class TestCaptureSim : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void list();
     void changeNotification();
     void refusedCommands();
@@ -22,7 +22,7 @@ private:
     std::unique_ptr<CaptureHolder> m_holder;
 };
 
-void TestCaptureSim::initTestCase()
+void TestCaptureSim::init()
 {
     QVERIFY(m_sim.start());
     m_holder = std::make_unique<CaptureHolder>();
@@ -30,7 +30,7 @@ void TestCaptureSim::initTestCase()
     QCOMPARE(m_holder->fetchList(m_sim.centre.get()), 0);
 }
 
-void TestCaptureSim::cleanupTestCase()
+void TestCaptureSim::cleanup()
 {
     m_sim.stopThread();
     m_holder.reset();

@@ -10,8 +10,8 @@ class TestFAlarmSim : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void list();
     void changeNotifications();
     void refusedCommands();
@@ -21,14 +21,14 @@ private:
     std::unique_ptr<OvFAlarmListMgr> m_list;
 };
 
-void TestFAlarmSim::initTestCase()
+void TestFAlarmSim::init()
 {
     QVERIFY(m_sim.start());
     m_list = std::make_unique<OvFAlarmListMgr>(m_sim.centre.get());
     QCOMPARE(m_list->fetchList(), 0);
 }
 
-void TestFAlarmSim::cleanupTestCase()
+void TestFAlarmSim::cleanup()
 {
     m_sim.stopThread();
     m_list.reset();

@@ -1,3 +1,4 @@
+#include "TestWaits.h"
 #include "managers/firealarm/FAlarmChannels.h"
 #include "managers/firealarm/OvFAlarmListMgr.h"
 #include "managers/firealarm/OvFAlarmManage.h"
@@ -150,7 +151,7 @@ void TestFAlarmData::setTriggerIsRegisteredUnderACodeNoManagerActsOn()
             m->onOk(OvFAlarmManage::SetTriggerCode, "[]");
     }
     QCOMPARE(cachedIds(list), QList<int>({1}));
-    QTest::qWait(20);
+    QVERIFY(testwaits::drainQueued());
     QCOMPARE(got.count(), 0);
     QCOMPARE(manage->ownsCode(OvFAlarmManage::SetTriggerCode), 0);
 }

@@ -1,4 +1,5 @@
 #include "FamilyPeer.h"
+#include "TestWaits.h"
 #include "managers/groups/OvMicGroupListMgr.h"
 #include "managers/groups/OvMicGroupManage.h"
 
@@ -153,7 +154,7 @@ void TestMicGroupData::refusedEditsLeaveTheCache()
     MicGroup one;
     QVERIFY(list.findGroup(1, one));
     QCOMPARE(one.name, QByteArray("Duty"));
-    QTest::qWait(20);
+    QVERIFY(testwaits::drainQueued());
     QCOMPARE(changed.count() + deleted.count(), 0);
     peer.stop();
 }

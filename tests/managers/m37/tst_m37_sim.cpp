@@ -8,8 +8,8 @@ class TestM37Sim : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void list();
     void changeNotification();
     void removal();
@@ -19,14 +19,14 @@ private:
     std::unique_ptr<OvM37ListMgr> m_list;
 };
 
-void TestM37Sim::initTestCase()
+void TestM37Sim::init()
 {
     QVERIFY(m_sim.start());
     m_list = std::make_unique<OvM37ListMgr>(m_sim.centre.get());
     QCOMPARE(m_list->fetchList(), 0);
 }
 
-void TestM37Sim::cleanupTestCase()
+void TestM37Sim::cleanup()
 {
     m_sim.stopThread();
     m_list.reset();

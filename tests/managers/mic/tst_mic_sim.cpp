@@ -10,8 +10,8 @@ class TestMicSim : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void listDetailsAndBooks();
     void changeNotification();
     void refusedCommands();
@@ -22,14 +22,14 @@ private:
     std::unique_ptr<OvMicListMgr> m_list;
 };
 
-void TestMicSim::initTestCase()
+void TestMicSim::init()
 {
     QVERIFY(m_sim.start());
     m_list = std::make_unique<OvMicListMgr>(m_sim.centre.get());
     QCOMPARE(m_list->fetchList(), 0);
 }
 
-void TestMicSim::cleanupTestCase()
+void TestMicSim::cleanup()
 {
     m_sim.stopThread();
     m_list.reset();

@@ -1,4 +1,5 @@
 #include "FamilyPeer.h"
+#include "TestWaits.h"
 #include "managers/regions/OvRegionListMgr.h"
 #include "managers/regions/OvRegionManage.h"
 
@@ -203,7 +204,7 @@ void TestRegionData::refusedEditsLeaveTheCache()
     OvRegion three;
     QVERIFY(list.findRegion(3, three));
     QCOMPARE(three.name, QByteArray("A"));
-    QTest::qWait(20);
+    QVERIFY(testwaits::drainQueued());
     QCOMPARE(changed.count() + deleted.count(), 0);
     QCOMPARE(peer.countOf("SqlConfig"), 1);
     peer.stop();

@@ -1,4 +1,5 @@
 #include "SimCentre.h"
+#include "TestWaits.h"
 #include "managers/serverconfig/OvServerConfigMgr.h"
 #include "managers/serverconfig/SettingChecks.h"
 #include "protocol/OvCommandRequest.h"
@@ -41,10 +42,7 @@ int loginOutcome(quint16 port, const QByteArray &password)
     other.setServerAddress(QStringLiteral("127.0.0.1"), port);
     other.setCredentials("admin", password);
     other.startReceiveThread();
-    QElapsedTimer t;
-    t.start();
-    while (other.loginOutcome() == OvLoginNetHandle::OutcomeReset && t.elapsed() < 15000)
-        QTest::qWait(10);
+    testwaits::waitFor([&other] { return other.loginOutcome() != OvLoginNetHandle::OutcomeReset; }, 15000);
     const int outcome = other.loginOutcome();
     other.stopReceiveThread();
     return outcome;

@@ -32,8 +32,8 @@ class TestTasksSim : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void sampleList();
     void addModifyDelete();
     void refusals_data();
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<OvSchemeStore> m_schemes;
 };
 
-void TestTasksSim::initTestCase()
+void TestTasksSim::init()
 {
     // One second of play time lasts 100 ms here.
     QVERIFY(m_sim.start({"--task-second-ms", "100"}));
@@ -59,7 +59,7 @@ void TestTasksSim::initTestCase()
     m_schemes = std::make_unique<OvSchemeStore>(m_sim.centre.get());
 }
 
-void TestTasksSim::cleanupTestCase()
+void TestTasksSim::cleanup()
 {
     m_sim.stopThread();
     m_tasks.reset();

@@ -1,4 +1,5 @@
 #include "FamilyPeer.h"
+#include "TestWaits.h"
 #include "managers/tts/OvTtsListMgr.h"
 #include "managers/tts/OvTtsManage.h"
 
@@ -57,7 +58,7 @@ void TestTtsData::cacheKeepsTheReceivedOrder()
     QSignalSpy deleted(&list, &OvTtsListMgr::TTsDeleted);
 
     manage->onOk(254, "[]");
-    QTest::qWait(20);
+    QVERIFY(testwaits::drainQueued());
     QCOMPARE(got.count(), 0);
     manage->onOk(254, R"([{"terminalId":"602"},{"terminalId":"601"}])");
     QVERIFY(manage->onNotify("SqlConfig_tts83", R"([{"terminalId":"602","name":"N"},{"terminalId":"603"}])"));
@@ -105,7 +106,7 @@ void TestTtsData::failedEditsLeaveTheList()
     QCOMPARE(list.rename(tts), result);
     QCOMPARE(list.remove(tts), result);
     QCOMPARE(list.findCopy(602)->name, QByteArray("Box"));
-    QTest::qWait(20);
+    QVERIFY(testwaits::drainQueued());
     QCOMPARE(changed.count() + deleted.count(), 0);
     peer.stop();
 }

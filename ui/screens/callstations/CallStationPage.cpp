@@ -2,8 +2,11 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/DevicePage.h"
+#include "framework/TableHelpers.h"
+#include "screens/callstations/CallStationCells.h"
 
 #include <QPushButton>
+#include <QTableWidget>
 
 CallStationPage::CallStationPage(const QString &title, const QStringList &headers, ChoiceSource choices,
                                  QWidget *parent)
@@ -26,6 +29,13 @@ int CallStationPage::editableCurrentId()
     if (id < 0 || !m_stations->ctrl().checkPermission())
         return -1;
     return id;
+}
+
+void CallStationPage::writeStatusCell(int row, int column, int status)
+{
+    tablehelp::setCell(table(), callstationcells::statusText(status), row, column, 0);
+    if (callstationcells::statusIsAlarm(status))
+        table()->item(row, column)->setForeground(callstationcells::kRed);
 }
 
 void CallStationPage::tip(const QString &text)

@@ -2,12 +2,15 @@
 
 #include "managers/mic/OvMic.h"
 #include "screens/callstations/CalleeChoices.h"
+#include "screens/callstations/OwnButtonCalls.h"
 #include "screens/callstations/StationTable.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QHBoxLayout;
 class QPushButton;
@@ -41,6 +44,43 @@ protected:
         }
         m_stations->fill(std::move(stations));
     }
+
+    // A station's row again from the list, when it is cached.
+    template <typename StationList> void updateFrom(const StationList &list, int id)
+    {
+        if (const std::optional<OvMic> station = list.findCopy(id))
+            m_stations->update(*station);
+    }
+
+    // The selected offline stations removed through the list manager.
+    template <typename StationList> void removeSelectedFrom(StationList &list)
+    {
+        m_stations->removeSelected(
+            this, [&list](int id) { return list.findCopy(id); },
+            [&list](const OvMic &m) { return list.removeStation(m); });
+    }
+
+    // The current station and its own button bindings, once the operator
+    // may edit it. Without the station's own bindings any choice in the
+    // dialog would replace bindings the operator never saw: the dialog does
+    // not open (the tip says why).
+    template <typename StationList>
+    std::optional<std::pair<OvMic, OwnButtonCalls>> stationToEdit(StationList &list)
+    {
+        const int id = editableCurrentId();
+        std::optional<OvMic> station = id < 0 ? std::nullopt : list.findCopy(id);
+        if (!station)
+            return std::nullopt;
+        OwnButtonCalls bindings = fetchOwnButtonCalls(list, id);
+        if (!bindings.read()) {
+            tip(bindings.failure());
+            return std::nullopt;
+        }
+        return std::make_pair(std::move(*station), std::move(bindings));
+    }
+
+    // The status cell, red while the station reports an alarm.
+    void writeStatusCell(int row, int column, int status);
 
     StationTable &stations() const { return *m_stations; }
     QPushButton *editButton() const { return m_edit; }

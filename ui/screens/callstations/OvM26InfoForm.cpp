@@ -44,9 +44,7 @@ void OvM26InfoForm::writeRow(int row, const OvMic &station)
     tablehelp::setCell(t, QString::number(station.id), row, CodeColumn, 0);
     tablehelp::setCell(t, callstationcells::yesNo(station.aec), row, AecColumn, 0);
     tablehelp::setCell(t, callstationcells::yesNo(station.ppt), row, PptColumn, 0);
-    tablehelp::setCell(t, callstationcells::statusText(station.status), row, StatusColumn, 0);
-    if (callstationcells::statusIsAlarm(station.status))
-        t->item(row, StatusColumn)->setForeground(callstationcells::kRed);
+    writeStatusCell(row, StatusColumn, station.status);
     tablehelp::setCell(t, station.ip, row, IpColumn, 0);
 }
 
@@ -57,8 +55,7 @@ void OvM26InfoForm::slot_showM26List()
 
 void OvM26InfoForm::slot_updateM26Row(int id)
 {
-    if (const std::optional<OvMic> station = m_list.findCopy(id))
-        stations().update(*station);
+    updateFrom(m_list, id);
 }
 
 void OvM26InfoForm::slot_delM26Row(int id)
@@ -78,18 +75,11 @@ void OvM26InfoForm::widget_item_clicked(QTableWidgetItem *)
 
 void OvM26InfoForm::slot_edit_clicked()
 {
-    const int id = editableCurrentId();
-    const std::optional<OvMic> station = id < 0 ? std::nullopt : m_list.findCopy(id);
-    if (!station)
+    auto edit = stationToEdit(m_list);
+    if (!edit)
         return;
-    // Without the station's own bindings any choice in the dialog would
-    // replace bindings the operator never saw: it does not open.
-    OwnButtonCalls bindings = fetchOwnButtonCalls(m_list, id);
-    if (!bindings.read()) {
-        tip(bindings.failure());
-        return;
-    }
-    OvM26SettingDialog dialog(*station, choices(), std::move(bindings.calls), this);
+    const int id = edit->first.id;
+    OvM26SettingDialog dialog(edit->first, choices(), std::move(edit->second.calls), this);
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     // The row follows m26Changed, which comes only when the server agreed.
@@ -103,7 +93,5 @@ void OvM26InfoForm::slot_edit_clicked()
 
 void OvM26InfoForm::slot_delete_clicked()
 {
-    stations().removeSelected(
-        this, [this](int id) { return m_list.findCopy(id); },
-        [this](const OvMic &m) { return m_list.removeStation(m); });
+    removeSelectedFrom(m_list);
 }

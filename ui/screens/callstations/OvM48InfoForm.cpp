@@ -76,9 +76,7 @@ void OvM48InfoForm::writeRow(int row, const OvMic &station)
     QTableWidget *t = table();
     tablehelp::setCell(t, station.name, row, NameColumn, station.id);
     tablehelp::setCell(t, QString::number(station.id), row, CodeColumn, 0);
-    tablehelp::setCell(t, callstationcells::statusText(station.status), row, StatusColumn, 0);
-    if (callstationcells::statusIsAlarm(station.status))
-        t->item(row, StatusColumn)->setForeground(callstationcells::kRed);
+    writeStatusCell(row, StatusColumn, station.status);
     tablehelp::setCell(t, QString::number(station.broVol), row, VolumeColumn, station.broVol);
     tablehelp::setCell(t, station.ip, row, IpColumn, 0);
     tablehelp::setCell(t, callstationcells::moveModeText(station.switchMode), row, MoveModeColumn, 0);
@@ -93,8 +91,7 @@ void OvM48InfoForm::slot_showM48List()
 
 void OvM48InfoForm::slot_updateM48Row(int id)
 {
-    if (const std::optional<OvMic> station = m_list.findCopy(id))
-        stations().update(*station);
+    updateFrom(m_list, id);
 }
 
 void OvM48InfoForm::slot_delM48Row(int id)
@@ -118,18 +115,11 @@ void OvM48InfoForm::widget_item_clicked(QTableWidgetItem *item)
 
 void OvM48InfoForm::slot_edit_clicked()
 {
-    const int id = editableCurrentId();
-    const std::optional<OvMic> station = id < 0 ? std::nullopt : m_list.findCopy(id);
-    if (!station)
+    auto edit = stationToEdit(m_list);
+    if (!edit)
         return;
-    // Without the station's own binding a choice in the dialog would replace
-    // one the operator never saw: it does not open.
-    OwnButtonCalls bindings = fetchOwnButtonCalls(m_list, id);
-    if (!bindings.read()) {
-        tip(bindings.failure());
-        return;
-    }
-    OvM48SettingDialog dialog(*station, choices(), std::move(bindings.calls), this);
+    const int id = edit->first.id;
+    OvM48SettingDialog dialog(edit->first, choices(), std::move(edit->second.calls), this);
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     // Each step only when the one before was taken; the row follows
@@ -150,9 +140,7 @@ void OvM48InfoForm::slot_delete_clicked()
 {
     // The list manager leaves its cache to the server's DELETE message; the
     // row goes at once on the server's yes.
-    stations().removeSelected(
-        this, [this](int id) { return m_list.findCopy(id); },
-        [this](const OvMic &m) { return m_list.removeStation(m); });
+    removeSelectedFrom(m_list);
 }
 
 void OvM48InfoForm::addVolumnPressed()

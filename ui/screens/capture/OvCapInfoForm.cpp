@@ -7,9 +7,9 @@
 #include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
+#include "managers/common/TerminalUnits.h"
 #include "screens/capture/CaptureCells.h"
 #include "screens/capture/OvSetCapDialog.h"
-#include "screens/terminals/TerminalFilters.h"
 #include "view/CaptureHolder.h"
 #include "view/ViewBinder.h"
 
@@ -106,7 +106,7 @@ void OvCapInfoForm::updateCap(int id)
 void OvCapInfoForm::capTableSelected()
 {
     const int id = m_ctrl.rows().currentId();
-    m_attributes->setEnabled(id >= 0 && terminalfilters::isMainUnit(id));
+    m_attributes->setEnabled(id >= 0 && terminalunits::isMainUnit(id));
 }
 
 void OvCapInfoForm::slot_setNameClicked()

@@ -156,6 +156,18 @@ void LogPageBase::setText(int row, int column, const QString &text)
     m_table->setItem(row, column, item);
 }
 
+void LogPageBase::writeTalkCells(int row, const OvLogRow &r)
+{
+    setText(row, 0, logrow::formatTime(r.date));
+    setText(row, 1, logrow::formatTime(r.endTime));
+    setText(row, 2, QString::number(r.callerId));
+    setText(row, 3, r.callerName);
+    setText(row, 4, QString::number(r.calledId));
+    setText(row, 5, r.calledName);
+    setText(row, 6, logrow::talkTypeText(r.type));
+    setText(row, 7, r.content);
+}
+
 void LogPageBase::showRows(std::vector<OvLogRow> rows)
 {
     m_rows = std::move(rows);

@@ -19,6 +19,7 @@ class OvServiceLogMgr;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 // What sets one log page apart from the others.
 struct LogPageKind
@@ -75,6 +76,15 @@ public:
     // and any other page (the first, the last, one far away).
     void goToPage(int page);
 
+public slots:
+    // The buttons every log page has.
+    void slot_previousClicked() { goPrevious(); }
+    void slot_nextClicked() { goNext(); }
+    void slot_refreshClicked() { doRefresh(); }
+    void slot_downloadClicked() { openExport(); }
+    void widget_item_double_clicked(QTableWidgetItem *) { }
+    void widget_item_clicked(QTableWidgetItem *) { }
+
 signals:
     // A page's rows were put into the table (either path).
     void pageShown(int page);
@@ -100,6 +110,9 @@ protected:
     void openExport();
 
     void setText(int row, int column, const QString &text);
+    // The columns of a call: start, end, caller id and name, called id and
+    // name, talk type, content.
+    void writeTalkCells(int row, const OvLogRow &r);
     OvServiceLogMgr &logs() const { return m_logs; }
 
 private:

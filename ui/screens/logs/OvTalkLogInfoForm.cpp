@@ -39,14 +39,7 @@ OvTalkLogInfoForm::OvTalkLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, Q
 
 void OvTalkLogInfoForm::fillRow(int row, const OvLogRow &r)
 {
-    setText(row, 0, logrow::formatTime(r.date));
-    setText(row, 1, logrow::formatTime(r.endTime));
-    setText(row, 2, QString::number(r.callerId));
-    setText(row, 3, r.callerName);
-    setText(row, 4, QString::number(r.calledId));
-    setText(row, 5, r.calledName);
-    setText(row, 6, logrow::talkTypeText(r.type));
-    setText(row, 7, r.content);
+    writeTalkCells(row, r);
 }
 
 std::vector<OvLogRow> OvTalkLogInfoForm::managerRows() const
@@ -62,23 +55,7 @@ void OvTalkLogInfoForm::slot_getLogSize(int size)
 {
     onManagerSize(size);
 }
-void OvTalkLogInfoForm::slot_previousClicked()
-{
-    goPrevious();
-}
-void OvTalkLogInfoForm::slot_nextClicked()
-{
-    goNext();
-}
-void OvTalkLogInfoForm::slot_refreshClicked()
-{
-    doRefresh();
-}
 void OvTalkLogInfoForm::set_query_btn_enable()
 {
     enableRefresh();
-}
-void OvTalkLogInfoForm::slot_downloadClicked()
-{
-    openExport();
 }

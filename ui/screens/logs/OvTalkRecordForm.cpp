@@ -91,14 +91,7 @@ QString OvTalkRecordForm::breakTipText(QString text)
 
 void OvTalkRecordForm::fillRow(int row, const OvLogRow &r)
 {
-    setText(row, 0, logrow::formatTime(r.date));
-    setText(row, 1, logrow::formatTime(r.endTime));
-    setText(row, 2, QString::number(r.callerId));
-    setText(row, 3, r.callerName);
-    setText(row, 4, QString::number(r.calledId));
-    setText(row, 5, r.calledName);
-    setText(row, 6, logrow::talkTypeText(r.type));
-    setText(row, 7, r.content);
+    writeTalkCells(row, r);
     setText(row, kDownloadColumn, r.recordFile.isEmpty() ? kNoRecording : QStringLiteral("双击下载"));
 }
 
@@ -263,18 +256,6 @@ void OvTalkRecordForm::slot_showRecordList()
 void OvTalkRecordForm::slot_getRecordSize(int size)
 {
     onManagerSize(size);
-}
-void OvTalkRecordForm::slot_previousClicked()
-{
-    goPrevious();
-}
-void OvTalkRecordForm::slot_nextClicked()
-{
-    goNext();
-}
-void OvTalkRecordForm::slot_refreshClicked()
-{
-    doRefresh();
 }
 void OvTalkRecordForm::set_refresh_btn_enable()
 {

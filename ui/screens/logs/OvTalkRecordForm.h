@@ -48,10 +48,7 @@ public:
 public slots:
     void slot_showRecordList();
     void slot_getRecordSize(int size);
-    void slot_previousClicked();
-    void slot_nextClicked();
     void slot_cellDoubleClicked(int row, int col);
-    void slot_refreshClicked();
     void set_refresh_btn_enable();
     void slot_updateRecordDownloadMsgTip(QString filename, int percent, int status);
     void slot_playClicked();

@@ -58,23 +58,7 @@ void OvTermLogInfoForm::slot_getLogSize(int size)
 {
     onManagerSize(size);
 }
-void OvTermLogInfoForm::slot_previousClicked()
-{
-    goPrevious();
-}
-void OvTermLogInfoForm::slot_nextClicked()
-{
-    goNext();
-}
-void OvTermLogInfoForm::slot_refreshClicked()
-{
-    doRefresh();
-}
 void OvTermLogInfoForm::set_query_btn_enable()
 {
     enableRefresh();
-}
-void OvTermLogInfoForm::slot_downloadClicked()
-{
-    openExport();
 }

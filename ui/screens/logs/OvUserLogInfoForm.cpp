@@ -56,23 +56,7 @@ void OvUserLogInfoForm::slot_getUserLogSize(int size)
 {
     onManagerSize(size);
 }
-void OvUserLogInfoForm::slot_previousClicked()
-{
-    goPrevious();
-}
-void OvUserLogInfoForm::slot_nextClicked()
-{
-    goNext();
-}
-void OvUserLogInfoForm::slot_refreshClicked()
-{
-    doRefresh();
-}
 void OvUserLogInfoForm::set_refresh_btn_enable()
 {
     enableRefresh();
-}
-void OvUserLogInfoForm::slot_downloadClicked()
-{
-    openExport();
 }

@@ -1,8 +1,8 @@
 #include "screens/terminals/OvSetAmpFormCtr.h"
 
 #include "framework/TableHelpers.h"
+#include "managers/common/TerminalUnits.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
-#include "screens/terminals/TerminalFilters.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +31,7 @@ OvSetAmpFormCtr::OvSetAmpFormCtr(const OvPlayTermListMgr &list, QWidget *parent)
     std::vector<OvTerminal> amplifiers = m_list.snapshot().value_or(std::vector<OvTerminal>());
     amplifiers.erase(std::remove_if(amplifiers.begin(), amplifiers.end(),
                                     [](const OvTerminal &t) {
-                                        return !t.isAmplifier() || !terminalfilters::isMainUnit(t.id);
+                                        return !t.isAmplifier() || !terminalunits::isMainUnit(t.id);
                                     }),
                      amplifiers.end());
     m_table->setRowCount(static_cast<int>(amplifiers.size()));

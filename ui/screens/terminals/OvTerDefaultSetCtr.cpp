@@ -1,9 +1,9 @@
 #include "screens/terminals/OvTerDefaultSetCtr.h"
 
 #include "framework/TableHelpers.h"
+#include "managers/common/TerminalUnits.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "screens/terminals/DefaultSetOrder.h"
-#include "screens/terminals/TerminalFilters.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,7 +54,7 @@ OvTerDefaultSetCtr::OvTerDefaultSetCtr(const OvPlayTermListMgr &list, QWidget *p
     // table is built.
     std::vector<OvTerminal> terminals = m_list.snapshot().value_or(std::vector<OvTerminal>());
     terminals.erase(std::remove_if(terminals.begin(), terminals.end(),
-                                   [](const OvTerminal &t) { return !terminalfilters::isMainUnit(t.id); }),
+                                   [](const OvTerminal &t) { return !terminalunits::isMainUnit(t.id); }),
                     terminals.end());
     const std::vector<defaultsetorder::Row> rows = defaultsetorder::order(terminals);
     m_table->setRowCount(static_cast<int>(rows.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScreenTestSupport.h"
 #include "SimProcess.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
@@ -101,14 +102,7 @@ struct StationPageFixture
     // Selects the rows of these ids (and makes the first current).
     static bool select(QTableWidget *table, const std::function<int(int)> &rowOf, const QList<int> &ids)
     {
-        table->clearSelection();
-        for (const int id : ids) {
-            const int row = rowOf(id);
-            if (row < 0)
-                return false;
-            table->setCurrentCell(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-        return true;
+        return selectRows(table, rowOf, ids);
     }
 
     // How often the console sent a request of this Packet-Type since the log was cleared.

@@ -23,8 +23,6 @@ private slots:
     void deniedWithoutTerminalLevel();
 
 private:
-    void selectIds(OvM37InfoForm &form, const QList<int> &ids);
-
     ScreenSession m_site;
     SimProcess *m_sim = nullptr;
     std::unique_ptr<OvM37ListMgr> m_list;
@@ -43,17 +41,6 @@ void TestM37Screen::cleanup()
     m_list.reset();
     m_site.finish();
     m_sim = nullptr;
-}
-
-void TestM37Screen::selectIds(OvM37InfoForm &form, const QList<int> &ids)
-{
-    QTableWidget *table = form.table();
-    table->clearSelection();
-    for (const int id : ids) {
-        const int row = form.rowOf(id);
-        QVERIFY2(row >= 0, qPrintable(QString::number(id)));
-        table->setCurrentCell(row, 1, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
 }
 
 void TestM37Screen::tableShowsTheDevices_data()
@@ -143,7 +130,8 @@ void TestM37Screen::removalOfflineOnlyAndRefusal()
     QVERIFY(m_sim->command("fault refuse RemoveDevice").startsWith("ok"));
     {
         DialogScript answers;
-        selectIds(form, {402});
+        QVERIFY(selectRows(
+            form.table(), [&](int id) { return form.rowOf(id); }, {402}, 1));
         form.slot_delMicClicked();
         QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
         QCOMPARE(table->rowCount(), 3);
@@ -151,7 +139,8 @@ void TestM37Screen::removalOfflineOnlyAndRefusal()
     QVERIFY(m_sim->command("fault clear").startsWith("ok"));
     QVERIFY(m_sim->command("fault no-delete-push").contains("no-delete-push=1"));
     DialogScript answers;
-    selectIds(form, {401, 402});
+    QVERIFY(selectRows(
+        form.table(), [&](int id) { return form.rowOf(id); }, {401, 402}, 1));
     form.slot_delMicClicked();
     QCOMPARE(answers.messages,
              QStringList({"Delete current record?", "Terminal can not be removed without offline!"}));
@@ -168,7 +157,8 @@ void TestM37Screen::deniedWithoutTerminalLevel()
     OvTermTbCtrl probe;
     QTRY_VERIFY(!probe.permitted());
     DialogScript answers;
-    selectIds(form, {402});
+    QVERIFY(selectRows(
+        form.table(), [&](int id) { return form.rowOf(id); }, {402}, 1));
     m_sim->clearReceivedLog();
     form.slot_delMicClicked();
     QCOMPARE(answers.messages, QStringList({"Current user does not have permission to edit!"}));

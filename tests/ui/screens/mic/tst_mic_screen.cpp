@@ -53,7 +53,6 @@ private slots:
 
 private:
     std::unique_ptr<OvMicInfoForm> makeForm();
-    void selectIds(OvMicInfoForm &form, const QList<int> &ids);
 
     ScreenSession m_site;
     SimProcess *m_sim = nullptr;
@@ -82,17 +81,6 @@ std::unique_ptr<OvMicInfoForm> TestMicScreen::makeForm()
     form->resize(1200, 700);
     form->show();
     return form;
-}
-
-void TestMicScreen::selectIds(OvMicInfoForm &form, const QList<int> &ids)
-{
-    QTableWidget *table = form.table();
-    table->clearSelection();
-    for (const int id : ids) {
-        const int row = form.rowOf(id);
-        QVERIFY2(row >= 0, qPrintable(QString::number(id)));
-        table->setCurrentCell(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
 }
 
 void TestMicScreen::tableShowsTheMicrophones_data()
@@ -202,7 +190,7 @@ void TestMicScreen::removalOfflineOnlyAndRefusal()
     QVERIFY(m_sim->command("fault refuse RemoveDevice").startsWith("ok"));
     {
         MessageAnswers answers;
-        selectIds(*form, {104});
+        QVERIFY(selectIds(*form, {104}));
         form->slot_delMicClicked();
         QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
         QCOMPARE(table->rowCount(), 6);
@@ -214,7 +202,7 @@ void TestMicScreen::removalOfflineOnlyAndRefusal()
 
     // Two offline microphones go, the online one stays with one message.
     MessageAnswers answers;
-    selectIds(*form, {101, 104, 106});
+    QVERIFY(selectIds(*form, {101, 104, 106}));
     form->slot_delMicClicked();
     QCOMPARE(answers.messages,
              QStringList({"Delete current record?", "Terminal can not be removed without offline!"}));
@@ -235,7 +223,7 @@ void TestMicScreen::selectingFetchesTheDetails()
     QTRY_COMPARE(form->table()->rowCount(), 6);
     m_sim->clearReceivedLog();
     QSignalSpy changed(m_list.get(), &OvMicListMgr::micChanged);
-    selectIds(*form, {103});
+    QVERIFY(selectIds(*form, {103}));
     QTRY_VERIFY(!changed.isEmpty());
     QCOMPARE(changed.first().first().toInt(), 103);
     QVERIFY(m_list->findCopy(103)->detailsLoaded);
@@ -250,7 +238,7 @@ void TestMicScreen::deniedWithoutTerminalLevel()
     OvTermTbCtrl probe;
     QTRY_VERIFY(!probe.permitted());
     MessageAnswers answers;
-    selectIds(*form, {104});
+    QVERIFY(selectIds(*form, {104}));
     m_sim->clearReceivedLog();
     form->slot_delMicClicked();
     QCOMPARE(form->table()->rowCount(), 6);
@@ -300,7 +288,7 @@ void TestMicScreen::filterAndKeysOnThePage()
     });
     comfort->filterField()->clear();
     table->setFocus();
-    selectIds(*form, {104});
+    QVERIFY(selectIds(*form, {104}));
     QTest::keyClick(table, Qt::Key_Delete);
     QCOMPARE(asked, QStringList({"Delete current record?"}));
     QCOMPARE(table->rowCount(), 6);

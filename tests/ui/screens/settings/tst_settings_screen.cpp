@@ -1,4 +1,5 @@
 #include "SimProcess.h"
+#include "TestWaits.h"
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
@@ -727,7 +728,10 @@ void TestSettingsScreen::restoreFileChecks()
         QCOMPARE(answers.messages[0], m_restorePath + "\n" + message);
     QCOMPARE(form->restoreName(), name);
     QVERIFY(child<QPushButton>(*form, "还原")->isEnabled());
-    QTest::qWait(200);
+    // An upload starts only from the click itself (the transfer thread gets
+    // it queued from there); once the queue is drained nothing of the click
+    // is left to reach the file service.
+    QVERIFY(testwaits::drainQueued());
     QCOMPARE(m_sim->command("media requests"), QString("ok 0"));
 }
 

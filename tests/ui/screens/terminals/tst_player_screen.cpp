@@ -127,15 +127,9 @@ std::unique_ptr<OvPlayerInfoForm> TestPlayerScreen::makeForm(OvPlayerInfoForm::V
 
 void TestPlayerScreen::selectIds(OvPlayerInfoForm &form, const QList<int> &ids)
 {
-    QTableView *table = form.table();
-    table->clearSelection();
-    for (const int id : ids) {
-        const int row = form.tableCtrl().rowOf(id);
-        QVERIFY2(row >= 0, qPrintable(QString::number(id)));
-        table->selectionModel()->setCurrentIndex(table->model()->index(row, 0),
-                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    QCOMPARE(table->selectionModel()->selectedRows().size(), ids.size());
+    QVERIFY(selectRows(
+        form.table(), [&form](int id) { return form.tableCtrl().rowOf(id); }, ids));
+    QCOMPARE(form.table()->selectionModel()->selectedRows().size(), ids.size());
 }
 
 QPushButton *TestPlayerScreen::button(OvPlayerInfoForm &form, const char *name)
