@@ -1,5 +1,7 @@
 #include "screens/media/OvDownAndUploadViewCtr.h"
 
+#include "screens/media/ConversionQueue.h"
+
 #include "framework/TableHelpers.h"
 #include "framework/TextUtils.h"
 #include "media/OvCFtpClient.h"
@@ -17,7 +19,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QTableWidget>
 
@@ -42,7 +43,10 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
       m_table(table),
       m_files(files),
       m_tempDir(tempDir),
-      m_note(std::make_unique<OvFileNote>(QFile::encodeName(noteFile).constData()))
+      m_note(std::make_unique<OvFileNote>(QFile::encodeName(noteFile).constData())),
+      m_conversions(std::make_unique<ConversionQueue>(tempDir, [this](int id, QString *source) {
+          return beginConversion(id, source);
+      }))
 {
     setObjectName(QStringLiteral("OvDownAndUploadViewCtr"));
     m_note->open("rb");  // kept open as the record file's holder; nothing reads it
@@ -75,6 +79,10 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &OvDownAndUploadViewCtr::tableWidgetClick);
     connect(m_table, &QTableWidget::customContextMenuRequested, this, &OvDownAndUploadViewCtr::showMediaMenu);
 
+    connect(m_conversions.get(), &ConversionQueue::ended, this, &OvDownAndUploadViewCtr::conversionEnded);
+    connect(m_conversions.get(), &ConversionQueue::startFailed, this,
+            [this](int id) { failTransfer(id, QStringLiteral("转码失败")); });
+
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &OvDownAndUploadViewCtr::tick);
 
@@ -92,7 +100,7 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
 OvDownAndUploadViewCtr::~OvDownAndUploadViewCtr()
 {
     m_timer.stop();
-    m_transcoder.reset();
+    m_conversions.reset();
     writeNoteFile();
 }
 
@@ -115,6 +123,16 @@ QList<TransferRecord> OvDownAndUploadViewCtr::transfers() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_transfers;
+}
+
+void OvDownAndUploadViewCtr::setConversionLimit(int ms)
+{
+    m_conversions->setTimeLimit(ms);
+}
+
+int OvDownAndUploadViewCtr::conversionsWaiting() const
+{
+    return m_conversions->waiting();
 }
 
 QAction *OvDownAndUploadViewCtr::menuAction(MenuEntry entry) const
@@ -193,64 +211,35 @@ int OvDownAndUploadViewCtr::addUpload(const QString &name, const QString &localP
         std::lock_guard<std::mutex> lock(m_lock);
         m_transfers.append(r);
     }
-    m_conversionQueue.append(r.id);
+    m_conversions->enqueue(r.id);
     appendRow(r);
-    startNextConversion();
+    m_conversions->startNext();
     return 0;
 }
 
-void OvDownAndUploadViewCtr::startNextConversion()
+bool OvDownAndUploadViewCtr::beginConversion(int id, QString *source)
 {
-    while (!m_transcoder && !m_conversionQueue.isEmpty()) {
-        const int id = m_conversionQueue.first();
-        TransferRecord copy;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            TransferRecord *r = findLocked(id);
-            if (!r) {
-                m_conversionQueue.removeFirst();
-                continue;
-            }
-            r->state = StateConverting;
-            copy = *r;
-        }
-        refreshRow(copy);
-        const QString target = OvTranscodeProcess::targetFor(copy.source, id, m_tempDir);
-        m_convertingId = id;
-        m_transcoder = std::make_unique<OvTranscodeProcess>();
-        m_transcoder->setTimeLimit(m_conversionLimitMs);
-        // Handled after the transcoder has left its own signal, and for the
-        // conversion it was started for: a deleted one is not mistaken for
-        // the next.
-        connect(m_transcoder.get(), &OvTranscodeProcess::transcode_finished, this,
-                [this, id](bool ok, const QString &fname) {
-                    QMetaObject::invokeMethod(
-                        this, [this, id, ok, fname] { conversionEnded(id, ok, fname); },
-                        Qt::QueuedConnection);
-                });
-        if (!QDir().mkpath(QFileInfo(target).path()) || !m_transcoder->start(copy.source, target)) {
-            m_transcoder.reset();
-            m_conversionQueue.removeFirst();
-            failTransfer(id, QStringLiteral("转码失败"));
-        }
+    TransferRecord copy;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        TransferRecord *r = findLocked(id);
+        if (!r)
+            return false;
+        r->state = StateConverting;
+        copy = *r;
     }
+    refreshRow(copy);
+    *source = copy.source;
+    return true;
 }
 
 void OvDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
 {
-    conversionEnded(m_convertingId, ret, fname);
+    m_conversions->finish(m_conversions->convertingId(), ret, fname);
 }
 
 void OvDownAndUploadViewCtr::conversionEnded(int id, bool ret, const QString &fname)
 {
-    if (id == 0 || id != m_convertingId) {
-        QFile::remove(fname);  // a conversion whose transfer was deleted
-        return;
-    }
-    m_transcoder.reset();
-    m_convertingId = 0;
-    if (!m_conversionQueue.isEmpty() && m_conversionQueue.first() == id)
-        m_conversionQueue.removeFirst();
     bool found = false;
     TransferRecord copy;
     {
@@ -276,7 +265,6 @@ void OvDownAndUploadViewCtr::conversionEnded(int id, bool ret, const QString &fn
     } else {
         QFile::remove(fname);
     }
-    startNextConversion();
 }
 
 void OvDownAndUploadViewCtr::failTransfer(int id, const QString &text)
@@ -552,14 +540,10 @@ void OvDownAndUploadViewCtr::deleteAction()
             // The worker drops it from its queue or aborts it; an aborted
             // download leaves no partial file.
             m_files.cancel(id);
-        } else if (copy.state == StateConverting && id == m_convertingId) {
-            m_transcoder.reset();  // kills the encoder; its end is not reported
-            m_convertingId = 0;
-            m_conversionQueue.removeAll(id);
         } else {
-            m_conversionQueue.removeAll(id);
+            m_conversions->remove(id, copy.state == StateConverting);
         }
         removeTransfer(id);
     }
-    startNextConversion();
+    m_conversions->startNext();
 }

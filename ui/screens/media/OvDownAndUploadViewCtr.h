@@ -12,9 +12,9 @@
 #include <memory>
 #include <mutex>
 
+class ConversionQueue;
 class OvFileNote;
 class OvFtpClientMgr;
-class OvTranscodeProcess;
 class QAction;
 class QMenu;
 class QTableWidget;
@@ -46,10 +46,10 @@ public:
     int addUpload(const QString &name, const QString &localPath, const QString &serverPath, qint64 size);
 
     // A fixed conversion time limit (tests); 0: by the source's size.
-    void setConversionLimit(int ms) { m_conversionLimitMs = ms; }
+    void setConversionLimit(int ms);
 
     QList<TransferRecord> transfers() const;
-    int conversionsWaiting() const { return m_conversionQueue.size(); }
+    int conversionsWaiting() const;
     QMenu *menu() const { return m_menu; }
     QAction *menuAction(MenuEntry entry) const;
     QTableWidget *table() const { return m_table; }
@@ -79,7 +79,7 @@ private:
     void paintFailed(int row, const TransferRecord &r);
     void removeTransfer(int id);
     void removeTempFile(const TransferRecord &r);
-    void startNextConversion();
+    bool beginConversion(int id, QString *source);
     void conversionEnded(int id, bool ok, const QString &fname);
     void failTransfer(int id, const QString &text);
     int selectedId() const;
@@ -91,11 +91,8 @@ private:
     std::unique_ptr<OvFileNote> m_note;
     mutable std::mutex m_lock;  // guards m_transfers against the copies the slots take
     QList<TransferRecord> m_transfers;
-    QList<int> m_conversionQueue;  // ids; the first is converting
-    std::unique_ptr<OvTranscodeProcess> m_transcoder;
-    int m_convertingId = 0;
+    std::unique_ptr<ConversionQueue> m_conversions;
     int m_nextId = 1;
-    int m_conversionLimitMs = 0;
     QTimer m_timer;
     QMenu *m_menu = nullptr;
     QAction *m_actions[EntryCount] = {};
