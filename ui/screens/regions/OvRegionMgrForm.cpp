@@ -202,8 +202,7 @@ void OvRegionMgrForm::slot_delete_clicked()
     const QVector<int> rows = tablehelp::selectedVisibleRows(m_regions);
     if (rows.isEmpty() || !m_ctrl->checkPermission())
         return;
-    if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmCancel, this)
-        != QDialog::Accepted)
+    if (askBeforeDestroying(tr("Tips"), tr("Delete current record?"), this) != QDialog::Accepted)
         return;
     // The ids are read first: every request pumps events, and a list or a
     // removal arriving meanwhile renumbers the rows.
