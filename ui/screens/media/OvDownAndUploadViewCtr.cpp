@@ -64,7 +64,7 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
     m_menu = new QMenu(m_table);
     const QString captions[EntryCount] = {transferStateText(StateDownloading),
                                           transferStateText(StateUploading), transferStateText(StatePaused),
-                                          QStringLiteral("删除")};
+                                          QStringLiteral("删除"), QStringLiteral("清除已完成/失败")};
     for (int i = 0; i < EntryCount; ++i) {
         m_actions[i] = m_menu->addAction(captions[i]);
         m_actions[i]->setEnabled(false);
@@ -76,6 +76,7 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
     connect(m_actions[RetryUploadEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::uploadAction);
     connect(m_actions[PauseEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::pauseAction);
     connect(m_actions[DeleteEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::deleteAction);
+    connect(m_actions[ClearEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::clearFailedAction);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &OvDownAndUploadViewCtr::tableWidgetClick);
     connect(m_table, &QTableWidget::customContextMenuRequested, this, &OvDownAndUploadViewCtr::showMediaMenu);
 
@@ -279,7 +280,7 @@ void OvDownAndUploadViewCtr::failTransfer(int id, const QString &text)
         m_timer.start();
 }
 
-void OvDownAndUploadViewCtr::slot_progressIndicator(int id, int size, int status)
+void OvDownAndUploadViewCtr::slot_progressIndicator(int id, qint64 size, int status)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     TransferRecord *r = findLocked(id);
@@ -381,8 +382,10 @@ void OvDownAndUploadViewCtr::removeTransfer(int id)
 void OvDownAndUploadViewCtr::tick()
 {
     // Every row moves on every tick; every finished row leaves, and a failed
-    // row holds up no other.
+    // row holds up no other. A failed row is painted once and then stays
+    // for the operator to retry or remove.
     QList<int> leaving;
+    bool moving = false;
     for (int row = m_table->rowCount() - 1; row >= 0; --row) {
         const QTableWidgetItem *first = m_table->item(row, StateColumn);
         const int id = first ? first->data(Qt::UserRole).toInt() : 0;
@@ -391,8 +394,8 @@ void OvDownAndUploadViewCtr::tick()
         {
             std::lock_guard<std::mutex> lock(m_lock);
             if (TransferRecord *r = findLocked(id)) {
-                if (r->state == StateFailed)
-                    ++r->errorTicks;
+                if (r->state == StateFailed && r->errorTicks == 0)
+                    r->errorTicks = 1;
                 else if (r->state == StateDownloading || r->state == StateUploading)
                     r->shown = r->done;
                 copy = *r;
@@ -404,12 +407,11 @@ void OvDownAndUploadViewCtr::tick()
             continue;
         }
         if (copy.state == StateFailed) {
-            if (copy.errorTicks == 1)
+            if (m_table->cellWidget(row, ProgressColumn))
                 paintFailed(row, copy);
-            else if (copy.errorTicks > kFailedTicks + 1)
-                leaving.append(id);
             continue;
         }
+        moving = true;
         if (copy.state != StateDownloading && copy.state != StateUploading)
             continue;
         if (copy.lengthKnown && copy.done >= copy.total) {
@@ -421,7 +423,9 @@ void OvDownAndUploadViewCtr::tick()
     }
     for (int id : leaving)
         removeTransfer(id);
-    if (m_table->rowCount() == 0)
+    // Painted failed rows need no tick; a new transfer, a retry or a
+    // failure starts the timer again.
+    if (!moving)
         m_timer.stop();
 }
 
@@ -451,12 +455,28 @@ void OvDownAndUploadViewCtr::tableWidgetClick()
                                             && QFileInfo::exists(copy.path1));
     m_actions[PauseEntry]->setEnabled(false);
     m_actions[DeleteEntry]->setEnabled(found);
+    m_actions[ClearEntry]->setEnabled(anyFailed());
+}
+
+bool OvDownAndUploadViewCtr::anyFailed() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (const TransferRecord &r : m_transfers) {
+        if (r.state == StateFailed)
+            return true;
+    }
+    return false;
 }
 
 void OvDownAndUploadViewCtr::showMediaMenu(QPoint pos)
 {
-    if (!m_table->itemAt(pos))
-        return;
+    // Below the rows the menu still offers to clear the failed ones.
+    if (!m_table->itemAt(pos)) {
+        if (!anyFailed())
+            return;
+        m_table->clearSelection();
+        m_table->setCurrentItem(nullptr);
+    }
     tableWidgetClick();
     m_menu->popup(m_table->viewport()->mapToGlobal(pos));
 }
@@ -492,6 +512,9 @@ void OvDownAndUploadViewCtr::downloadAction()
 
 void OvDownAndUploadViewCtr::uploadAction()
 {
+    // Sending a file again changes the store, like the first upload.
+    if (!checkPermission())
+        return;
     const int id = selectedId();
     TransferRecord copy;
     {
@@ -513,6 +536,21 @@ void OvDownAndUploadViewCtr::uploadAction()
     appendRow(copy);
     if (m_files.upload(copy.path1, copy.path2, id) != 0)
         failTransfer(id, QStringLiteral("上传失败"));
+}
+
+void OvDownAndUploadViewCtr::clearFailedAction()
+{
+    QList<int> failed;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const TransferRecord &r : m_transfers) {
+            if (r.state == StateFailed)
+                failed.append(r.id);
+        }
+    }
+    for (int id : failed)
+        removeTransfer(id);
+    tableWidgetClick();
 }
 
 void OvDownAndUploadViewCtr::pauseAction()

@@ -23,16 +23,23 @@ class QTableWidget;
 // its state, name, progress and size. Uploads are converted first, one at a
 // time in order of submission, then sent; every transfer has its own id and
 // every conversion its own temporary file. A 200 ms timer moves every bar,
-// removes every finished row and shows failed rows for about 2.2 s. At the
-// end the transfers are written to the record file.
+// removes every finished row and paints failed rows, which stay (with their
+// retry entry) until the operator removes or clears them. At the end the
+// transfers are written to the record file.
 class OvDownAndUploadViewCtr : public QObject, public OvAdvancedCtr
 {
     Q_OBJECT
 public:
     enum Column : int { StateColumn, NameColumn, ProgressColumn, SizeColumn, ColumnCount };
-    enum MenuEntry : int { RetryDownloadEntry, RetryUploadEntry, PauseEntry, DeleteEntry, EntryCount };
+    enum MenuEntry : int {
+        RetryDownloadEntry,
+        RetryUploadEntry,
+        PauseEntry,
+        DeleteEntry,
+        ClearEntry,
+        EntryCount
+    };
     static constexpr int kTickMs = 200;
-    static constexpr int kFailedTicks = 10;  // a failed row leaves on the 11th tick after it is shown
 
     OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientMgr &files,
                            const QString &noteFile = QStringLiteral("UploadAndDownloadNote"),
@@ -62,10 +69,12 @@ public slots:
     void uploadAction();
     void pauseAction();
     void deleteAction();
+    // "清除已完成/失败": every failed row leaves (finished ones leave by themselves).
+    void clearFailedAction();
     void tableWidgetClick();
     void showMediaMenu(QPoint pos);
     void transcode_finished(bool ret, QString fname);
-    void slot_progressIndicator(int id, int size, int status);
+    void slot_progressIndicator(int id, qint64 size, int status);
     void slot_transferLength(int id, qint64 length);
     // One timer tick (public for tests that step it).
     void tick();
@@ -83,6 +92,7 @@ private:
     void conversionEnded(int id, bool ok, const QString &fname);
     void failTransfer(int id, const QString &text);
     int selectedId() const;
+    bool anyFailed() const;
     void writeNoteFile();
 
     QTableWidget *m_table;

@@ -69,6 +69,10 @@ private:
     // The name dialog (title: none keeps its own); false when cancelled or
     // when the name holds a character names may not hold (told).
     bool askName(const QString &title, const QString &current, QString *typed);
+    // Asked before every change of the store: the advanced-settings level.
+    bool mayChange();
+    // A name that, in the shown directory, stays there and below the root.
+    bool isBelowCurrent(const QString &name) const;
 
     OvFtpClientMgr &m_files;
     QTableWidget *m_mediaTable;
