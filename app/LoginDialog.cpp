@@ -225,9 +225,11 @@ void LoginDialog::setConnecting(bool connecting)
 
 void LoginDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Return and Enter connect; every other key, Escape included, is ignored.
+    // Return and Enter press "连接", as in every dialog (not while it is
+    // connecting); every other key, Escape included, is ignored.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        on_login_clicked();
+        if (m_connect->isEnabled())
+            m_connect->click();
         return;
     }
     event->ignore();

@@ -366,12 +366,14 @@ int TcpSocketClient::checkSubDirs(const QString &dirPath)
     if (!fetchListing(ep.host, ep.port, MediaRequests::getFileList(dirPath, nextSeq()), timeouts(), &m_stop,
                       &answer))
         return -1;
+    // A listing that cannot be read says nothing about sub-directories: the
+    // delete is refused rather than taken on trust.
     QList<OvMediaFile_t> entries;
-    if (answer && MediaListing::fromAnswer(*answer, &entries)) {
-        for (const OvMediaFile_t &e : entries) {
-            if (e.isDir)
-                return 1;
-        }
+    if (!answer || !MediaListing::fromAnswer(*answer, &entries))
+        return -1;
+    for (const OvMediaFile_t &e : entries) {
+        if (e.isDir)
+            return 1;
     }
     return 0;
 }

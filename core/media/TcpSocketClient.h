@@ -78,7 +78,8 @@ signals:
     void socketUpdateMedia();
     void socketUploadFinished();
     void getPathListFinish(QList<OvMediaFile_t> *list);
-    void updateProgressIndicator(int id, int size, int status);
+    // Bytes moved so far, in 64 bits: a download may pass 2 GiB.
+    void updateProgressIndicator(int id, qint64 size, int status);
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
     // The length the transfer will move, once known: the FileLen the server
     // announced for a download (it may differ from the listed size), the

@@ -95,6 +95,17 @@ void TcpSocketClient::renameEntry(const FtpWorkItem &item)
 {
     const QString oldName = MediaPaths::namePart(item.path1);
     const QString newName = MediaPaths::namePart(item.path2);
+    // A rename stays in its directory below the media root: a target the
+    // root does not hold would be renamed at the root's top instead.
+    bool oldUnder = false;
+    bool newUnder = false;
+    const QString oldBelow = MediaPaths::belowRoot(item.path1, mediaRoot(), &oldUnder);
+    const QString newBelow = MediaPaths::belowRoot(item.path2, mediaRoot(), &newUnder);
+    if (!oldUnder || !newUnder || oldBelow.isEmpty() || newBelow.isEmpty()
+        || MediaPaths::dirPart(oldBelow) != MediaPaths::dirPart(newBelow)) {
+        emit ftpError(7, oldName, item.flag == 1 ? 1 : 0);
+        return;
+    }
     const QString dir = MediaPaths::renameDir(item.path2, mediaRoot());
     const QByteArray request = item.flag == 1
         ? MediaRequests::renameDirectory(nextSeq(), dir + QLatin1Char('/') + oldName,

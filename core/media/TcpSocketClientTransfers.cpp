@@ -24,11 +24,6 @@ namespace {
 constexpr qint64 kBodyPiece = 1024 * 1024;
 constexpr qint64 kUploadPiece = 8192;
 
-int clampInt(qint64 v)
-{
-    return static_cast<int>(qMin<qint64>(v, std::numeric_limits<int>::max()));
-}
-
 QString partFileName(const QString &target)
 {
     return target + QStringLiteral(".part");
@@ -62,7 +57,7 @@ void TcpSocketClient::getFile(const FtpWorkItem &item)
     // Every download is a row of the transfer table, where there is one; a
     // recording also tells its tip (status 1 there: done).
     auto report = [&](qint64 received, int percent, int status) {
-        emit updateProgressIndicator(item.id, clampInt(received), status < 0 ? -1 : 0);
+        emit updateProgressIndicator(item.id, received, status < 0 ? -1 : 0);
         if (recording)
             emit updateRecordDownloadMsgTip(tipName, percent, status);
     };
@@ -230,14 +225,14 @@ void TcpSocketClient::postFile(const FtpWorkItem &item)
         }
         if (piece.isEmpty() || !conn.write(piece, t.answerShort)) {
             conn.close();
-            emit updateProgressIndicator(item.id, clampInt(sent), -1);
+            emit updateProgressIndicator(item.id, sent, -1);
             return;
         }
         sent += piece.size();
         // The full size is only reported once the server has answered, so a
         // transfer the server never confirmed does not look finished.
         if (sent < fileLen)
-            emit updateProgressIndicator(item.id, clampInt(sent), 0);
+            emit updateProgressIndicator(item.id, sent, 0);
         if (t.uploadPieceDelay > 0)
             QThread::msleep(static_cast<unsigned long>(t.uploadPieceDelay));
     }
@@ -257,5 +252,5 @@ void TcpSocketClient::postFile(const FtpWorkItem &item)
     else if (obj->contains(QLatin1String("Error")))
         emit transferFailed(item.id, mediafailure::Refused, MediaAnswer::text(*obj, "Error"));
     const bool done = obj && !obj->contains(QLatin1String("Error"));
-    emit updateProgressIndicator(item.id, clampInt(fileLen), done ? 0 : -1);
+    emit updateProgressIndicator(item.id, fileLen, done ? 0 : -1);
 }

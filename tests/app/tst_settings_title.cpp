@@ -11,7 +11,10 @@
 #include "screens/settings/OvSystemSettingForm.h"
 #include "view/ViewRegistry.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -24,6 +27,9 @@ class TestSettingsTitle : public QObject
 private slots:
     void initTestCase() { initConsoleResources(); }
     void serverTitleAtOnceAndSavedTitleEverywhere();
+    void longTitleNeverWidensTheWindow();
+    void titleIsLimitedWhereItIsTyped_data();
+    void titleIsLimitedWhereItIsTyped();
 };
 
 void TestSettingsTitle::serverTitleAtOnceAndSavedTitleEverywhere()
@@ -83,6 +89,84 @@ void TestSettingsTitle::serverTitleAtOnceAndSavedTitleEverywhere()
     centre.stopReceiveThread();
     registry.clear();
     ViewRegistry::create(nullptr);
+}
+
+void TestSettingsTitle::longTitleNeverWidensTheWindow()
+{
+    // A title of 105 characters, stored by an earlier console, on a
+    // 1366 x 768 screen; the server has none of its own.
+    const QString longTitle = QString(35, QChar(0x5E7F)) + QString(70, QLatin1Char('w'));
+    QTemporaryDir dir;
+    const QString config = writeConfig(dir, "[Setting]\nTitle=" + longTitle.toUtf8() + "\nUser=admin\n");
+    OvManageCenter centre;
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    registry.clear();
+    // Twice, as after a restart: the stored title is shown both times.
+    for (int run = 0; run < 2; ++run) {
+        ShownMessages messages;
+        InfoCenterMgr window(&centre, 0, config);
+        QCOMPARE(window.titleBar()->title(), longTitle);
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(window.minimumSizeHint().width() <= 1366,
+                 qPrintable(QString::number(window.minimumSizeHint().width())));
+        QVERIFY2(window.width() <= 1366, qPrintable(QString::number(window.width())));
+        // Cut where it is shown, whole in its tool tip.
+        QVERIFY(window.titleBar()->isTitleElided());
+        QVERIFY(window.titleBar()->titleLabel()->text().endsWith(QChar(0x2026)));
+        QCOMPARE(window.titleBar()->titleLabel()->toolTip(), longTitle);
+        // Every button of the title bar stays on the window.
+        for (QPushButton *b : window.titleBar()->findChildren<QPushButton *>()) {
+            if (b->isVisible())
+                QVERIFY(window.rect().contains(QRect(b->mapTo(&window, QPoint(0, 0)), b->size())));
+        }
+    }
+    registry.clear();
+}
+
+void TestSettingsTitle::titleIsLimitedWhereItIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("32 letters fit") << QString(32, 'a') << QString(32, 'a');
+    QTest::newRow("33 letters") << QString(33, 'a') << QString(32, 'a');
+    QTest::newRow("16 Chinese fit") << QString(16, QChar(0x4E2D)) << QString(16, QChar(0x4E2D));
+    QTest::newRow("17 Chinese") << QString(17, QChar(0x4E2D)) << QString(16, QChar(0x4E2D));
+    QTest::newRow("mixed, a Chinese one past the end")
+        << QString(31, 'a') + QString(QChar(0x4E2D)) << QString(31, 'a');
+}
+
+void TestSettingsTitle::titleIsLimitedWhereItIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    OvManageCenter centre;
+    OvServerConfigMgr mgr(&centre);
+    QTemporaryDir dir;
+    OvSystemSettingForm::Environment env;
+    env.configPath = writeConfig(dir, "");
+    env.setRecordEndpoint = [](const QString &, quint16) {};
+    ShownMessages messages;
+    OvSystemSettingForm form(mgr, env);
+    QLineEdit *name = nullptr;
+    for (QGroupBox *g : form.findChildren<QGroupBox *>()) {
+        if (g->title() == QStringLiteral("修改名称")) {
+            g->setChecked(true);
+            name = g->findChild<QLineEdit *>();
+        }
+    }
+    QVERIFY(name);
+    name->clear();
+    name->setFocus();
+    // Typed one character after another, then pasted whole.
+    for (const QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(name->text(), kept);
+    name->clear();
+    QApplication::clipboard()->setText(typed);
+    name->paste();
+    QCOMPARE(name->text(), kept);
 }
 
 QTEST_MAIN(TestSettingsTitle)

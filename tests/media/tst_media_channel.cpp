@@ -87,7 +87,7 @@ public:
     }
 signals:
     void socketUpdateMedia();
-    void updateProgressIndicator(int id, int size, int status);
+    void updateProgressIndicator(int id, qint64 size, int status);
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
     void socketGetMediaPath(QString path);
     void ftpError(int code, QString path, int status);
@@ -116,6 +116,8 @@ private slots:
     void deleteDirChecksSubDirectories();
     void noAnswer_data();
     void noAnswer();
+    void renameStaysBelowTheRoot_data();
+    void renameStaysBelowTheRoot();
     void splitAnswers();
     void brokenDownloads_data();
     void brokenDownloads();
@@ -402,6 +404,8 @@ void TestMediaChannel::noAnswer_data()
                                 << QVariantList({3, QStringLiteral("铃声"), -1}) << true;
     QTest::newRow("delete dir check")
         << "noanswer GetFileList" << int(DelDir) << QVariantList({3, QStringLiteral("铃声"), -1}) << false;
+    QTest::newRow("delete dir check without a list")
+        << "nolist on" << int(DelDir) << QVariantList({3, QStringLiteral("铃声"), -1}) << false;
     QTest::newRow("make dir") << "noanswer CreatDIR" << int(MakeDir)
                               << QVariantList({6, QStringLiteral("新"), -1}) << true;
     QTest::newRow("rename dir") << "noanswer RenameDIR" << int(RenameDir)
@@ -450,6 +454,30 @@ void TestMediaChannel::noAnswer()
     QCOMPARE(unanswered.size() + refused.size(), 1);
     QVERIFY(ready.isEmpty());
     QVERIFY(m_worker->mediaList().isEmpty());
+}
+
+void TestMediaChannel::renameStaysBelowTheRoot_data()
+{
+    QTest::addColumn<QString>("target");  // relative to the root, or absolute
+    QTest::newRow("outside the root") << "/tmp/elsewhere/x";
+    QTest::newRow("the root itself") << "";
+    QTest::newRow("above the root") << "../x";
+    QTest::newRow("into another directory") << "背景音乐/x";
+}
+
+void TestMediaChannel::renameStaysBelowTheRoot()
+{
+    QFETCH(QString, target);
+    const QString to =
+        target.startsWith(QLatin1Char('/')) ? target : (target.isEmpty() ? m_root : path(target));
+    const QString requests = m_service->control(QStringLiteral("requests"));
+    QSignalSpy errors(m_relay.get(), &Relay::ftpError);
+    QCOMPARE(m_mgr->rename(path(QStringLiteral("铃声")), to, true), 0);
+    QVERIFY(errors.wait(kWait));
+    QCOMPARE(errors.at(0), QVariantList({7, QStringLiteral("铃声"), 1}));
+    // Refused before anything went to the server.
+    QCOMPARE(m_service->control(QStringLiteral("requests")), requests);
+    QVERIFY(QFileInfo(path(QStringLiteral("铃声"))).isDir());
 }
 
 void TestMediaChannel::splitAnswers()

@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
 #include <QtTest>
@@ -83,6 +84,10 @@ public:
     QStringList messages;
     // Gets the dialogs of the types without a handler, built and not shown.
     std::function<int(QDialog &)> answer;
+    // The answer to a question ("确认" and "取消"); other messages are confirmed.
+    int questionAnswer = QDialog::Accepted;
+    // The questions that offered "取消" as the button Enter presses.
+    QStringList cancelDefaultQuestions;
 
     DialogScript()
     {
@@ -90,7 +95,11 @@ public:
             ++m_counts[std::type_index(typeid(d))];
             if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
                 messages << box->text();
-                return int(QDialog::Accepted);
+                if (box->type() != BaseMessageDialog::ConfirmCancel)
+                    return int(QDialog::Accepted);
+                if (!box->cancelButton()->isHidden() && box->cancelButton()->isDefault())
+                    cancelDefaultQuestions << box->text();
+                return questionAnswer;
             }
             if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
                 messages << box->text();

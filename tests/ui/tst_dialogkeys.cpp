@@ -114,6 +114,16 @@ private slots:
         confirm.show();
         QTest::keyClick(&confirm, Qt::Key_Return);
         QCOMPARE(confirm.result(), int(QDialog::Accepted));
+        // A question whose "确认" destroys something: Enter and Esc keep it.
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            BaseMessageDialog question(QStringLiteral("提示"), QStringLiteral("删除所选终端?"),
+                                       BaseMessageDialog::ConfirmCancel);
+            question.makeCancelDefault();
+            question.show();
+            QVERIFY(!question.cancelButton()->isHidden() && !question.confirmButton()->isHidden());
+            QTest::keyClick(&question, key);
+            QCOMPARE(question.result(), int(QDialog::Rejected));
+        }
         BaseMessageDialog cancelOnly(QStringLiteral("提示"), QStringLiteral("x"),
                                      BaseMessageDialog::CancelOnly);
         cancelOnly.show();

@@ -58,6 +58,32 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    void nameUnits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QString>("cutTo5");
+        QTest::newRow("letters") << QStringLiteral("abcdefg") << 7 << QStringLiteral("abcde");
+        QTest::newRow("Chinese count two") << QStringLiteral("广播中心") << 8 << QStringLiteral("广播");
+        QTest::newRow("a Chinese one does not fit half")
+            << QStringLiteral("ab广播") << 6 << QStringLiteral("ab广");
+        QTest::newRow("odd room left") << QStringLiteral("abc广播") << 7 << QStringLiteral("abc广");
+        QTest::newRow("blanks and digits") << QStringLiteral("1 2 3") << 5 << QStringLiteral("1 2 3");
+        // A character outside the basic plane is one pair, never cut in two.
+        QTest::newRow("surrogate pair")
+            << QStringLiteral("abcd") + QString::fromUcs4(U"\U0001F3B5") << 6 << QStringLiteral("abcd");
+        QTest::newRow("empty") << QStringLiteral("") << 0 << QStringLiteral("");
+    }
+    void nameUnits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, units);
+        QFETCH(QString, cutTo5);
+        QCOMPARE(textutil::nameUnits(text), units);
+        QCOMPARE(textutil::cutToUnits(text, 5), cutTo5);
+        QVERIFY(textutil::nameUnits(textutil::cutToUnits(text, 5)) <= 5);
+    }
+
     void gbkRoundTrip()
     {
         const QByteArray utf8 = QStringLiteral("广播日志 log").toUtf8();

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,7 +70,22 @@ BaseMessageDialog::BaseMessageDialog(const QString &title, const QString &text, 
         break;
     }
     m_confirm->setDefault(type != CancelOnly);
-    resize(380, 220);
+    // Room for a longer text (a path, a file's size and time) without a
+    // scroll bar, within a 1366 x 768 screen.
+    const QStringList lines =
+        layoutText(text).split(QStringLiteral("\r\n")).join(QLatin1Char('\n')).split('\n');
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, m_area->fontMetrics().horizontalAdvance(line));
+    // The style sheet sets a larger font once the dialog is shown.
+    const int lineHeight = m_area->fontMetrics().lineSpacing() * 3 / 2;
+    resize(qBound(380, widest * 3 / 2 + 80, 900), qBound(220, lines.size() * lineHeight + 150, 700));
+}
+
+void BaseMessageDialog::makeCancelDefault()
+{
+    m_confirm->setDefault(false);
+    m_cancel->setDefault(true);
 }
 
 QString BaseMessageDialog::layoutText(const QString &text)
@@ -86,5 +102,12 @@ QString BaseMessageDialog::title() const
 int showMessageDialog(const QString &title, const QString &text, int type, QWidget *parent)
 {
     BaseMessageDialog dialog(title, text, type, parent);
+    return modal::run(dialog);
+}
+
+int askBeforeDestroying(const QString &title, const QString &text, QWidget *parent)
+{
+    BaseMessageDialog dialog(title, text, BaseMessageDialog::ConfirmCancel, parent);
+    dialog.makeCancelDefault();
     return modal::run(dialog);
 }

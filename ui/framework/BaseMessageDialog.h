@@ -27,6 +27,8 @@ public:
     int type() const { return m_type; }
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }
+    // Enter presses "取消": for a question whose "确认" destroys something.
+    void makeCancelDefault();
 
 private:
     QString m_text;
@@ -39,3 +41,8 @@ private:
 
 // Builds a BaseMessageDialog and runs it modally (through modal::run).
 int showMessageDialog(const QString &title, const QString &text, int type, QWidget *parent = nullptr);
+
+// The question before something is deleted, replaced or overwritten: "确认"
+// and "取消", "取消" the default, so that neither Enter nor Esc destroys
+// anything. Accepted only when "确认" was pressed.
+int askBeforeDestroying(const QString &title, const QString &text, QWidget *parent = nullptr);

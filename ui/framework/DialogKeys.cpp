@@ -25,9 +25,15 @@ QPushButton *enterButton(const QDialog &dialog)
 
 void ensureDefault(QDialog &dialog)
 {
-    QPushButton *b = enterButton(dialog);
-    if (b && !b->isDefault())
-        b->setDefault(true);
+    QPushButton *enter = enterButton(dialog);
+    // An auto-default button makes itself the default while it has the focus,
+    // so Enter after a click on it would press it again.
+    for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
+        if (b != enter)
+            b->setAutoDefault(false);
+    }
+    if (enter && !enter->isDefault())
+        enter->setDefault(true);
 }
 
 }  // namespace dialogkeys

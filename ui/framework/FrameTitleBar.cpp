@@ -1,5 +1,6 @@
 #include "framework/FrameTitleBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -7,7 +8,7 @@
 #include <QPushButton>
 
 FrameTitleBar::FrameTitleBar(const QString &iconPath, const QString &title, int buttons, QWidget *parent)
-    : QWidget(parent), m_title(new QLabel(title, this))
+    : QWidget(parent), m_title(new QLabel(this)), m_fullTitle(title)
 {
     setObjectName(QStringLiteral("frameTitleBar"));
     setAttribute(Qt::WA_StyledBackground);
@@ -21,8 +22,12 @@ FrameTitleBar::FrameTitleBar(const QString &iconPath, const QString &title, int 
         layout->addWidget(icon);
     }
     m_title->setObjectName(QStringLiteral("titleLabel"));
-    layout->addWidget(m_title);
-    layout->addStretch(1);
+    // The title takes the room the bar has and never asks for more: a long
+    // title is cut with "…" (whole in its tool tip) instead of widening the window.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->setMinimumWidth(0);
+    m_title->installEventFilter(this);
+    layout->addWidget(m_title, 1);
     if (buttons & Minimise)
         layout->addWidget(m_min = makeButton("titleMinButton", "min", tr("Minimize")));
     if (buttons & Maximise)
@@ -48,12 +53,32 @@ QPushButton *FrameTitleBar::makeButton(const char *objectName, const char *image
 
 void FrameTitleBar::setTitle(const QString &title)
 {
-    m_title->setText(title);
+    m_fullTitle = title;
+    elideTitle();
 }
 
 QString FrameTitleBar::title() const
 {
-    return m_title->text();
+    return m_fullTitle;
+}
+
+bool FrameTitleBar::isTitleElided() const
+{
+    return m_title->text() != m_fullTitle;
+}
+
+void FrameTitleBar::elideTitle()
+{
+    const QString shown = m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, m_title->width());
+    m_title->setText(shown);
+    m_title->setToolTip(shown == m_fullTitle ? QString() : m_fullTitle);
+}
+
+bool FrameTitleBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_title && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        elideTitle();
+    return QWidget::eventFilter(watched, event);
 }
 
 QPushButton *FrameTitleBar::button(Button which) const

@@ -20,15 +20,22 @@ public:
     FrameTitleBar(const QString &iconPath, const QString &title, int buttons, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
+    // The whole title, also when the bar shows it cut.
     QString title() const;
+    bool isTitleElided() const;
     QLabel *titleLabel() const { return m_title; }
     // nullptr for a button the bar was not built with.
     QPushButton *button(Button which) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void elideTitle();
     QPushButton *makeButton(const char *objectName, const char *image, const QString &toolTip);
 
     QLabel *m_title;
+    QString m_fullTitle;
     QPushButton *m_min = nullptr;
     QPushButton *m_max = nullptr;
     QPushButton *m_restore = nullptr;

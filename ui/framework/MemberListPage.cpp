@@ -147,8 +147,7 @@ void MemberListPage::slot_delete_clicked()
     const QVector<int> rows = tablehelp::selectedVisibleRows(m_entries);
     if (rows.isEmpty() || !m_ctrl->checkPermission())
         return;
-    if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmCancel, this)
-        != QDialog::Accepted)
+    if (askBeforeDestroying(tr("Tips"), tr("Delete current record?"), this) != QDialog::Accepted)
         return;
     // The ids are read first: every request pumps events, and a list or a
     // removal arriving meanwhile renumbers the rows.

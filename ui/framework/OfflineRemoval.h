@@ -34,8 +34,7 @@ void removeSelectedOffline(QWidget *page, OvTerBaseCtr &ctrl,
     // One context for every page that removes this way, the one lupdate
     // files these texts under, so one translation serves them all.
     const auto tr = [](const char *text) { return QCoreApplication::translate("removal", text); };
-    if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmOnly, page)
-        != QDialog::Accepted)
+    if (askBeforeDestroying(tr("Tips"), tr("Delete current record?"), page) != QDialog::Accepted)
         return;
     for (const int id : ids) {
         const std::optional<Record> record = find(id);

@@ -19,6 +19,34 @@ bool isValidName(const QString &name)
     return true;
 }
 
+int nameUnits(const QString &name)
+{
+    int units = 0;
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isLowSurrogate())
+            continue;  // the pair counted at its first half
+        units += c.unicode() < 0x80 ? 1 : 2;
+    }
+    return units;
+}
+
+QString cutToUnits(const QString &text, int units)
+{
+    int used = 0;
+    int i = 0;
+    while (i < text.size()) {
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const int cost = text.at(i).unicode() < 0x80 ? 1 : 2;
+        if (used + cost > units)
+            break;
+        used += cost;
+        i += pair ? 2 : 1;
+    }
+    return text.left(i);
+}
+
 QString formatDateTime(qint64 secondsSince1970)
 {
     const std::time_t t = static_cast<std::time_t>(secondsSince1970);

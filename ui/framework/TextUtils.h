@@ -13,6 +13,13 @@ namespace textutil {
 // names the server stores and uses as file names).
 bool isValidName(const QString &name);
 
+// A name's length as the name rules count it ("8个中文或者16个字符"): a
+// character outside ASCII, a Chinese one, counts two.
+int nameUnits(const QString &name);
+// The longest start of the text that is at most `units` long by that count
+// (never cutting a surrogate pair).
+QString cutToUnits(const QString &text, int units);
+
 // Local time as "year/month/day hour:mm:ss"; "1900-01-01 00:00:00" when the
 // time cannot be converted.
 QString formatDateTime(qint64 secondsSince1970);

@@ -3,17 +3,21 @@
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/FilePicker.h"
+#include "framework/FileReplaceQuestion.h"
 #include "logs/LogExportThread.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +31,21 @@ QString &configPath()
 QString desktopDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+bool isDirectory(const QString &dir)
+{
+    return !dir.isEmpty() && QFileInfo(dir).isDir();
+}
+
+// Whether a file can be made in the directory: tried, not guessed from the
+// mode bits (which say nothing to the administrator, or on a read-only mount).
+bool canWriteIn(const QString &dir)
+{
+    if (!isDirectory(dir))
+        return false;
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".export-XXXXXX")));
+    return probe.open();
 }
 
 }  // namespace
@@ -59,8 +78,7 @@ LogExportDialog::LogExportDialog(int kind, const QStringList &header, const QStr
     m_directory = new QComboBox(this);
     m_directory->setEditable(true);
     m_directory->setMinimumWidth(320);
-    const auto stored = configfile::text(configPath(), "Setting", "LogLastFilePath");
-    putDirectory(stored && !stored->isEmpty() ? *stored : desktopDir());
+    putDirectory(startDirectory());
     m_desktop = new QPushButton(QStringLiteral("桌面"), this);
     m_folder = new QPushButton(QStringLiteral("..."), this);
     m_export = new QPushButton(QIcon(QStringLiteral(":/images/download.png")), QStringLiteral("下载"), this);
@@ -96,6 +114,9 @@ LogExportDialog::LogExportDialog(int kind, const QStringList &header, const QStr
     body()->addLayout(buttons);
     resize(520, 260);
 
+    // A new choice of name or folder leaves the last attempt's status behind.
+    connect(m_directory, &QComboBox::currentTextChanged, this, &LogExportDialog::clearStatus);
+    connect(m_name, &QLineEdit::textChanged, this, &LogExportDialog::clearStatus);
     connect(m_desktop, &QPushButton::clicked, this, &LogExportDialog::desktop_btn_clicked);
     connect(m_folder, &QPushButton::clicked, this, &LogExportDialog::user_define_btn_clicked);
     connect(m_export, &QPushButton::clicked, this, &LogExportDialog::export_btn_clicked);
@@ -127,9 +148,46 @@ void LogExportDialog::putDirectory(const QString &dir)
     m_directory->setCurrentIndex(at);
 }
 
+QString LogExportDialog::startDirectory()
+{
+    // The stored folder, else the desktop, else home: never a folder that
+    // is not there (a machine without a desktop directory).
+    const auto stored = configfile::text(configPath(), "Setting", "LogLastFilePath");
+    if (stored && isDirectory(*stored))
+        return *stored;
+    if (isDirectory(desktopDir()))
+        return desktopDir();
+    return QDir::homePath();
+}
+
+void LogExportDialog::clearStatus()
+{
+    if (!isExporting())
+        m_status->hide();
+}
+
 void LogExportDialog::desktop_btn_clicked()
 {
-    putDirectory(desktopDir());
+    const QString desktop = desktopDir();
+    if (!isDirectory(desktop)) {
+        // Made only when the operator wants it.
+        if (showMessageDialog(QStringLiteral("提示"),
+                              desktop + QStringLiteral("\n桌面目录不存在，是否创建？"),
+                              BaseMessageDialog::ConfirmCancel, this)
+            != QDialog::Accepted)
+            return;
+        if (!QDir().mkpath(desktop)) {
+            showStatus(QStringLiteral("无法创建目录 ") + desktop);
+            return;
+        }
+    }
+    putDirectory(desktop);
+}
+
+void LogExportDialog::showStatus(const QString &text)
+{
+    m_status->setText(text);
+    m_status->show();
 }
 
 void LogExportDialog::user_define_btn_clicked()
@@ -143,14 +201,22 @@ void LogExportDialog::export_btn_clicked()
 {
     if (m_thread)
         return;
+    const QString dir = m_directory->currentText();
+    if (!canWriteIn(dir)) {
+        showStatus(QStringLiteral("无法写入目录 ") + dir);
+        return;
+    }
+    const QString target = targetPath(dir, m_name->text());
+    // "取消" keeps the earlier export as it is and ends here, quietly.
+    if (!filereplace::mayWrite(target, this))
+        return;
     m_export->setEnabled(false);
     m_status->hide();
     m_progress->setValue(0);
     m_progress->show();
     m_cancel->setText(QStringLiteral("取消"));
-    const QString dir = m_directory->currentText();
     configfile::writeText(configPath(), "Setting", "LogLastFilePath", dir);
-    m_thread = new LogExportThread(targetPath(dir, m_name->text()), m_header, m_kind, m_account);
+    m_thread = new LogExportThread(target, m_header, m_kind, m_account);
     connect(m_thread, &LogExportThread::update_signal, this, &LogExportDialog::update_export_rate);
     connect(m_thread, &LogExportThread::finish_signal, this, [this](int value) {
         if (m_thread) {
@@ -210,7 +276,14 @@ void LogExportDialog::update_finish_flag(int value)
         m_export->hide();
         break;
     case LogExportThread::FileFailed:
-        m_status->setText(m_failure.isEmpty() ? QStringLiteral("文件打开失败，请关闭文件尝试！") : m_failure);
+        // The folder may have gone read-only meanwhile; only a file that
+        // could not be replaced is the operator's to close.
+        if (!m_failure.isEmpty())
+            m_status->setText(m_failure);
+        else
+            m_status->setText(canWriteIn(m_directory->currentText())
+                                  ? QStringLiteral("文件打开失败，请关闭文件尝试！")
+                                  : QStringLiteral("无法写入目录 ") + m_directory->currentText());
         m_export->setEnabled(true);
         break;
     case LogExportThread::Cancelled:

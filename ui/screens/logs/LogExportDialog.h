@@ -56,7 +56,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // "LogLastFilePath" when that folder exists, else the desktop, else home.
+    static QString startDirectory();
     void putDirectory(const QString &dir);
+    void clearStatus();
+    void showStatus(const QString &text);
 
     int m_kind;
     QStringList m_header;

@@ -3,6 +3,7 @@
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/FilePicker.h"
+#include "framework/FileReplaceQuestion.h"
 #include "framework/MediaPlayerPanel.h"
 #include "framework/MsgTips.h"
 #include "framework/MsgTipsGroup.h"
@@ -148,6 +149,9 @@ void OvTalkRecordForm::slot_cellDoubleClicked(int row, int col)
                           BaseMessageDialog::ConfirmOnly, this);
         return;
     }
+    // "取消" keeps the recording already there and ends quietly.
+    if (!filereplace::mayWrite(dir + QLatin1Char('/') + name, this))
+        return;
     MsgTips *tip = m_tips->freeTip();
     if (!tip) {
         showMessageDialog(tr("Tips"), QStringLiteral("下载任务已满，请等待之前的任务结束。"),

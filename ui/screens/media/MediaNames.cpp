@@ -12,9 +12,18 @@ namespace {
 const QString kUploadForbidden = QStringLiteral("/\\:*?\"<>|'");
 }
 
+bool isDotsOnly(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c != QLatin1Char('.'))
+            return false;
+    }
+    return !name.isEmpty();
+}
+
 bool isValidEntryName(const QString &name)
 {
-    return textutil::isValidName(name);
+    return textutil::isValidName(name) && !isDotsOnly(name);
 }
 
 bool isValidUploadName(const QString &name)

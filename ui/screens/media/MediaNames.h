@@ -8,8 +8,10 @@ namespace medianames {
 constexpr int kMaxNameLength = 257;  // this many characters or more: refused
 constexpr qint64 kMaxUploadBytes = 1073741824;  // 1,024 MB passes, one byte more is refused
 
-// Rename and new directory: none of " / \ : * ? < > | ' &.
+// Rename and new directory: none of " / \ : * ? < > | ' &, and not a name
+// made only of dots ("." and ".." name the directory itself or its parent).
 bool isValidEntryName(const QString &name);
+bool isDotsOnly(const QString &name);
 // Upload: none of the ten characters / \ : * ? " < > | ' (an ampersand is
 // allowed in the name of a file the operator picks).
 bool isValidUploadName(const QString &name);

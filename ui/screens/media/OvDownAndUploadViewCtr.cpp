@@ -1,5 +1,7 @@
 #include "screens/media/OvDownAndUploadViewCtr.h"
 
+#include "screens/media/ConversionQueue.h"
+
 #include "framework/TableHelpers.h"
 #include "framework/TextUtils.h"
 #include "media/OvCFtpClient.h"
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QTableWidget>
 
@@ -43,7 +44,10 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
       m_table(table),
       m_files(files),
       m_tempDir(tempDir),
-      m_note(std::make_unique<OvFileNote>(QFile::encodeName(noteFile).constData()))
+      m_note(std::make_unique<OvFileNote>(QFile::encodeName(noteFile).constData())),
+      m_conversions(std::make_unique<ConversionQueue>(tempDir, [this](int id, QString *source) {
+          return beginConversion(id, source);
+      }))
 {
     setObjectName(QStringLiteral("OvDownAndUploadViewCtr"));
     m_note->open("rb");  // kept open as the record file's holder; nothing reads it
@@ -61,7 +65,7 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
     m_menu = new QMenu(m_table);
     const QString captions[EntryCount] = {transferStateText(StateDownloading),
                                           transferStateText(StateUploading), transferStateText(StatePaused),
-                                          QStringLiteral("删除")};
+                                          QStringLiteral("删除"), QStringLiteral("清除已完成/失败")};
     for (int i = 0; i < EntryCount; ++i) {
         m_actions[i] = m_menu->addAction(captions[i]);
         m_actions[i]->setEnabled(false);
@@ -73,8 +77,13 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
     connect(m_actions[RetryUploadEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::uploadAction);
     connect(m_actions[PauseEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::pauseAction);
     connect(m_actions[DeleteEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::deleteAction);
+    connect(m_actions[ClearEntry], &QAction::triggered, this, &OvDownAndUploadViewCtr::clearFailedAction);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &OvDownAndUploadViewCtr::tableWidgetClick);
     connect(m_table, &QTableWidget::customContextMenuRequested, this, &OvDownAndUploadViewCtr::showMediaMenu);
+
+    connect(m_conversions.get(), &ConversionQueue::ended, this, &OvDownAndUploadViewCtr::conversionEnded);
+    connect(m_conversions.get(), &ConversionQueue::startFailed, this,
+            [this](int id) { failTransfer(id, QStringLiteral("转码失败")); });
 
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &OvDownAndUploadViewCtr::tick);
@@ -106,7 +115,7 @@ OvDownAndUploadViewCtr::OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientM
 OvDownAndUploadViewCtr::~OvDownAndUploadViewCtr()
 {
     m_timer.stop();
-    m_transcoder.reset();
+    m_conversions.reset();
     writeNoteFile();
 }
 
@@ -129,6 +138,16 @@ QList<TransferRecord> OvDownAndUploadViewCtr::transfers() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_transfers;
+}
+
+void OvDownAndUploadViewCtr::setConversionLimit(int ms)
+{
+    m_conversions->setTimeLimit(ms);
+}
+
+int OvDownAndUploadViewCtr::conversionsWaiting() const
+{
+    return m_conversions->waiting();
 }
 
 QAction *OvDownAndUploadViewCtr::menuAction(MenuEntry entry) const
@@ -207,64 +226,35 @@ int OvDownAndUploadViewCtr::addUpload(const QString &name, const QString &localP
         std::lock_guard<std::mutex> lock(m_lock);
         m_transfers.append(r);
     }
-    m_conversionQueue.append(r.id);
+    m_conversions->enqueue(r.id);
     appendRow(r);
-    startNextConversion();
+    m_conversions->startNext();
     return 0;
 }
 
-void OvDownAndUploadViewCtr::startNextConversion()
+bool OvDownAndUploadViewCtr::beginConversion(int id, QString *source)
 {
-    while (!m_transcoder && !m_conversionQueue.isEmpty()) {
-        const int id = m_conversionQueue.first();
-        TransferRecord copy;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            TransferRecord *r = findLocked(id);
-            if (!r) {
-                m_conversionQueue.removeFirst();
-                continue;
-            }
-            r->state = StateConverting;
-            copy = *r;
-        }
-        refreshRow(copy);
-        const QString target = OvTranscodeProcess::targetFor(copy.source, id, m_tempDir);
-        m_convertingId = id;
-        m_transcoder = std::make_unique<OvTranscodeProcess>();
-        m_transcoder->setTimeLimit(m_conversionLimitMs);
-        // Handled after the transcoder has left its own signal, and for the
-        // conversion it was started for: a deleted one is not mistaken for
-        // the next.
-        connect(m_transcoder.get(), &OvTranscodeProcess::transcode_finished, this,
-                [this, id](bool ok, const QString &fname) {
-                    QMetaObject::invokeMethod(
-                        this, [this, id, ok, fname] { conversionEnded(id, ok, fname); },
-                        Qt::QueuedConnection);
-                });
-        if (!QDir().mkpath(QFileInfo(target).path()) || !m_transcoder->start(copy.source, target)) {
-            m_transcoder.reset();
-            m_conversionQueue.removeFirst();
-            failTransfer(id, QStringLiteral("转码失败"));
-        }
+    TransferRecord copy;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        TransferRecord *r = findLocked(id);
+        if (!r)
+            return false;
+        r->state = StateConverting;
+        copy = *r;
     }
+    refreshRow(copy);
+    *source = copy.source;
+    return true;
 }
 
 void OvDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
 {
-    conversionEnded(m_convertingId, ret, fname);
+    m_conversions->finish(m_conversions->convertingId(), ret, fname);
 }
 
 void OvDownAndUploadViewCtr::conversionEnded(int id, bool ret, const QString &fname)
 {
-    if (id == 0 || id != m_convertingId) {
-        QFile::remove(fname);  // a conversion whose transfer was deleted
-        return;
-    }
-    m_transcoder.reset();
-    m_convertingId = 0;
-    if (!m_conversionQueue.isEmpty() && m_conversionQueue.first() == id)
-        m_conversionQueue.removeFirst();
     bool found = false;
     TransferRecord copy;
     {
@@ -290,7 +280,6 @@ void OvDownAndUploadViewCtr::conversionEnded(int id, bool ret, const QString &fn
     } else {
         QFile::remove(fname);
     }
-    startNextConversion();
 }
 
 void OvDownAndUploadViewCtr::failTransfer(int id, const QString &text)
@@ -305,7 +294,7 @@ void OvDownAndUploadViewCtr::failTransfer(int id, const QString &text)
         m_timer.start();
 }
 
-void OvDownAndUploadViewCtr::slot_progressIndicator(int id, int size, int status)
+void OvDownAndUploadViewCtr::slot_progressIndicator(int id, qint64 size, int status)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     TransferRecord *r = findLocked(id);
@@ -407,8 +396,10 @@ void OvDownAndUploadViewCtr::removeTransfer(int id)
 void OvDownAndUploadViewCtr::tick()
 {
     // Every row moves on every tick; every finished row leaves, and a failed
-    // row holds up no other.
+    // row holds up no other. A failed row is painted once and then stays
+    // for the operator to retry or remove.
     QList<int> leaving;
+    bool moving = false;
     for (int row = m_table->rowCount() - 1; row >= 0; --row) {
         const QTableWidgetItem *first = m_table->item(row, StateColumn);
         const int id = first ? first->data(Qt::UserRole).toInt() : 0;
@@ -417,8 +408,8 @@ void OvDownAndUploadViewCtr::tick()
         {
             std::lock_guard<std::mutex> lock(m_lock);
             if (TransferRecord *r = findLocked(id)) {
-                if (r->state == StateFailed)
-                    ++r->errorTicks;
+                if (r->state == StateFailed && r->errorTicks == 0)
+                    r->errorTicks = 1;
                 else if (r->state == StateDownloading || r->state == StateUploading)
                     r->shown = r->done;
                 copy = *r;
@@ -430,12 +421,11 @@ void OvDownAndUploadViewCtr::tick()
             continue;
         }
         if (copy.state == StateFailed) {
-            if (copy.errorTicks == 1)
+            if (m_table->cellWidget(row, ProgressColumn))
                 paintFailed(row, copy);
-            else if (copy.errorTicks > kFailedTicks + 1)
-                leaving.append(id);
             continue;
         }
+        moving = true;
         if (copy.state != StateDownloading && copy.state != StateUploading)
             continue;
         if (copy.lengthKnown && copy.done >= copy.total) {
@@ -447,7 +437,9 @@ void OvDownAndUploadViewCtr::tick()
     }
     for (int id : leaving)
         removeTransfer(id);
-    if (m_table->rowCount() == 0)
+    // Painted failed rows need no tick; a new transfer, a retry or a
+    // failure starts the timer again.
+    if (!moving)
         m_timer.stop();
 }
 
@@ -477,12 +469,28 @@ void OvDownAndUploadViewCtr::tableWidgetClick()
                                             && QFileInfo::exists(copy.path1));
     m_actions[PauseEntry]->setEnabled(false);
     m_actions[DeleteEntry]->setEnabled(found);
+    m_actions[ClearEntry]->setEnabled(anyFailed());
+}
+
+bool OvDownAndUploadViewCtr::anyFailed() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (const TransferRecord &r : m_transfers) {
+        if (r.state == StateFailed)
+            return true;
+    }
+    return false;
 }
 
 void OvDownAndUploadViewCtr::showMediaMenu(QPoint pos)
 {
-    if (!m_table->itemAt(pos))
-        return;
+    // Below the rows the menu still offers to clear the failed ones.
+    if (!m_table->itemAt(pos)) {
+        if (!anyFailed())
+            return;
+        m_table->clearSelection();
+        m_table->setCurrentItem(nullptr);
+    }
     tableWidgetClick();
     m_menu->popup(m_table->viewport()->mapToGlobal(pos));
 }
@@ -518,6 +526,9 @@ void OvDownAndUploadViewCtr::downloadAction()
 
 void OvDownAndUploadViewCtr::uploadAction()
 {
+    // Sending a file again changes the store, like the first upload.
+    if (!checkPermission())
+        return;
     const int id = selectedId();
     TransferRecord copy;
     {
@@ -539,6 +550,21 @@ void OvDownAndUploadViewCtr::uploadAction()
     appendRow(copy);
     if (m_files.upload(copy.path1, copy.path2, id) != 0)
         failTransfer(id, QStringLiteral("上传失败"));
+}
+
+void OvDownAndUploadViewCtr::clearFailedAction()
+{
+    QList<int> failed;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const TransferRecord &r : m_transfers) {
+            if (r.state == StateFailed)
+                failed.append(r.id);
+        }
+    }
+    for (int id : failed)
+        removeTransfer(id);
+    tableWidgetClick();
 }
 
 void OvDownAndUploadViewCtr::pauseAction()
@@ -566,14 +592,10 @@ void OvDownAndUploadViewCtr::deleteAction()
             // The worker drops it from its queue or aborts it; an aborted
             // download leaves no partial file.
             m_files.cancel(id);
-        } else if (copy.state == StateConverting && id == m_convertingId) {
-            m_transcoder.reset();  // kills the encoder; its end is not reported
-            m_convertingId = 0;
-            m_conversionQueue.removeAll(id);
         } else {
-            m_conversionQueue.removeAll(id);
+            m_conversions->remove(id, copy.state == StateConverting);
         }
         removeTransfer(id);
     }
-    startNextConversion();
+    m_conversions->startNext();
 }

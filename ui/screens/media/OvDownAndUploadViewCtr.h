@@ -12,9 +12,9 @@
 #include <memory>
 #include <mutex>
 
+class ConversionQueue;
 class OvFileNote;
 class OvFtpClientMgr;
-class OvTranscodeProcess;
 class QAction;
 class QMenu;
 class QTableWidget;
@@ -23,16 +23,23 @@ class QTableWidget;
 // its state, name, progress and size. Uploads are converted first, one at a
 // time in order of submission, then sent; every transfer has its own id and
 // every conversion its own temporary file. A 200 ms timer moves every bar,
-// removes every finished row and shows failed rows for about 2.2 s. At the
-// end the transfers are written to the record file.
+// removes every finished row and paints failed rows, which stay (with their
+// retry entry) until the operator removes or clears them. At the end the
+// transfers are written to the record file.
 class OvDownAndUploadViewCtr : public QObject, public OvAdvancedCtr
 {
     Q_OBJECT
 public:
     enum Column : int { StateColumn, NameColumn, ProgressColumn, SizeColumn, ColumnCount };
-    enum MenuEntry : int { RetryDownloadEntry, RetryUploadEntry, PauseEntry, DeleteEntry, EntryCount };
+    enum MenuEntry : int {
+        RetryDownloadEntry,
+        RetryUploadEntry,
+        PauseEntry,
+        DeleteEntry,
+        ClearEntry,
+        EntryCount
+    };
     static constexpr int kTickMs = 200;
-    static constexpr int kFailedTicks = 10;  // a failed row leaves on the 11th tick after it is shown
 
     OvDownAndUploadViewCtr(QTableWidget *table, OvFtpClientMgr &files,
                            const QString &noteFile = QStringLiteral("UploadAndDownloadNote"),
@@ -46,10 +53,10 @@ public:
     int addUpload(const QString &name, const QString &localPath, const QString &serverPath, qint64 size);
 
     // A fixed conversion time limit (tests); 0: by the source's size.
-    void setConversionLimit(int ms) { m_conversionLimitMs = ms; }
+    void setConversionLimit(int ms);
 
     QList<TransferRecord> transfers() const;
-    int conversionsWaiting() const { return m_conversionQueue.size(); }
+    int conversionsWaiting() const;
     QMenu *menu() const { return m_menu; }
     QAction *menuAction(MenuEntry entry) const;
     QTableWidget *table() const { return m_table; }
@@ -62,10 +69,12 @@ public slots:
     void uploadAction();
     void pauseAction();
     void deleteAction();
+    // "清除已完成/失败": every failed row leaves (finished ones leave by themselves).
+    void clearFailedAction();
     void tableWidgetClick();
     void showMediaMenu(QPoint pos);
     void transcode_finished(bool ret, QString fname);
-    void slot_progressIndicator(int id, int size, int status);
+    void slot_progressIndicator(int id, qint64 size, int status);
     void slot_transferLength(int id, qint64 length);
     // One timer tick (public for tests that step it).
     void tick();
@@ -79,10 +88,11 @@ private:
     void paintFailed(int row, const TransferRecord &r);
     void removeTransfer(int id);
     void removeTempFile(const TransferRecord &r);
-    void startNextConversion();
+    bool beginConversion(int id, QString *source);
     void conversionEnded(int id, bool ok, const QString &fname);
     void failTransfer(int id, const QString &text);
     int selectedId() const;
+    bool anyFailed() const;
     void writeNoteFile();
 
     QTableWidget *m_table;
@@ -91,11 +101,8 @@ private:
     std::unique_ptr<OvFileNote> m_note;
     mutable std::mutex m_lock;  // guards m_transfers against the copies the slots take
     QList<TransferRecord> m_transfers;
-    QList<int> m_conversionQueue;  // ids; the first is converting
-    std::unique_ptr<OvTranscodeProcess> m_transcoder;
-    int m_convertingId = 0;
+    std::unique_ptr<ConversionQueue> m_conversions;
     int m_nextId = 1;
-    int m_conversionLimitMs = 0;
     QTimer m_timer;
     QMenu *m_menu = nullptr;
     QAction *m_actions[EntryCount] = {};

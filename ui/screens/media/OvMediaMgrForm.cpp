@@ -4,12 +4,14 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
 #include "framework/FilePicker.h"
+#include "framework/FileReplaceQuestion.h"
 #include "framework/MediaPlayerPanel.h"
 #include "framework/ModalRunner.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "media/FtpWorkItem.h"
 #include "media/LocalFileName.h"
+#include "media/MediaPaths.h"
 #include "media/OvCFtpClient.h"
 #include "media/OvFtpClientMgr.h"
 #include "media/PlayCache.h"
@@ -243,8 +245,29 @@ bool OvMediaMgrForm::askName(const QString &title, const QString &current, QStri
     return true;
 }
 
+bool OvMediaMgrForm::isBelowCurrent(const QString &name) const
+{
+    // The entry stays in the shown directory, below the media root: a
+    // name never climbs out of either.
+    if (medianames::isDotsOnly(name) || !medianames::isValidEntryName(name))
+        return false;
+    const QString full = m_view->fullPath(name);
+    bool under = false;
+    const QString below = MediaPaths::belowRoot(full, m_view->rootText(), &under);
+    return under && !below.isEmpty() && MediaPaths::dirPart(full) == m_view->fullPath(QString());
+}
+
+bool OvMediaMgrForm::mayChange()
+{
+    // The media store belongs to the advanced settings: browsing and
+    // downloading are open to every operator, changes are not.
+    return m_view->checkPermission();
+}
+
 void OvMediaMgrForm::newDirClicked()
 {
+    if (!mayChange())
+        return;
     QString typed;
     // Refused as a rename would refuse it: the name goes into a server path.
     if (!askName(tr("New Dir"), QString(), &typed))
@@ -252,6 +275,11 @@ void OvMediaMgrForm::newDirClicked()
     const QString name = medianames::newDirName(typed);
     if (name.isEmpty()) {
         tips(tr("Tips"), tr("Setting Error!"));
+        return;
+    }
+    // "..a" loses its extension and would become ".".
+    if (!isBelowCurrent(name)) {
+        tips(tr("Tips"), tr("Name contains illegal characters!"));
         return;
     }
     if (rowNamed(name) >= 0) {
@@ -269,10 +297,9 @@ void OvMediaMgrForm::delMediaClicked()
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [this](int r) { return m_view->nameAt(r) == QLatin1String(".."); }),
                rows.end());
-    if (rows.isEmpty())
+    if (rows.isEmpty() || !mayChange())
         return;
-    if (showMessageDialog(tr("Tips"), tr("Delete chosen media?"), BaseMessageDialog::ConfirmCancel, this)
-        != QDialog::Accepted)
+    if (askBeforeDestroying(tr("Tips"), tr("Delete chosen media?"), this) != QDialog::Accepted)
         return;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         const QString path = m_view->fullPath(m_view->nameAt(*it));
@@ -287,7 +314,7 @@ void OvMediaMgrForm::renameClicked()
 {
     const int row = m_mediaTable->currentRow();
     const QString old = row < 0 ? QString() : m_view->nameAt(row);
-    if (old.isEmpty() || old == QLatin1String(".."))
+    if (old.isEmpty() || old == QLatin1String("..") || !mayChange())
         return;
     const bool isDir = m_view->isDirAt(row);
     QString typed;
@@ -300,6 +327,10 @@ void OvMediaMgrForm::renameClicked()
     }
     if (name == old)
         return;
+    if (!isBelowCurrent(name)) {
+        tips(tr("Tips"), tr("Name contains illegal characters!"));
+        return;
+    }
     // The server refuses a name that is taken; say so before asking it.
     if (rowNamed(name) >= 0) {
         tips(QStringLiteral("提示"),
@@ -341,15 +372,19 @@ void OvMediaMgrForm::slot_downloadClicked()
             tips(QStringLiteral("提示"), name + QStringLiteral("\n文件名无效，无法下载！"));
             continue;
         }
-        if (m_transfers->addDownload(name, m_view->fullPath(name), dir + QLatin1Char('/') + local,
-                                     m_view->sizeAt(*it))
-            != 0)
+        const QString target = dir + QLatin1Char('/') + local;
+        // "取消" keeps the operator's file and skips this one without a message.
+        if (!filereplace::mayWrite(target, this))
+            continue;
+        if (m_transfers->addDownload(name, m_view->fullPath(name), target, m_view->sizeAt(*it)) != 0)
             tips(QStringLiteral("提示"), QStringLiteral("下载文件出错！"));
     }
 }
 
 void OvMediaMgrForm::slot_uploadClicked()
 {
+    if (!mayChange())
+        return;
     const QStringList chosen = m_chooseFiles(this, lastPath());
     if (chosen.isEmpty())
         return;

@@ -78,6 +78,10 @@ private:
     bool askName(const QString &title, const QString &current, QString *typed);
     // The row of the current directory's entry with this name, -1 if none.
     int rowNamed(const QString &name) const;
+    // Asked before every change of the store: the advanced-settings level.
+    bool mayChange();
+    // A name that, in the shown directory, stays there and below the root.
+    bool isBelowCurrent(const QString &name) const;
 
     OvFtpClientMgr &m_files;
     QTableWidget *m_mediaTable;

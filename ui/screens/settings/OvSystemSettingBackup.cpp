@@ -2,29 +2,43 @@
 #include "screens/settings/OvSystemSettingForm.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/FileReplaceQuestion.h"
 #include "framework/RequestFailureText.h"
 #include "managers/serverconfig/OvServerConfigMgr.h"
 #include "managers/serverconfig/SettingChecks.h"
 #include "protocol/RequestResult.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 const QString kServerBackupDir = QStringLiteral("/tmp/databackup/");
 const QString kServerRecoveryDir = QStringLiteral("/tmp/datarecovery/");
+
+// Tried, not guessed from mode bits: the administrator passes every check
+// of those, a read-only mount or a path below a file passes none.
+bool canWriteIn(const QString &dir)
+{
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return false;
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".backup-XXXXXX")));
+    return probe.open();
+}
 
 }  // namespace
 
@@ -65,6 +79,14 @@ void OvSystemSettingForm::slot_backupDownloadStartClicked()
         return;
     if (!m_level.checkPermission()) {
         m_backupButton->setEnabled(true);
+        return;
+    }
+    // The backup is fetched straight into the chosen folder: nothing is
+    // written beside the program, which an operator usually cannot write.
+    if (!canWriteIn(m_backupDir->text())) {
+        m_backupButton->setEnabled(true);
+        message(QStringLiteral("提示"), QStringLiteral("无法写入目录 ") + m_backupDir->text(),
+                BaseMessageDialog::ConfirmOnly);
         return;
     }
     const QString name = settingchecks::backupFileName(QDate::currentDate());
@@ -135,7 +157,9 @@ void OvSystemSettingForm::slot_gotBackupMd5()
         backupFailed(QStringLiteral("服务器给出的备份文件名不可用：") + name);
         return;
     }
-    m_backupLocalPath = m_env.downloadDirectory + QLatin1Char('/') + name;
+    // A part file until its digest is checked: a broken transfer never
+    // takes the name of a backup.
+    m_backupLocalPath = m_backupDir->text() + QLatin1Char('/') + name + QStringLiteral(".part");
     setBackupState(Transfer::Downloading, QStringLiteral("下载中…"));
     m_mgr.fetchBackup(kServerBackupDir + name, m_backupLocalPath);
 }
@@ -182,58 +206,29 @@ void OvSystemSettingForm::slot_downlaodFinish()
 
 void OvSystemSettingForm::copyBackup()
 {
-    const QFileInfo source(m_backupLocalPath);
-    const QString target = m_backupDir->text() + QLatin1Char('/') + source.fileName();
-    const QFileInfo targetInfo(target);
-    const bool sameFile = targetInfo.exists() && targetInfo.canonicalFilePath() == source.canonicalFilePath();
-    if (!sameFile) {
-        if (targetInfo.exists()) {
-            const int answer =
-                showMessageDialog(QStringLiteral("提示"), target + QStringLiteral("\n文件已存在，是否替换？"),
-                                  BaseMessageDialog::ConfirmCancel, this);
-            if (answer != QDialog::Accepted) {
-                message(QStringLiteral("备份提示"),
-                        QStringLiteral("已保留原有文件，备份文件未复制：\n") + m_backupLocalPath,
-                        BaseMessageDialog::ConfirmOnly);
-                return;
-            }
-        }
-        // A backup is as large as the installation's database: the copy
-        // runs on a thread of its own, and the page tells its end.
-        const QString from = m_backupLocalPath;
-        const bool replace = targetInfo.exists();
-        auto ok = std::make_shared<std::atomic<bool>>(false);
-        QThread *copier = QThread::create([from, target, replace, ok] {
-            // Copied beside the target first, so a failed copy never
-            // destroys the file it was to replace.
-            const QString part = target + QStringLiteral(".part");
-            QFile::remove(part);
-            const bool done =
-                QFile::copy(from, part) && (!replace || QFile::remove(target)) && QFile::rename(part, target);
-            if (!done)
-                QFile::remove(part);
-            // Read on the page's thread after the queued end: an atomic, so
-            // the hand-over is one a race checker sees.
-            ok->store(done, std::memory_order_release);
-        });
-        copier->setObjectName(QStringLiteral("BackupCopy"));
-        const QString name = source.fileName();
-        // Queued to this thread once the copy has ended; not at all when
-        // the page is gone by then.
-        connect(copier, &QThread::finished, this, [this, ok, target, name] {
-            if (ok->load(std::memory_order_acquire))
-                message(QStringLiteral("备份提示"), name + QStringLiteral("下载完成！"),
-                        BaseMessageDialog::ConfirmOnly);
-            else
-                message(QStringLiteral("提示"), QStringLiteral("备份文件复制失败！\n") + target,
-                        BaseMessageDialog::ConfirmOnly);
-        });
-        connect(copier, &QThread::finished, copier, &QObject::deleteLater);
-        copier->start();
+    const QString part = m_backupLocalPath;
+    QString target = part;
+    target.chop(int(std::strlen(".part")));
+    const QString name = QFileInfo(target).fileName();
+    // "取消" keeps the operator's file: the new backup goes, quietly.
+    if (!filereplace::mayWrite(target, this)) {
+        QFile::remove(part);
         return;
     }
-    message(QStringLiteral("备份提示"), source.fileName() + QStringLiteral("下载完成！"),
-            BaseMessageDialog::ConfirmOnly);
+    const QFileInfo targetInfo(target);
+    if ((targetInfo.exists() || targetInfo.isSymLink()) && !QFile::remove(target)) {
+        QFile::remove(part);
+        message(QStringLiteral("提示"), QStringLiteral("备份文件复制失败！\n") + target,
+                BaseMessageDialog::ConfirmOnly);
+        return;
+    }
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        message(QStringLiteral("提示"), QStringLiteral("备份文件复制失败！\n") + target,
+                BaseMessageDialog::ConfirmOnly);
+        return;
+    }
+    message(QStringLiteral("备份提示"), name + QStringLiteral("下载完成！"), BaseMessageDialog::ConfirmOnly);
 }
 
 void OvSystemSettingForm::slot_uploadRestoreDirClicked()
@@ -276,11 +271,23 @@ void OvSystemSettingForm::slot_uploadRestoreStartClicked()
     case settingchecks::RestoreCheck::Ok:
         break;
     }
+    // A restore replaces the whole installation's data and restarts the
+    // server: it runs only once the operator has seen what it would use.
+    if (askBeforeDestroying(QStringLiteral("数据恢复"), restoreQuestion(info), this) != QDialog::Accepted)
+        return;
     // The digest is taken from the bytes as they are sent, so the file is
     // read once and the server checks exactly what it received.
     m_restorePath = path;
     setBackupState(Transfer::Uploading, QStringLiteral("上传中…"));
     m_mgr.sendRestoreFile(path, kServerRecoveryDir + m_restoreName);
+}
+
+QString OvSystemSettingForm::restoreQuestion(const QFileInfo &file)
+{
+    return QStringLiteral("用以下文件恢复服务器数据：\n%1\n大小：%2 字节\n修改时间：%3\n\n"
+                          "恢复将替换本系统的全部数据，并重启服务器。确定恢复吗？")
+        .arg(QDir::toNativeSeparators(file.absoluteFilePath()), QString::number(file.size()),
+             file.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
 void OvSystemSettingForm::slot_uplaodFinish()

@@ -4,6 +4,7 @@
 #include "config/StartupSettings.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/FilePicker.h"
+#include "framework/TextUtils.h"
 #include "managers/serverconfig/OvServerConfigMgr.h"
 #include "managers/serverconfig/SettingChecks.h"
 #include "media/TcpSocketClient.h"
@@ -11,6 +12,7 @@
 #include "screens/settings/AlertChoiceGroup.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,8 +62,6 @@ OvSystemSettingForm::OvSystemSettingForm(OvServerConfigMgr &mgr, QWidget *parent
 OvSystemSettingForm::OvSystemSettingForm(OvServerConfigMgr &mgr, Environment environment, QWidget *parent)
     : QWidget(parent), m_mgr(mgr), m_env(std::move(environment)), m_title(kDefaultTitle)
 {
-    if (m_env.downloadDirectory.isEmpty())
-        m_env.downloadDirectory = QCoreApplication::applicationDirPath();
     if (!m_env.setRecordEndpoint) {
         m_env.setRecordEndpoint = [](const QString &host, quint16 port) {
             TcpSocketClient::instance()->setRecordServer(host, port);
@@ -169,6 +169,15 @@ void OvSystemSettingForm::buildWidgets()
     {
         auto *l = new QHBoxLayout(m_nameGroup);
         m_name = new QLineEdit(kDefaultTitle, m_nameGroup);
+        m_name->setPlaceholderText(QStringLiteral("长度不超过16个中文字符或者32个ASCII字符！"));
+        // Cut while it is typed or pasted: the title has to fit the window's title bar.
+        connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
+            if (textutil::nameUnits(text) <= kTitleUnits)
+                return;
+            const int cursor = m_name->cursorPosition();
+            m_name->setText(textutil::cutToUnits(text, kTitleUnits));
+            m_name->setCursorPosition(qMin(cursor, m_name->text().size()));
+        });
         m_nameButton = fixedButton(QStringLiteral("保存"), 75, m_nameGroup);
         l->addWidget(m_name, 1);
         l->addWidget(m_nameButton);
@@ -427,6 +436,12 @@ void OvSystemSettingForm::slot_saveTitleClicked()
     const QString name = m_name->text();
     if (name.isEmpty()) {
         message(QStringLiteral("提示"), QStringLiteral("请输入名称！"), BaseMessageDialog::ConfirmOnly);
+        return;
+    }
+    // A longer title can only have come from the server; it is not saved back.
+    if (textutil::nameUnits(name) > kTitleUnits) {
+        message(QStringLiteral("提示"), QStringLiteral("名称长度不可超过16个中文或者32个字符！"),
+                BaseMessageDialog::ConfirmOnly);
         return;
     }
     if (!m_level.checkPermission())

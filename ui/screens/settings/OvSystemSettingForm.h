@@ -9,6 +9,7 @@
 
 class AlertChoiceGroup;
 class OvServerConfigMgr;
+class QFileInfo;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,8 +30,6 @@ public:
     struct Environment
     {
         QString configPath = QStringLiteral("config.ini");
-        // Where a fetched backup lies before it is copied (the program's directory).
-        QString downloadDirectory;
         // The file channel's recording endpoint (TcpSocketClient by default).
         std::function<void(const QString &host, quint16 port)> setRecordEndpoint;
         // The directory and file dialogs; an empty text is a cancel.
@@ -40,6 +39,9 @@ public:
         // How long a DataBackup answer is waited for after its request timed out.
         int backupAnswerLimitMs = 120000;
     };
+
+    // The console's title, counted as names are (a Chinese character two).
+    static constexpr int kTitleUnits = 32;
 
     explicit OvSystemSettingForm(OvServerConfigMgr &mgr, QWidget *parent = nullptr);
     OvSystemSettingForm(OvServerConfigMgr &mgr, Environment environment, QWidget *parent = nullptr);
@@ -98,6 +100,9 @@ private:
     void backupFailed(const QString &reason);
     void setBackupState(Transfer state, const QString &text);
     void copyBackup();
+    // The restore question: the file, its size and modification time, and
+    // what a restore does.
+    static QString restoreQuestion(const QFileInfo &file);
 
     OvServerConfigMgr &m_mgr;
     Environment m_env;

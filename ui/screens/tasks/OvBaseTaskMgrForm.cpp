@@ -377,8 +377,7 @@ void OvBaseTaskMgrForm::slot_deleteClicked()
     const QList<int> ids = selectedIds();
     if (ids.isEmpty() || !m_ctrl->checkPermission())
         return;
-    if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmCancel, this)
-        != QDialog::Accepted)
+    if (askBeforeDestroying(tr("Tips"), tr("Delete current record?"), this) != QDialog::Accepted)
         return;
     m_acting = true;
     m_deleting = true;

@@ -265,9 +265,7 @@ void QtSchemeInfo::delSchemeClicked()
         tips(QStringLiteral("默认方案不可以删除！"));
         return;
     }
-    if (showMessageDialog(tr("Tips"), QStringLiteral("确认删除方案？"), BaseMessageDialog::ConfirmCancel,
-                          this)
-        != QDialog::Accepted)
+    if (askBeforeDestroying(tr("Tips"), QStringLiteral("确认删除方案？"), this) != QDialog::Accepted)
         return;
     const int result = m_store.sendDelete(*scheme, m_family);
     switch (result) {

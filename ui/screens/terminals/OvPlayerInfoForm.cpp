@@ -254,8 +254,7 @@ void OvPlayerInfoForm::slot_delTermClicked()
     const QVector<int> rows = selectedRows();
     if (rows.isEmpty() || !m_ctrl->checkPermission())
         return;
-    if (showMessageDialog(tr("Tips"), tr("Delete current record?"), BaseMessageDialog::ConfirmOnly, this)
-        != QDialog::Accepted)
+    if (askBeforeDestroying(tr("Tips"), tr("Delete current record?"), this) != QDialog::Accepted)
         return;
     // Bottom row first, so the rows still to come keep their numbers; ids
     // are taken up front because a rebuilt table would renumber them.

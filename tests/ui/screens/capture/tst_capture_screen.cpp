@@ -33,6 +33,7 @@ private slots:
     void emptyNameKeepsTheDialogOpen();
     void changeAndDeletionReachThePage();
     void removalOfflineOnlyAndRefusal();
+    void removalAsksWithCancelAsDefault();
     void deniedWithoutTerminalLevel();
 
 private:
@@ -343,6 +344,25 @@ void TestCaptureScreen::removalOfflineOnlyAndRefusal()
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(form->rowOf(503), -1);
     QVERIFY(form->rowOf(501) >= 0);
+}
+
+void TestCaptureScreen::removalAsksWithCancelAsDefault()
+{
+    // The removal every device page shares: asked with "确认" and "取消",
+    // "取消" the default; "取消" removes nothing.
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QTRY_COMPARE(table->rowCount(), 3);
+    DialogScript script;
+    script.questionAnswer = QDialog::Rejected;
+    m_session.sim->clearReceivedLog();
+    QVERIFY(selectIds(*form, {503}));
+    form->delClicked();
+    QCOMPARE(script.messages, QStringList({"Delete current record?"}));
+    QCOMPARE(script.cancelDefaultQuestions, QStringList({"Delete current record?"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(table->rowCount(), 3);
+    QVERIFY(!m_session.sim->receivedLog().contains("RemoveDevice"));
 }
 
 void TestCaptureScreen::deniedWithoutTerminalLevel()

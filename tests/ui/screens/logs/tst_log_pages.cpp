@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -75,11 +76,15 @@ private slots:
     void exportFromThePage();
     void exportDialogEndings();
     void exportDialogCancelWhileExporting();
+    void exportAsksBeforeReplacing_data();
+    void exportAsksBeforeReplacing();
+    void exportStartsInAFolderThatExists();
     void tipLineBreaks_data();
     void tipLineBreaks();
     void recordDownload();
     void missingRecordingKeepsTheLocalFile();
     void cutDownloadKeepsTheLocalFile();
+    void recordingAsksBeforeReplacing();
     void rowWithoutRecording();
     void sameRecordingTwice();
     void recordingWithAQuoteInItsName();
@@ -101,6 +106,7 @@ private:
     QString m_mediaRoot;
     QTemporaryDir m_dir;
     QStringList m_messages;
+    int m_questionAnswer = QDialog::Accepted;  // "确认" / "取消" questions
 };
 
 void TestLogPages::initTestCase()
@@ -128,8 +134,11 @@ void TestLogPages::initTestCase()
     // directory.
     QDir::setCurrent(m_dir.path());
     modal::setHook([this](QDialog &d) {
-        if (auto *box = qobject_cast<BaseMessageDialog *>(&d))
+        if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
             m_messages << box->text();
+            if (box->type() == BaseMessageDialog::ConfirmCancel)
+                return m_questionAnswer;
+        }
         return int(QDialog::Accepted);
     });
 }
@@ -145,6 +154,7 @@ void TestLogPages::cleanupTestCase()
 void TestLogPages::init()
 {
     m_messages.clear();
+    m_questionAnswer = QDialog::Accepted;
 }
 
 void TestLogPages::useLogServer(bool direct)
@@ -578,8 +588,21 @@ void TestLogPages::exportDialogEndings()
     account.host = QStringLiteral("127.0.0.1");
     account.port = m_db->port();
     LogExportDialog dialog(logdb::Talk, {"序号"}, "ov_talkback_log", account);
+    // A folder that is not there says so, and nothing starts.
     dialog.directoryBox()->setEditText(m_dir.filePath("no/such/dir"));
     QSignalSpy done(&dialog, &LogExportDialog::exportDone);
+    dialog.exportButton()->click();
+    QVERIFY(dialog.statusLabel()->isVisibleTo(&dialog));
+    QCOMPARE(dialog.statusLabel()->text(), "无法写入目录 " + m_dir.filePath("no/such/dir"));
+    QVERIFY(!dialog.isExporting());
+    QVERIFY(dialog.exportButton()->isEnabled());
+    // A new choice leaves the old status behind.
+    dialog.directoryBox()->setEditText(m_dir.path());
+    QVERIFY(!dialog.statusLabel()->isVisibleTo(&dialog));
+    // A file that cannot be replaced (here a folder of its name) is the
+    // operator's to close.
+    QVERIFY(QDir().mkpath(m_dir.filePath("blocked.csv")));
+    dialog.fileNameEdit()->setText("blocked");
     dialog.exportButton()->click();
     QTRY_VERIFY(dialog.statusLabel()->isVisibleTo(&dialog));
     // The file and the system's reason.
@@ -588,7 +611,7 @@ void TestLogPages::exportDialogEndings()
     QVERIFY(dialog.exportButton()->isEnabled());
     QVERIFY(!dialog.progressBar()->isVisibleTo(&dialog));
     QTRY_VERIFY(!dialog.isExporting());
-    dialog.directoryBox()->setEditText(m_dir.path());
+    dialog.fileNameEdit()->setText("ov_talkback_log");
     dialog.exportButton()->click();
     QVERIFY(done.wait(60000));
     QVERIFY(QFile::exists(m_dir.filePath("ov_talkback_log.csv")));
@@ -603,6 +626,82 @@ void TestLogPages::exportDialogEndings()
     QVERIFY(!offline.exportButton()->isVisibleTo(&offline));
     QVERIFY(!QFile::exists(m_dir.filePath("x.csv")));
     QTRY_VERIFY(!offline.isExporting());
+}
+
+void TestLogPages::exportAsksBeforeReplacing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("取消 keeps the earlier export") << int(QDialog::Rejected);
+    QTest::newRow("确认 replaces it") << int(QDialog::Accepted);
+}
+
+void TestLogPages::exportAsksBeforeReplacing()
+{
+    QFETCH(int, answer);
+    LogDbAccount account;
+    account.host = QStringLiteral("127.0.0.1");
+    account.port = m_db->port();
+    const QString out = m_dir.filePath("replace-%1").arg(answer);
+    QVERIFY(QDir().mkpath(out));
+    const QString target = out + "/ov_talkback_log.csv";
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier export\r\n");
+    }
+    LogExportDialog dialog(logdb::Talk, {"序号"}, "ov_talkback_log", account);
+    dialog.directoryBox()->setEditText(out);
+    QSignalSpy done(&dialog, &LogExportDialog::exportDone);
+    m_questionAnswer = answer;
+    dialog.exportButton()->click();
+    QCOMPARE(m_messages.value(0), target + "\n文件已存在，是否替换？");
+    if (answer == QDialog::Rejected) {
+        // Nothing started and nothing failed: the dialog is as it was.
+        QVERIFY(!dialog.isExporting());
+        QVERIFY(!dialog.statusLabel()->isVisibleTo(&dialog));
+        QVERIFY(dialog.exportButton()->isEnabled());
+        QCOMPARE(fileBytes(target), QByteArray("earlier export\r\n"));
+        QCOMPARE(m_messages.size(), 1);
+        return;
+    }
+    QVERIFY(done.wait(60000));
+    QVERIFY(fileBytes(target).size() > 100);
+}
+
+void TestLogPages::exportStartsInAFolderThatExists()
+{
+    // A home without a desktop folder, and a stored folder that is gone.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QVERIFY(!QFileInfo::exists(desktop));
+    const QString ini = m_dir.filePath("config.ini");
+    const QString stored = configfile::text(ini, "Setting", "LogLastFilePath").value_or(QString());
+    QVERIFY(configfile::writeText(ini, "Setting", "LogLastFilePath", m_dir.filePath("gone")));
+    {
+        LogExportDialog dialog(logdb::User, {"序号"}, "ov_user_log", LogDbAccount());
+        QCOMPARE(dialog.directoryBox()->currentText(), QDir::homePath());
+        // The desktop folder is made only when the operator agrees.
+        QPushButton *desktopButton = nullptr;
+        for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
+            if (b->text() == QStringLiteral("桌面"))
+                desktopButton = b;
+        }
+        QVERIFY(desktopButton);
+        m_questionAnswer = QDialog::Rejected;
+        desktopButton->click();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.at(0).startsWith(desktop));
+        QVERIFY(!QFileInfo::exists(desktop));
+        QCOMPARE(dialog.directoryBox()->currentText(), QDir::homePath());
+        m_questionAnswer = QDialog::Accepted;
+        desktopButton->click();
+        QVERIFY(QFileInfo(desktop).isDir());
+        QCOMPARE(dialog.directoryBox()->currentText(), desktop);
+    }
+    qputenv("HOME", oldHome);
+    QVERIFY(configfile::writeText(ini, "Setting", "LogLastFilePath", stored));
 }
 
 // The dialog leaves the page usable while the export runs, and its cancel
@@ -771,6 +870,39 @@ void TestLogPages::cutDownloadKeepsTheLocalFile()
     QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
     QCOMPARE(fileBytes(local + "/" + name), QByteArray("kept from before"));
     QCOMPARE(QDir(local).entryList(QDir::Files), QStringList{name});
+}
+
+void TestLogPages::recordingAsksBeforeReplacing()
+{
+    useLogServer(true);
+    OvMySqlConn conn;
+    QWidget host;
+    host.resize(1366, 768);
+    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    const QString local = m_dir.filePath("records-asked");
+    QVERIFY(QDir().mkpath(local));
+    const QString name = "20261211_080000_101_1.wav";
+    {
+        QFile f(local + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("kept from before");
+    }
+    form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
+    m_questionAnswer = QDialog::Rejected;
+    const int r = findRow(form.table(), 293);
+    QVERIFY(r >= 0);
+    form.slot_cellDoubleClicked(r, 8);
+    // Asked, naming the file; "取消" keeps it and starts nothing.
+    QCOMPARE(m_messages, QStringList{local + "/" + name + "\n文件已存在，是否替换？"});
+    QVERIFY(!form.tips()->findTip(name));
+    QCOMPARE(fileBytes(local + "/" + name), QByteArray("kept from before"));
+
+    m_questionAnswer = QDialog::Accepted;
+    form.slot_cellDoubleClicked(r, 8);
+    MsgTips *tip = form.tips()->findTip(name);
+    QVERIFY(tip);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载完成！"), 20000);
+    QVERIFY(fileBytes(local + "/" + name) != QByteArray("kept from before"));
 }
 
 void TestLogPages::rowWithoutRecording()

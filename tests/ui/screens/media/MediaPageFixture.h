@@ -8,6 +8,7 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
 #include "framework/ModalRunner.h"
+#include "framework/OvMessageBox.h"
 #include "media/MediaTimeouts.h"
 #include "media/OvFtpClientMgr.h"
 #include "media/TcpSocketClient.h"
@@ -15,6 +16,8 @@
 #include "screens/media/OvDownAndUploadViewCtr.h"
 #include "screens/media/OvMediaMgrForm.h"
 #include "screens/media/OvMediaViewCtrl.h"
+#include "view/LevelHolder.h"
+#include "view/ViewRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,10 +40,25 @@ struct MediaPageFixture
     QStringList messages;  // texts of the message dialogs shown
     QString typedName;  // what the name dialog is answered with
     bool confirm = true;  // answer to a question
+    int advancedLevel = 1;  // the server's advanced-settings level (1 admits the operator)
+
+    // The level list as the server would send it after the login.
+    void grantLevel(int lv)
+    {
+        OvLevel level;
+        level.id = 4;
+        level.type = 4;
+        level.level = static_cast<quint16>(lv);
+        level.name = "advanced";
+        ViewRegistry::create(nullptr);
+        LevelHolder::instance().fillLevels({level});
+    }
+    int serviceRequests() const { return service->control(QStringLiteral("requests")).mid(3).toInt(); }
 
     bool start()
     {
         QDir::setCurrent(work.path());
+        grantLevel(advancedLevel);
         service = std::make_unique<MediaServiceThread>();
         if (!service->listening())
             return false;
@@ -63,6 +81,10 @@ struct MediaPageFixture
             if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
                 messages << box->text();
                 return confirm ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            }
+            if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
+                messages << box->text();
+                return int(QDialog::Accepted);
             }
             return int(QDialog::Rejected);
         });

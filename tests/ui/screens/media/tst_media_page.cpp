@@ -27,6 +27,11 @@ private slots:
     void failuresShowTheirMessage_data();
     void failuresShowTheirMessage();
     void downloadRemembersDirectory();
+    void downloadAsksBeforeReplacing_data();
+    void downloadAsksBeforeReplacing();
+    void changesNeedTheLevel_data();
+    void changesNeedTheLevel();
+    void unreadableListingKeepsTheDirectory();
     void contextMenuEntries();
     void enterOpensDirectoriesAndRenamesFiles();
     void columnWidthsAreTheOperators();
@@ -132,6 +137,13 @@ void TestMediaPage::forbiddenNames_data()
     for (const QChar c : QStringLiteral("\\:*?\"<>|'"))
         QTest::addRow("upload %s", qPrintable(QString(c)))
             << "upload" << QStringLiteral("a%1b.mp3").arg(c) << medianames::uploadNameMessage();
+    // Names of dots only name the directory itself or climb out of it.
+    for (const char *action : {"rename", "newdir"}) {
+        for (const char *dots : {".", "..", "..."})
+            QTest::addRow("%s %s", action, dots) << action << QString::fromLatin1(dots) << illegal;
+    }
+    QTest::newRow("newdir ..a, cut to .") << "newdir"
+                                          << "..a" << illegal;
     QTest::newRow("upload & is allowed") << "upload"
                                          << "a&b.mp3" << QString();
     QTest::newRow("upload of 256 characters") << "upload" << QString(252, QChar('x')) + ".mp3" << QString();
@@ -144,17 +156,22 @@ void TestMediaPage::forbiddenNames()
     QFETCH(QString, action);
     QFETCH(QString, name);
     QFETCH(QString, message);
+    const int requests = f->serviceRequests();
     if (action == QLatin1String("rename")) {
         f->select(QStringLiteral("Announcements"));
         f->typedName = name;
         f->form->renameClicked();
         QCOMPARE(f->messages, QStringList{message});
         QVERIFY(QFileInfo(f->store(QStringLiteral("Announcements"))).isDir());
+        QCOMPARE(f->serviceRequests(), requests);
     } else if (action == QLatin1String("newdir")) {
         f->typedName = name;
         f->form->newDirClicked();
         QCOMPARE(f->messages, QStringList{message});
-        QVERIFY(!QFileInfo::exists(f->store(medianames::newDirName(name))));
+        const QString cut = medianames::newDirName(name);
+        if (!cut.isEmpty() && !medianames::isDotsOnly(cut))
+            QVERIFY(!QFileInfo::exists(f->store(cut)));
+        QCOMPARE(f->serviceRequests(), requests);
     } else {
         // Local names cannot hold "/": the upload sees only the part after
         // it. The checks look at the name only (a file system may refuse
@@ -297,6 +314,97 @@ void TestMediaPage::downloadRemembersDirectory()
     const int rows = f->form->transferTable()->rowCount();
     f->form->slot_downloadClicked();
     QCOMPARE(f->form->transferTable()->rowCount(), rows);
+}
+
+void TestMediaPage::downloadAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("取消 keeps the file") << false;
+    QTest::newRow("确认 replaces it") << true;
+}
+
+void TestMediaPage::downloadAsksBeforeReplacing()
+{
+    QFETCH(bool, replace);
+    QTemporaryDir target;
+    const QString name = QStringLiteral("广播通知.mp3");
+    const QString local = target.filePath(name);
+    QVERIFY(writeBytes(local, "the operator's own copy"));
+    f->form->setDirectoryChooser([&](QWidget *, const QString &) { return target.path(); });
+    f->select(name);
+    f->confirm = replace;
+    f->form->slot_downloadClicked();
+    // Asked once, naming the file; nothing else is said either way.
+    QCOMPARE(f->messages, QStringList{local + QStringLiteral("\n文件已存在，是否替换？")});
+    if (!replace) {
+        QCOMPARE(f->form->transferTable()->rowCount(), 0);
+        QFile kept(local);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the operator's own copy"));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(local).size(), QFileInfo(f->store(name)).size(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->form->transferTable()->rowCount(), 0, 10000);
+    QCOMPARE(f->messages.size(), 1);
+}
+
+void TestMediaPage::changesNeedTheLevel_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *action : {"upload", "newdir", "rename", "delete"})
+        QTest::newRow(action) << QString::fromLatin1(action);
+}
+
+void TestMediaPage::changesNeedTheLevel()
+{
+    // The server's advanced-settings level does not admit this operator.
+    QFETCH(QString, action);
+    f->grantLevel(0);
+    const QString source = f->work.filePath(QStringLiteral("local/new.mp3"));
+    QVERIFY(writeBytes(source, QByteArray(1000, 'm')));
+    f->form->setFilesChooser([&](QWidget *, const QString &) { return QStringList{source}; });
+    f->typedName = QStringLiteral("changed");
+    const QStringList before = QDir(f->service->root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const int requests = f->serviceRequests();
+    f->select(QStringLiteral("Announcements"));
+    if (action == QLatin1String("upload"))
+        f->form->slot_uploadClicked();
+    else if (action == QLatin1String("newdir"))
+        f->form->newDirClicked();
+    else if (action == QLatin1String("rename"))
+        f->form->renameClicked();
+    else
+        f->form->delMediaClicked();
+    QCOMPARE(f->messages, QStringList{QStringLiteral("Current user does not have permission to edit!")});
+    QCOMPARE(f->form->transferTable()->rowCount(), 0);
+    QCOMPARE(f->serviceRequests(), requests);
+    QCOMPARE(QDir(f->service->root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+
+    // Browsing and downloading stay open to every operator.
+    QTemporaryDir target;
+    f->form->setDirectoryChooser([&](QWidget *, const QString &) { return target.path(); });
+    f->select(QStringLiteral("广播通知.mp3"));
+    f->form->slot_downloadClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(target.filePath(QStringLiteral("广播通知.mp3"))).size(),
+                              QFileInfo(f->store(QStringLiteral("广播通知.mp3"))).size(), 10000);
+    f->select(QStringLiteral("背景音乐"));
+    f->view()->mediaTableDClicked();
+    QVERIFY(f->waitShown(QStringLiteral("/背景音乐"), QStringLiteral("晨曲.mp3")));
+    QCOMPARE(f->messages.size(), 1);
+}
+
+void TestMediaPage::unreadableListingKeepsTheDirectory()
+{
+    // The listing that looks for sub-directories comes back without its
+    // list: nothing says the directory is empty of them, so it stays.
+    QVERIFY(f->service->control("nolist on").startsWith("ok"));
+    f->select(QStringLiteral("Announcements"));
+    f->form->delMediaClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(f->messages.contains(QStringLiteral(
+                                 "删除目录：\n    Announcements\n    失败。网络错误。请重试。")),
+                             10000);
+    QVERIFY(QFileInfo(f->store(QStringLiteral("Announcements"))).isDir());
+    QVERIFY(f->service->control("nolist off").startsWith("ok"));
 }
 
 void TestMediaPage::contextMenuEntries()

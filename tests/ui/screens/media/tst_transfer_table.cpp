@@ -5,8 +5,10 @@
 #include "MediaPageFixture.h"
 
 #include "SimMediaSeed.h"
+#include "media/OvCFtpClient.h"
 #include "screens/media/TransferRecord.h"
 
+#include <QAction>
 #include <QProgressBar>
 #include <QStandardPaths>
 
@@ -79,6 +81,8 @@ private slots:
     void announcedSizeFinishesDownload();
     void deleteCancels();
     void timerMovesEveryRow();
+    void pastTwoGibibytes_data();
+    void pastTwoGibibytes();
     void recordFileAtTheEnd();
 
 private:
@@ -178,9 +182,13 @@ void TestTransferTable::conversionFailures()
     QCOMPARE(table()->item(rowOfName(table(), "notes.mp3"), 0)->background().color(), QColor("#fdf6ec"));
     QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), rowOfName(table(), "cut.wav"), 2), QStringLiteral("转码失败"),
                               20000);
-    // The queue went on, and the failed rows leave after their time.
+    // The queue went on; the failed rows stay until they are cleared.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f->store(QStringLiteral("fine.mp3"))).isFile(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 2, 20000);
+    f->transfers()->tableWidgetClick();
+    QVERIFY(f->transfers()->menuAction(OvDownAndUploadViewCtr::ClearEntry)->isEnabled());
+    f->transfers()->menuAction(OvDownAndUploadViewCtr::ClearEntry)->trigger();
+    QCOMPARE(table()->rowCount(), 0);
     QVERIFY(!QFileInfo::exists(f->store(QStringLiteral("notes.mp3"))));
     QVERIFY(!QFileInfo::exists(f->store(QStringLiteral("cut.mp3"))));
 
@@ -206,8 +214,18 @@ void TestTransferTable::unconfirmedUpload()
     // Sent, and no answer: the server may hold the file or not.
     QTRY_COMPARE_WITH_TIMEOUT(cellText(table(), 0, 2), QStringLiteral("服务器没有及时应答，结果未知"), 20000);
     QCOMPARE(cellText(table(), 0, 0), QStringLiteral("上传错误"));
-    QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, 10000);
     QVERIFY(!QFileInfo::exists(f->store(QStringLiteral("silent server.mp3"))));
+    // The failed row waits for the operator with its retry entry, however
+    // long it takes them; sent again to a server that answers, it finishes.
+    for (int i = 0; i < 50; ++i)
+        f->transfers()->tick();
+    QCOMPARE(table()->rowCount(), 1);
+    table()->selectRow(0);
+    QVERIFY(f->transfers()->menuAction(OvDownAndUploadViewCtr::RetryUploadEntry)->isEnabled());
+    QVERIFY(f->service->control("clear").startsWith("ok"));
+    f->transfers()->menuAction(OvDownAndUploadViewCtr::RetryUploadEntry)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, 20000);
+    QVERIFY(QFileInfo(f->store(QStringLiteral("silent server.mp3"))).isFile());
 }
 
 void TestTransferTable::announcedSizeFinishesDownload_data()
@@ -292,16 +310,47 @@ void TestTransferTable::timerMovesEveryRow()
     QCOMPARE(bar(2)->value(), 50);
     QCOMPARE(cellText(table(), 1, 2), QStringLiteral("网络传输错误！"));
     QCOMPARE(cellText(table(), 1, 0), QStringLiteral("下载错误"));
-    // Both finished rows leave in one tick; the failed one stays its time.
+    // Both finished rows leave in one tick; the failed one stays.
     t->slot_progressIndicator(a, int(big), 0);
     t->slot_progressIndicator(c, int(big), 0);
     t->tick();
     QCOMPARE(table()->rowCount(), 1);
     QCOMPARE(cellText(table(), 0, 1), QStringLiteral("b.mp3"));
-    // Shown on 11 ticks (about 2.2 s), gone on the 12th.
-    for (int i = 3; i <= OvDownAndUploadViewCtr::kFailedTicks + 1; ++i)
+    for (int i = 0; i < 50; ++i)
         t->tick();
     QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(cellText(table(), 0, 2), QStringLiteral("网络传输错误！"));
+    table()->selectRow(0);
+    QVERIFY(t->menuAction(OvDownAndUploadViewCtr::RetryDownloadEntry)->isEnabled());
+    QVERIFY(t->menuAction(OvDownAndUploadViewCtr::ClearEntry)->isEnabled());
+    t->menuAction(OvDownAndUploadViewCtr::ClearEntry)->trigger();
+    QCOMPARE(table()->rowCount(), 0);
+    QVERIFY(!t->menuAction(OvDownAndUploadViewCtr::ClearEntry)->isEnabled());
+}
+
+void TestTransferTable::pastTwoGibibytes_data()
+{
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("2 GiB + 1") << (qint64(1) << 31) + 1;
+    QTest::newRow("5 GiB") << qint64(5) * 1024 * 1024 * 1024;
+}
+
+void TestTransferTable::pastTwoGibibytes()
+{
+    // Sizes and progress travel in 64 bits from the worker's signal to the
+    // bar: a download past 2 GiB reaches its end and leaves.
+    QFETCH(qint64, length);
+    QVERIFY(f->service->control("stall 0").startsWith("ok"));
+    OvDownAndUploadViewCtr *t = f->transfers();
+    QCOMPARE(t->addDownload("huge.mp3", f->store("huge.mp3"), f->work.filePath("huge.mp3"), length), 0);
+    const int id = t->transfers().first().id;
+    t->slot_transferLength(id, length);
+    TcpSocketClient *worker = f->files->client()->worker();
+    emit worker->updateProgressIndicator(id, length - 1, 0);
+    t->tick();
+    QCOMPARE(qobject_cast<QProgressBar *>(table()->cellWidget(0, 2))->value(), 99);
+    QCOMPARE(t->transfers().first().done, length - 1);
+    emit worker->updateProgressIndicator(id, length, 0);
     t->tick();
     QCOMPARE(table()->rowCount(), 0);
 }

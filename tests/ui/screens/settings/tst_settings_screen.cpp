@@ -32,6 +32,8 @@ struct DialogAnswers
 {
     QStringList messages;
     int question = QDialog::Rejected;
+    // Whether every question had "取消" as the button Enter presses.
+    bool cancelDefault = true;
     modal::Hook previous;
 
     DialogAnswers()
@@ -39,7 +41,11 @@ struct DialogAnswers
         previous = modal::setHook([this](QDialog &d) {
             if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
                 messages << box->text();
-                return box->type() == BaseMessageDialog::ConfirmCancel ? question : int(QDialog::Accepted);
+                if (box->type() != BaseMessageDialog::ConfirmCancel)
+                    return int(QDialog::Accepted);
+                cancelDefault =
+                    cancelDefault && box->cancelButton()->isDefault() && !box->confirmButton()->isDefault();
+                return question;
             }
             if (auto *box = qobject_cast<OvMessageBox *>(&d)) {
                 messages << box->text();
@@ -101,6 +107,9 @@ private slots:
     void failedUploadSendsNoRestore();
     void restoreFileChecks_data();
     void restoreFileChecks();
+    void restoreAsksFirst();
+    void backupNeverWritesBesideTheProgram();
+    void unwritableFolderIsToldBeforeAnything();
 
 private:
     std::unique_ptr<OvSystemSettingForm> makeForm();
@@ -112,6 +121,7 @@ private:
     std::unique_ptr<OvServerConfigMgr> m_mgr;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_restorePath;
+    QString m_backupTarget;  // the chosen backup folder; empty: "target"
     QString m_recordHost;
     quint16 m_recordPort = 0;
     int m_answerLimitMs = 120000;
@@ -139,6 +149,7 @@ void TestSettingsScreen::init()
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir().mkpath(m_dir->filePath("download")) && QDir().mkpath(m_dir->filePath("target")));
     m_restorePath.clear();
+    m_backupTarget.clear();
     m_recordHost.clear();
     m_recordPort = 0;
     m_answerLimitMs = 120000;
@@ -159,12 +170,11 @@ std::unique_ptr<OvSystemSettingForm> TestSettingsScreen::makeForm()
 {
     OvSystemSettingForm::Environment env;
     env.configPath = m_dir->filePath("config.ini");
-    env.downloadDirectory = m_dir->filePath("download");
     env.setRecordEndpoint = [this](const QString &host, quint16 port) {
         m_recordHost = host;
         m_recordPort = port;
     };
-    const QString target = m_dir->filePath("target");
+    const QString target = m_backupTarget.isEmpty() ? m_dir->filePath("target") : m_backupTarget;
     env.chooseBackupDirectory = [target](QWidget *, const QString &) { return target; };
     env.chooseRestoreFile = [this](QWidget *, const QString &) { return m_restorePath; };
     env.backupAnswerLimitMs = m_answerLimitMs;
@@ -463,8 +473,43 @@ void TestSettingsScreen::backupLandsInTheChosenDirectory()
     QVERIFY(logSinceClear().contains("{\"BackupFile\":\"" + name.toUtf8() + "\"}"));
     const QString copy = m_dir->filePath("target/" + name);
     QCOMPARE(fileMd5(copy), m_mgr->backupAnswer().value);
-    QCOMPARE(fileMd5(m_dir->filePath("download/" + name)), m_mgr->backupAnswer().value);
-    QCOMPARE(QDir(m_dir->filePath("target")).entryList(QDir::Files), QStringList{name});
+    // Fetched straight into the chosen folder: no part file stays, and the
+    // only file there is the backup.
+    QCOMPARE(QDir(m_dir->filePath("target")).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TestSettingsScreen::backupNeverWritesBesideTheProgram()
+{
+    // The program's directory and the working directory as an installed
+    // console has them: the backup must not need either.
+    const auto snapshot = [](const QString &dir) {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QString program = QCoreApplication::applicationDirPath();
+    const QStringList programBefore = snapshot(program);
+    const QStringList workBefore = snapshot(QDir::currentPath());
+    DialogAnswers answers;
+    const QString name = settingchecks::backupFileName(QDate::currentDate());
+    QCOMPARE(runBackup(answers), name + "下载完成！");
+    QCOMPARE(snapshot(program), programBefore);
+    QCOMPARE(snapshot(QDir::currentPath()), workBefore);
+    QVERIFY(QFileInfo(m_dir->filePath("target/" + name)).isFile());
+}
+
+void TestSettingsScreen::unwritableFolderIsToldBeforeAnything()
+{
+    // Below a regular file: no one can make a file there, the administrator
+    // included.
+    QFile plain(m_dir->filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    m_backupTarget = m_dir->filePath("plain/backups");
+    DialogAnswers answers;
+    m_sim->clearReceivedLog();
+    QCOMPARE(runBackup(answers), "无法写入目录 " + m_backupTarget);
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY(!logSinceClear().contains("DataBackup"));
+    QCOMPARE(m_sim->command("media requests"), QString("ok 0"));
 }
 
 void TestSettingsScreen::upperCaseDigestPasses()
@@ -479,8 +524,7 @@ void TestSettingsScreen::corruptedBackupFails()
     DialogAnswers answers;
     QCOMPARE(m_sim->command("backup corrupt on"), QString("ok on"));
     QCOMPARE(runBackup(answers), QString("Md5校验失败！"));
-    QCOMPARE(QDir(m_dir->filePath("target")).entryList(QDir::Files), QStringList());
-    QCOMPARE(QDir(m_dir->filePath("download")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(m_dir->filePath("target")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestSettingsScreen::refusedBackupIsReported()
@@ -502,16 +546,15 @@ void TestSettingsScreen::existingFileIsReplacedOnlyWhenConfirmed()
         old.write("the operator's older backup");
     }
     answers.question = QDialog::Rejected;
-    const QString kept = runBackup(answers);
-    QVERIFY2(answers.messages.value(0).endsWith("文件已存在，是否替换？"),
-             qPrintable(answers.messages.value(0)));
-    QTRY_COMPARE(answers.messages.size(), 2);
-    QVERIFY2(answers.messages[1].startsWith("已保留原有文件"), qPrintable(answers.messages[1]));
+    // Asked naming the file; "取消" keeps it and ends without a failure.
+    QCOMPARE(runBackup(answers), copy + "\n文件已存在，是否替换？");
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY(answers.cancelDefault);
     QFile f(copy);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("the operator's older backup"));
     f.close();
-    Q_UNUSED(kept)
+    QCOMPARE(QDir(m_dir->filePath("target")).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 
     answers.messages.clear();
     answers.question = QDialog::Accepted;
@@ -532,7 +575,7 @@ void TestSettingsScreen::failedCopyIsReported()
     QTRY_COMPARE(answers.messages.size(), 2);
     QCOMPARE(answers.messages[1], "备份文件复制失败！\n" + m_dir->filePath("target/" + name));
     QVERIFY(QFileInfo(m_dir->filePath("target/" + name + "/inside")).isDir());
-    QCOMPARE(QDir(m_dir->filePath("target")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(m_dir->filePath("target")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestSettingsScreen::unusableBackupNames_data()
@@ -555,7 +598,7 @@ void TestSettingsScreen::unusableBackupNames()
     QVERIFY(m_sim->command("backup answername " + answered).startsWith("ok"));
     QCOMPARE(runBackup(answers), message);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
-    QCOMPARE(QDir(m_dir->filePath("download")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(m_dir->filePath("target")).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(m_sim->command("media requests"), QString("ok 0"));
 }
 
@@ -606,11 +649,15 @@ void TestSettingsScreen::restoreEndsTheSessionAsARestart()
             dots << b;
     }
     answers.messages.clear();
+    answers.question = QDialog::Accepted;
     m_sim->clearReceivedLog();
     dots[1]->click();
     child<QPushButton>(*form, "还原")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!answers.messages.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(answers.messages.size() >= 2, 30000);
     const QByteArray log = logSinceClear();
+    QVERIFY2(answers.messages.first().startsWith("用以下文件恢复服务器数据："),
+             qPrintable(answers.messages.first()));
+    answers.messages.removeFirst();
     QVERIFY2(answers.messages.first() == QString("数据恢复完成！"),
              qPrintable(answers.messages.join('|')
                         + QString(" requests seen: %1").arg(log.count("DataRecovery"))));
@@ -643,10 +690,11 @@ void TestSettingsScreen::refusedRestoreIsAFailure()
     m_restorePath = m_dir->filePath("target/" + name);
     auto form = makeForm();
     answers.messages.clear();
+    answers.question = QDialog::Accepted;
     form->slot_uploadRestoreDirClicked();
     child<QPushButton>(*form, "还原")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!answers.messages.isEmpty(), 30000);
-    QCOMPARE(answers.messages.first(), QString("数据恢复失败！\n服务器：refused by fault injection"));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.messages.size(), 2, 30000);
+    QCOMPARE(answers.messages.at(1), QString("数据恢复失败！\n服务器：refused by fault injection"));
     QVERIFY(child<QPushButton>(*form, "还原")->isEnabled());
     QCOMPARE(m_centre->state(), ConnectionState::LoggedIn);
 }
@@ -688,10 +736,47 @@ void TestSettingsScreen::failedUploadSendsNoRestore()
     auto form = makeForm();
     form->slot_uploadRestoreDirClicked();
     m_sim->clearReceivedLog();
+    answers.question = QDialog::Accepted;
     child<QPushButton>(*form, "还原")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!answers.messages.isEmpty(), 30000);
-    QVERIFY2(answers.messages.first().startsWith("文件上传失败！\n"), qPrintable(answers.messages.first()));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.messages.size(), 2, 30000);
+    QVERIFY2(answers.messages.at(1).startsWith("文件上传失败！\n"), qPrintable(answers.messages.at(1)));
     QVERIFY(!logSinceClear().contains("DataRecovery"));
+}
+
+void TestSettingsScreen::restoreAsksFirst()
+{
+    // A restore file as an operator has one, with a known time.
+    m_restorePath = m_dir->filePath("OVN_2021-03-04.backup");
+    {
+        QFile f(m_restorePath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'r'));
+    }
+    const QDateTime when(QDate(2021, 3, 4), QTime(8, 30, 15));
+    {
+        QFile f(m_restorePath);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    DialogAnswers answers;
+    answers.question = QDialog::Rejected;
+    auto form = makeForm();
+    form->slot_uploadRestoreDirClicked();
+    m_sim->clearReceivedLog();
+    child<QPushButton>(*form, "还原")->click();
+    // The question names the file, its size and time, and what a restore does.
+    QCOMPARE(answers.messages.size(), 1);
+    const QString question = answers.messages.first();
+    for (const QString &part :
+         {QDir::toNativeSeparators(m_restorePath), QString("5000 字节"), QString("2021-03-04 08:30:15"),
+          QString("替换本系统的全部数据"), QString("重启服务器")})
+        QVERIFY2(question.contains(part), qPrintable(question + " lacks " + part));
+    QVERIFY(answers.cancelDefault);
+    // "取消": nothing uploaded, nothing asked of the server, "还原" still there.
+    QTRY_VERIFY(child<QPushButton>(*form, "还原")->isEnabled());
+    QCOMPARE(m_sim->command("media requests"), QString("ok 0"));
+    QVERIFY(!logSinceClear().contains("DataRecovery"));
+    QCOMPARE(answers.messages.size(), 1);
 }
 
 void TestSettingsScreen::restoreFileChecks_data()

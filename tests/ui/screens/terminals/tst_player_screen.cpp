@@ -595,6 +595,7 @@ void TestPlayerScreen::filterSortAndKeysOnThePage()
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Delete);
     QCOMPARE(script.messages, QStringList({"Delete current record?"}));
+    QCOMPARE(script.cancelDefaultQuestions, QStringList({"Delete current record?"}));
     QTRY_COMPARE(form->tableCtrl().rowOf(9), -1);
     QVERIFY(form->tableCtrl().rowOf(16) >= 0);
     QCOMPARE(count(logSinceClear(), "RemoveDevice"), 1);
