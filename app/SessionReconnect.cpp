@@ -2,7 +2,7 @@
 
 #include "ConsoleStatusLine.h"
 #include "InfoCenterMgr.h"
-#include "LoginAttempt.h"
+#include "protocol/LoginAttempt.h"
 
 #include "framework/BaseMessageDialog.h"
 #include "protocol/OvManageCenter.h"

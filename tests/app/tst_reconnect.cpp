@@ -3,9 +3,9 @@
 #include "ConsoleStatusLine.h"
 #include "GuiLossPresenter.h"
 #include "InfoCenterMgr.h"
-#include "LoginAttempt.h"
 #include "SessionReconnect.h"
 #include "SimProcess.h"
+#include "protocol/LoginAttempt.h"
 
 #include "managers/terminals/OvPlayTermListMgr.h"
 #include "managers/terminals/TerminalRequests.h"
