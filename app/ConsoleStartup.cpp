@@ -7,9 +7,9 @@
 #include "LoginDialog.h"
 #include "SessionReconnect.h"
 
+#include "config/AppFiles.h"
 #include "config/CommandLine.h"
 #include "config/StartupSettings.h"
-#include "framework/AppFiles.h"
 #include "protocol/OvManageCenter.h"
 #include "protocol/OvNetLosssHandle.h"
 #include "screens/ScreenRegistry.h"
