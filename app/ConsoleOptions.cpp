@@ -31,6 +31,7 @@ QString ConsoleOptions::helpText(const QString &program)
                           "With -serverip, -user and -password all given, the console logs in at once\n"
                           "without showing the login dialog and exits with code 1 when the login fails.\n"
                           "The server port is read from ServerPort in config.ini (section [Setting]),\n"
-                          "which is looked for in the working directory, then beside the program.\n")
+                          "taken from the working directory when it has one, otherwise from\n"
+                          "$XDG_CONFIG_HOME/talkback-console/ (~/.config/talkback-console/).\n")
         .arg(program);
 }

@@ -1,5 +1,8 @@
 #include "config/ConfigFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <mutex>
 
 namespace configfile {
@@ -43,6 +46,10 @@ bool update(const QString &path, const std::function<bool(IniStore &store)> &cha
     IniStore store;
     store.load(path);
     if (!change(store))
+        return false;
+    // The first save into the per-user directory makes it.
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(dir) && !QDir().mkpath(dir))
         return false;
     return store.save(path);
 }

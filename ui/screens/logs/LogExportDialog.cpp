@@ -1,6 +1,7 @@
 #include "screens/logs/LogExportDialog.h"
 
 #include "config/ConfigFile.h"
+#include "config/ConfigLocation.h"
 #include "framework/BaseMessageDialog.h"
 #include "logs/LogExportThread.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 QString &configPath()
 {
-    static QString path = QStringLiteral("config.ini");
+    static QString path = configlocation::configPath();
     return path;
 }
 

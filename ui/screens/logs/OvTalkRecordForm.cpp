@@ -1,6 +1,7 @@
 #include "screens/logs/OvTalkRecordForm.h"
 
 #include "config/ConfigFile.h"
+#include "config/ConfigLocation.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/MsgTips.h"
 #include "framework/MsgTipsGroup.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString &configPath()
 {
-    static QString path = QStringLiteral("config.ini");
+    static QString path = configlocation::configPath();
     return path;
 }
 

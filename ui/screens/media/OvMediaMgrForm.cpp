@@ -1,6 +1,7 @@
 #include "screens/media/OvMediaMgrForm.h"
 
 #include "config/ConfigFile.h"
+#include "config/ConfigLocation.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
 #include "framework/ModalRunner.h"
@@ -34,7 +35,7 @@ namespace {
 
 QString &configPath()
 {
-    static QString path = QStringLiteral("config.ini");
+    static QString path = configlocation::configPath();
     return path;
 }
 

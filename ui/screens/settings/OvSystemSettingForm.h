@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ConfigLocation.h"
 #include "framework/OvAdvancedLevelCtr.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ public:
     // What the screen reaches outside itself; tests replace the parts.
     struct Environment
     {
-        QString configPath = QStringLiteral("config.ini");
+        QString configPath = configlocation::configPath();
         // Where a fetched backup lies before it is copied (the program's directory).
         QString downloadDirectory;
         // The file channel's recording endpoint (TcpSocketClient by default).
