@@ -33,9 +33,36 @@ QByteArray LogCsv::encode(const QString &text)
     return out;
 }
 
+namespace {
+
+// A spreadsheet takes a cell that begins with one of these as a formula
+// (a tab or carriage return only hides the sign that follows): such a cell
+// from a log (a name or content an outsider could choose) is written with
+// an apostrophe in front, which makes it plain text.
+bool startsLikeFormula(const QString &value)
+{
+    if (value.isEmpty())
+        return false;
+    switch (value.at(0).unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void LogCsv::appendField(QByteArray &line, const QString &value)
 {
     line += '"';
+    if (startsLikeFormula(value))
+        line += '\'';
     // Most fields (numbers, times, plain names) are ASCII without a quote:
     // they are the same bytes in GBK and need neither the codec nor a copy.
     const QChar *chars = value.constData();
