@@ -40,15 +40,19 @@ int LogExportThread::exportAll()
     // One snapshot for the count and every page.
     if (conn.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY", ignored) < 0)
         return DatabaseFailed;
-    const int count = logdb::readCount(conn, m_table);
+    const int count = logdb::readCount(conn, m_table, m_range);
     if (count < 0)
         return DatabaseFailed;
-    if (count == 0)
+    if (count == 0 && !m_writeEmpty)
         return Empty;
 
-    LogCsv csv;
+    LogCsv csv(m_codec.constData());
     if (file.write(csv.headerLine(m_header)) < 0)
         return FileFailed;
+    if (count == 0) {
+        emit update_signal(100);
+        return file.commit() ? Done : FileFailed;
+    }
     int lastId = INT_MAX;
     long written = 0;
     long percent = 0;
@@ -62,7 +66,7 @@ int LogExportThread::exportAll()
         // Each statement has a round trip and a plan of its own: a read of
         // many pages at once keeps the million-row export within seconds,
         // and its rows (a few hundred kilobytes) bound the memory.
-        if (logdb::readRows(conn, m_table, logdb::olderSql(m_table, lastId, kReadRows), rows) != 0)
+        if (logdb::readRows(conn, m_table, logdb::olderSql(m_table, lastId, kReadRows, m_range), rows) != 0)
             return DatabaseFailed;
         if (rows.empty())
             break;
