@@ -162,6 +162,8 @@ int run(const CtlOptions &options)
                  .arg(QString::fromLatin1(answer.value), QString::fromLatin1(computed)));
         return ctlexit::Failed;
     }
+    // The backup holds the installation's accounts and passwords.
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
     const QString name = targetName(dir, serverName, QDateTime::currentDateTime());
     const QString target = QDir(dir).filePath(name);
     // rename() never replaces an existing file.

@@ -10,6 +10,7 @@
 #include "config/AppFiles.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextCodec>
 #include <QTranslator>
 
@@ -17,6 +18,9 @@
 
 int main(int argc, char **argv)
 {
+    // The protocol log is for developers; a cron job or the journal gets
+    // the command's own lines only (QT_LOGGING_RULES still turns it on).
+    QLoggingCategory::setFilterRules(QStringLiteral("talkback.dbp.debug=false"));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talkback-ctl"));
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));

@@ -160,6 +160,8 @@ Run TestCtl::ctl(const QStringList &arguments, const QString &password, const QS
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TALKBACK_PASSWORD"));
+    // As cron runs it: the program itself keeps the protocol log quiet.
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
     if (!password.isNull())
         env.insert(QStringLiteral("TALKBACK_PASSWORD"), password);
     // No config.ini of the machine's user takes part.
@@ -213,6 +215,11 @@ void TestCtl::backupMatchesTheServersDigest()
     const QString name = QStringLiteral("OVN_%1.backup").arg(QDate::currentDate().toString(Qt::ISODate));
     QCOMPARE(filesIn(out.path()), QStringList{name});
     QCOMPARE(QString::fromUtf8(run.out.trimmed()), QDir::cleanPath(out.filePath(name)));
+    // Nothing else for the journal or cron's mail.
+    QCOMPARE(run.err, QByteArray());
+    // The installation's accounts are in it: for its owner only.
+    QCOMPARE(QFileInfo(out.filePath(name)).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
     // The very bytes the server wrote.
     const QString serverDir = m_sim->command(QStringLiteral("backup dir")).mid(3);
     QCOMPARE(md5Of(out.filePath(name)), md5Of(QDir(serverDir).filePath(name)));
