@@ -376,26 +376,33 @@ void TestCtl::listInEachFormat_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("sample");  // the sample installation, else the generated one
     for (const char *format : {"table", "csv", "json"}) {
-        QTest::addRow("terminals %s", format) << "terminals" << format << 50;
-        QTest::addRow("tasks %s", format) << "tasks" << format << 12;
+        QTest::addRow("terminals %s", format) << "terminals" << format << 50 << false;
+        QTest::addRow("tasks %s", format) << "tasks" << format << 12 << false;
     }
+    QTest::newRow("regions of the sample, csv") << "regions"
+                                                << "csv" << 4 << true;
+    QTest::newRow("groups of the sample, table") << "groups"
+                                                 << "table" << 3 << true;
+    QTest::newRow("schemes of the sample, json") << "schemes"
+                                                 << "json" << 3 << true;
     QTest::newRow("mics json") << "mics"
-                               << "json" << 2;
+                               << "json" << 2 << false;
     QTest::newRow("m26 json") << "m26"
-                              << "json" << 2;
+                              << "json" << 2 << false;
     QTest::newRow("m48 json") << "m48"
-                              << "json" << 2;
+                              << "json" << 2 << false;
     QTest::newRow("m37 json") << "m37"
-                              << "json" << 2;
+                              << "json" << 2 << false;
     QTest::newRow("capture json") << "capture"
-                                  << "json" << 2;
+                                  << "json" << 2 << false;
     QTest::newRow("tts json") << "tts"
-                              << "json" << 2;
+                              << "json" << 2 << false;
     QTest::newRow("firealarm json") << "firealarm"
-                                    << "json" << 2;
+                                    << "json" << 2 << false;
     QTest::newRow("schemes json") << "schemes"
-                                  << "json" << 2;
+                                  << "json" << 2 << false;
 }
 
 void TestCtl::listInEachFormat()
@@ -403,8 +410,9 @@ void TestCtl::listInEachFormat()
     QFETCH(QString, family);
     QFETCH(QString, format);
     QFETCH(int, rows);
-    const QStringList where{"--server", QStringLiteral("127.0.0.1:%1").arg(m_generated->dbpPort()), "--user",
-                            "admin"};
+    QFETCH(bool, sample);
+    const quint16 port = sample ? m_sim->dbpPort() : m_generated->dbpPort();
+    const QStringList where{"--server", QStringLiteral("127.0.0.1:%1").arg(port), "--user", "admin"};
     const Run run = ctl(where + QStringList{"list", family, "--format", format});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QList<int> ids;
