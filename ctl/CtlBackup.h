@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class CtlOptions;
+struct CtlOptions;
 
 // `backup --out DIR [--keep N]`: the server writes a backup, the file
 // comes over the file channel into DIR, is checked against the digest the

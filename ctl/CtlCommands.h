@@ -1,6 +1,6 @@
 #pragma once
 
-class CtlOptions;
+struct CtlOptions;
 
 // The commands of talkback-ctl besides backup and export-logs.
 namespace ctlcommands {

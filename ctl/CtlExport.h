@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class CtlOptions;
+struct CtlOptions;
 
 // `export-logs --kind talk|terminal|user --out FILE [--from YYYY-MM-DD]
 // [--to YYYY-MM-DD] [--encoding gbk|utf-8]`: the console's export of a log
