@@ -36,6 +36,7 @@ QString ConsoleOptions::helpText(const QString &program)
                           "and the dialog stays open. A session lost later is taken up again by itself\n"
                           "(after 1, 2, 5, 10, 30 s, then every 30 s) while every window stays open.\n"
                           "The server port is read from ServerPort in config.ini (section [Setting]),\n"
-                          "which is looked for in the working directory, then beside the program.\n")
+                          "taken from the working directory when it has one, otherwise from\n"
+                          "$XDG_CONFIG_HOME/talkback-console/ (~/.config/talkback-console/).\n")
         .arg(program);
 }

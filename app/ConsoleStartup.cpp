@@ -8,9 +8,10 @@
 #include "LoginDialog.h"
 #include "SessionKeeper.h"
 
+#include "config/AppFiles.h"
 #include "config/CommandLine.h"
+#include "config/ConfigLocation.h"
 #include "config/StartupSettings.h"
-#include "framework/AppFiles.h"
 #include "framework/StallMeter.h"
 #include "protocol/OvManageCenter.h"
 #include "protocol/OvNetLosssHandle.h"
@@ -72,7 +73,7 @@ int runConsole(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     initConsoleResources();
-    const QString configPath = appfiles::locate(QStringLiteral("config.ini"));
+    const QString configPath = configlocation::configPath();
     StartupSettings::instance() = StartupSettings::read(configPath);
     applyStyleSheet(app);
     installTranslations(app);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoginAttempt.h"
+#include "protocol/LoginAttempt.h"
 
 #include "framework/FramedDialog.h"
 

@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   python3 # the log export tests read the CSV back with its csv module
   fonts-noto-cjk xvfb xauth xdotool libxcb1-dev qttranslations5-l10n
+  debhelper dpkg-dev fakeroot lintian appstream # scripts/package.sh and the package test
 )
 
 missing=()

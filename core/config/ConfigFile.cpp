@@ -1,6 +1,8 @@
 #include "config/ConfigFile.h"
 
 #include "util/LocalFileError.h"
+#include <QDir>
+#include <QFileInfo>
 
 #include <mutex>
 
@@ -75,7 +77,11 @@ bool update(const QString &path, const std::function<bool(IniStore &store)> &cha
         store.load(path);
         if (!change(store))
             return false;
-        if (!store.save(path, &failure) && failure.isEmpty())
+        // The first save into the per-user directory makes it.
+        const QString dir = QFileInfo(path).absolutePath();
+        if (!QFileInfo::exists(dir) && !QDir().mkpath(dir))
+            failure = localfile::writeFailure(path, QString());
+        else if (!store.save(path, &failure) && failure.isEmpty())
             failure = localfile::writeFailure(path, QString());
     }
     // Reported outside the file lock: the reporter may take its own.

@@ -2,7 +2,12 @@
 
 #include <QTextCodec>
 
-LogCsv::LogCsv() : m_gbk(QTextCodec::codecForName("GBK")) { }
+LogCsv::LogCsv(const char *codecName) : m_gbk(QTextCodec::codecForName(codecName))
+{
+    // UTF-8 would otherwise begin the first field with a byte-order mark,
+    // which readers take as part of the header's first name.
+    m_state.flags |= QTextCodec::IgnoreHeader;
+}
 
 QByteArray LogCsv::encode(const QString &text)
 {
@@ -20,7 +25,7 @@ QByteArray LogCsv::encode(const QString &text)
     const int n = text.size();
     for (int i = 0; i < n;) {
         const int len = (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ? 2 : 1;
-        QTextCodec::ConverterState one;
+        QTextCodec::ConverterState one(QTextCodec::IgnoreHeader);
         const QByteArray bytes = m_gbk->fromUnicode(text.constData() + i, len, &one);
         if (len == 1 && one.invalidChars == 0 && one.remainingChars == 0 && !bytes.isEmpty()) {
             out += bytes;
@@ -33,9 +38,36 @@ QByteArray LogCsv::encode(const QString &text)
     return out;
 }
 
+namespace {
+
+// A spreadsheet takes a cell that begins with one of these as a formula
+// (a tab or carriage return only hides the sign that follows): such a cell
+// from a log (a name or content an outsider could choose) is written with
+// an apostrophe in front, which makes it plain text.
+bool startsLikeFormula(const QString &value)
+{
+    if (value.isEmpty())
+        return false;
+    switch (value.at(0).unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void LogCsv::appendField(QByteArray &line, const QString &value)
 {
     line += '"';
+    if (startsLikeFormula(value))
+        line += '\'';
     // Most fields (numbers, times, plain names) are ASCII without a quote:
     // they are the same bytes in GBK and need neither the codec nor a copy.
     const QChar *chars = value.constData();

@@ -9,7 +9,7 @@
 
 #include <QTextCodec>
 
-// The CSV lines of a log export: GBK, every field quoted and followed by a
+// The CSV lines of a log export: GBK (or UTF-8), every field quoted and followed by a
 // comma, CR LF line ends. Fields follow RFC 4180: a quote inside a value is
 // doubled and a value with a line break stays inside its quotes, so a
 // spreadsheet reads every row back whole. A character that GBK cannot hold
@@ -17,7 +17,9 @@
 class LogCsv
 {
 public:
-    LogCsv();
+    // "GBK" for the export the records office opens in a spreadsheet;
+    // "UTF-8" where the reader is another program.
+    explicit LogCsv(const char *codecName = "GBK");
 
     QByteArray headerLine(const QStringList &header);
     QByteArray rowLine(logdb::Table table, int serial, const OvLogRow &row);
@@ -29,10 +31,11 @@ public:
 
     // One field with its quotes and comma, UTF-16 in.
     void appendField(QByteArray &line, const QString &value);
+    // A number field: never taken for a formula, whatever its sign.
+    void appendNumber(QByteArray &line, qint64 value);
 
 private:
     QByteArray encode(const QString &text);
-    void appendNumber(QByteArray &line, qint64 value);
 
     QTextCodec *m_gbk;
     QTextCodec::ConverterState m_state;

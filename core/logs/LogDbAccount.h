@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/ConfigLocation.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct LogDbAccount
     int port = kDefaultPort;
 
     // The account with the settings of the given "config.ini".
-    static LogDbAccount fromConfig(const QString &configPath = QStringLiteral("config.ini"));
+    static LogDbAccount fromConfig(const QString &configPath = configlocation::configPath());
 };
 
 Q_DECLARE_METATYPE(LogDbAccount)

@@ -56,16 +56,28 @@ int LogExportThread::exportAll()
     // One snapshot for the count and every page.
     if (conn.execute("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY", ignored) < 0)
         return databaseFailed();
-    const int count = logdb::readCount(conn, m_table);
+    const int count = logdb::readCount(conn, m_table, m_range);
     if (count < 0)
         return databaseFailed();
-    if (count == 0)
+    if (count == 0 && !m_writeEmpty)
         return Empty;
 
-    LogCsv csv;
+    LogCsv csv(m_codec.constData());
     errno = 0;
     if (file.write(csv.headerLine(m_header)) < 0)
         return fileFailed();
+    if (count == 0) {
+        // An empty range still leaves a file with the header line.
+        emit update_signal(100);
+        errno = 0;
+        if (!file.flush()) {
+            const int failed = fileFailed();
+            file.cancelWriting();
+            return failed;
+        }
+        errno = 0;
+        return file.commit() ? Done : fileFailed();
+    }
     int lastId = INT_MAX;
     long written = 0;
     long percent = 0;
@@ -79,7 +91,7 @@ int LogExportThread::exportAll()
         // Each statement has a round trip and a plan of its own: a read of
         // many pages at once keeps the million-row export within seconds,
         // and its rows (a few hundred kilobytes) bound the memory.
-        if (logdb::readRows(conn, m_table, logdb::olderSql(m_table, lastId, kReadRows), rows) != 0)
+        if (logdb::readRows(conn, m_table, logdb::olderSql(m_table, lastId, kReadRows, m_range), rows) != 0)
             return databaseFailed();
         if (rows.empty())
             break;

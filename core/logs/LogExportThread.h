@@ -29,6 +29,16 @@ public:
     // Stops before the next page of 100; the export then finishes Cancelled.
     void cancel() { m_cancel.store(true); }
 
+    // Before start(): only the rows of this span of time (the whole log
+    // when it does not limit).
+    void setRange(const logdb::TimeRange &range) { m_range = range; }
+    // Before start(): the code page of the file, "GBK" unless told.
+    void setCodec(const QByteArray &codecName) { m_codec = codecName; }
+    // Before start(): an empty log (or range) still writes the file, with
+    // its header line only, and finishes Done; a scheduled export leaves a
+    // file for every period, also for a quiet one.
+    void setWriteEmpty(bool writeEmpty) { m_writeEmpty = writeEmpty; }
+
     // Valid after finish_signal.
     long rowsWritten() const { return m_rows; }
     long replacedChars() const { return m_replaced; }
@@ -51,6 +61,9 @@ private:
     QStringList m_header;
     logdb::Table m_table;
     LogDbAccount m_account;
+    logdb::TimeRange m_range;
+    QByteArray m_codec = "GBK";
+    bool m_writeEmpty = false;
     std::atomic<bool> m_cancel{false};
     long m_rows = 0;
     long m_replaced = 0;

@@ -127,6 +127,32 @@ QByteArray pageSql(Table table, int offset, int rows)
     return QByteArray(columns(table)) + format(" order by id desc limit %d, %d;", offset, rows);
 }
 
+QByteArray rangeCondition(Table table, const TimeRange &range)
+{
+    // The time columns hold Unix seconds as text: compared as numbers.
+    const QByteArray column = table == Talk ? "cast(begin_time as signed)" : "cast(date as signed)";
+    QByteArray condition;
+    if (range.from)
+        condition += " and " + column + " >= " + QByteArray::number(*range.from);
+    if (range.to)
+        condition += " and " + column + " < " + QByteArray::number(*range.to);
+    return condition;
+}
+
+QByteArray countSql(Table table, const TimeRange &range)
+{
+    if (!range.limits())
+        return countSql(table);
+    return QByteArray("select count(*) from ") + tableName(table) + " where 1 = 1"
+        + rangeCondition(table, range) + ';';
+}
+
+QByteArray olderSql(Table table, int beforeId, int rows, const TimeRange &range)
+{
+    return QByteArray(columns(table)) + format(" where id < %d", beforeId, 0) + rangeCondition(table, range)
+        + format(" order by id desc limit %d;", rows, 0);
+}
+
 QByteArray olderSql(Table table, int beforeId, int rows)
 {
     return QByteArray(columns(table)) + format(" where id < %d order by id desc limit %d;", beforeId, rows);
@@ -183,10 +209,15 @@ PageRead pageReadFor(int target, int count, int shownPage, bool rowsShown)
 
 int readCount(OvMySqlConn &conn, Table table)
 {
+    return readCount(conn, table, TimeRange());
+}
+
+int readCount(OvMySqlConn &conn, Table table, const TimeRange &range)
+{
     if (!conn.ensureConnected())
         return -1;
     OvMySqlResult result;
-    if (conn.execute(countSql(table), result) < 0 || result.rowCount() < 1)
+    if (conn.execute(countSql(table, range), result) < 0 || result.rowCount() < 1)
         return -1;
     return logrow::toInt(result.text(0, 0));
 }

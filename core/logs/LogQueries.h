@@ -19,6 +19,22 @@ namespace logdb {
 enum Table : int { User = 1, Talk = 2, Term = 3 };
 constexpr int kPageRows = 100;
 
+// A span of the log's own time column (the talk log's begin time, the
+// date of the others), in Unix seconds: from `from` up to, not including,
+// `to`. An unset bound does not limit.
+struct TimeRange
+{
+    std::optional<qint64> from;
+    std::optional<qint64> to;
+    bool limits() const { return from || to; }
+};
+// The range's condition, to follow a "where": " and <column> >= ...", or
+// empty for a range that does not limit.
+QByteArray rangeCondition(Table table, const TimeRange &range);
+QByteArray countSql(Table table, const TimeRange &range);
+// olderSql within the range.
+QByteArray olderSql(Table table, int beforeId, int rows, const TimeRange &range);
+
 QByteArray countSql(Table table);
 // The page at a row offset.
 QByteArray pageSql(Table table, int offset, int rows = kPageRows);
@@ -55,6 +71,7 @@ PageRead pageReadFor(int target, int count, int shownPage, bool rowsShown);
 
 // The number of rows, -1 when the statement failed.
 int readCount(OvMySqlConn &conn, Table table);
+int readCount(OvMySqlConn &conn, Table table, const TimeRange &range);
 // Runs a page statement and converts its rows (reversed for newerSql, so a
 // page is always newest first); 0, or -1 when it failed (rows then empty).
 int readRows(OvMySqlConn &conn, Table table, const QByteArray &sql, std::vector<OvLogRow> &rows,

@@ -93,14 +93,12 @@ QString talkTypeText(const QString &type)
 
 QString talkTypeExportText(const QString &type)
 {
-    switch (toInt(type.toUtf8())) {
-    case 1:
-        return QStringLiteral("对讲");
-    case 2:
-        return QStringLiteral("广播");
-    default:
+    // The export names a type as the page does; a type the page can only
+    // show as its number has no name in the export either.
+    const int t = toInt(type.toUtf8());
+    if (t < 0 || t > 10)
         return QStringLiteral("UNKNOW");
-    }
+    return talkTypeText(type);
 }
 
 }  // namespace logrow

@@ -34,7 +34,8 @@ QString formatTime(const QString &unixSeconds);
 // The talk-type text shown on screen for a type value (translated source
 // texts; a value above 10 as it is).
 QString talkTypeText(const QString &type);
-// The talk-type text of the export: "对讲", "广播" or "UNKNOW".
+// The talk-type text of the export: the text of the screen, or "UNKNOW"
+// where the screen has no name for the type.
 QString talkTypeExportText(const QString &type);
 
 }  // namespace logrow

@@ -3,11 +3,11 @@
 #include "ConsoleStatusLine.h"
 #include "GuiLossPresenter.h"
 #include "InfoCenterMgr.h"
-#include "LoginAttempt.h"
 #include "LoginDialog.h"
 #include "ReconnectBanner.h"
 #include "SessionKeeper.h"
 #include "SimProcess.h"
+#include "protocol/LoginAttempt.h"
 
 #include "managers/serverconfig/OvServerConfigManage.h"
 #include "managers/serverconfig/OvServerConfigMgr.h"

@@ -1,6 +1,7 @@
 #include "FullDisk.h"
 #include "config/CommandLine.h"
 #include "config/ConfigFile.h"
+#include "config/ConfigLocation.h"
 #include "config/IniStore.h"
 #include "config/LoginConfig.h"
 #include "config/StartupSettings.h"
@@ -49,6 +50,9 @@ private slots:
     void concurrentWritersKeepEveryKey();
     void failedWriteIsReported();
     void loginSaveOnAFullDiskIsReported();
+    void configLocation_data();
+    void configLocation();
+    void firstSaveMakesTheUserDirectory();
 };
 
 void TestConfig::commandLine_data()
@@ -376,6 +380,56 @@ void TestConfig::concurrentWritersKeepEveryKey()
                      QStringLiteral("v %1").arg(i));
         }
     }
+}
+
+// Which "config.ini" the console and talkback-ctl use: the working
+// directory's when it has one, else the per-user one.
+void TestConfig::configLocation_data()
+{
+    QTest::addColumn<bool>("localFile");
+    QTest::addColumn<QString>("xdg");
+    QTest::addColumn<QString>("expected");  // HOME and XDG stand for the test's directories
+    QTest::newRow("working directory wins") << true << "XDG"
+                                            << "config.ini";
+    QTest::newRow("else XDG_CONFIG_HOME") << false << "XDG"
+                                          << "XDG/talkback-console/config.ini";
+    QTest::newRow("unset: ~/.config") << false << ""
+                                      << "HOME/.config/talkback-console/config.ini";
+    QTest::newRow("relative value ignored") << false << "rel/dir"
+                                            << "HOME/.config/talkback-console/config.ini";
+}
+
+void TestConfig::configLocation()
+{
+    QFETCH(bool, localFile);
+    QFETCH(QString, xdg);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QTemporaryDir work;
+    const QString xdgDir = home.filePath("xdg");
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    const QString oldCwd = QDir::currentPath();
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (xdg == "XDG" ? xdgDir : xdg).toUtf8());
+    QDir::setCurrent(work.path());
+    if (localFile)
+        writeFile(work.filePath("config.ini"), "[Setting]\nUser=a\n");
+    const QString path = configlocation::configPath();
+    QDir::setCurrent(oldCwd);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldXdg);
+    expected.replace("XDG", xdgDir).replace("HOME", home.path());
+    QCOMPARE(path, expected);
+}
+
+void TestConfig::firstSaveMakesTheUserDirectory()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath("a/b/talkback-console/config.ini");
+    QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
+    QVERIFY(configfile::writeText(path, "Setting", "Title", "管理中心"));
+    QCOMPARE(configfile::text(path, "Setting", "Title").value_or(QString()), QString("管理中心"));
 }
 
 QTEST_APPLESS_MAIN(TestConfig)

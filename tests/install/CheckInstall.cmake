@@ -11,7 +11,12 @@ set(bin "${PREFIX}/${CMAKE_INSTALL_BINDIR}")
 set(share "${PREFIX}/${CMAKE_INSTALL_DATADIR}")
 set(expected
   "${bin}/talkback-console"
+  "${bin}/talkback-ctl"
   "${bin}/talkback-sim"
+  "${share}/man/man1/talkback-console.1"
+  "${share}/man/man1/talkback-ctl.1"
+  "${share}/man/man1/talkback-sim.1"
+  "${share}/metainfo/org.talkback_console.Console.metainfo.xml"
   "${share}/talkback-console/translate/zh.qm"
   "${share}/talkback-console/images/dialog_header.png"
   "${share}/talkback-console/images/close.png"
@@ -42,7 +47,7 @@ if(NOT icon MATCHES "^<svg ")
 endif()
 
 # Both installed programs run from the prefix (no path into the build tree).
-foreach(program talkback-console talkback-sim)
+foreach(program talkback-console talkback-ctl talkback-sim)
   execute_process(COMMAND "${bin}/${program}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${program} --help from the prefix failed (${rc}): ${err}")

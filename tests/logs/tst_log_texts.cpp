@@ -32,6 +32,7 @@ private slots:
     void csvRowOfTalkLog();
     void recordingNames_data();
     void recordingNames();
+    void talkTypeTexts_data();
     void talkTypeTexts();
 };
 
@@ -318,6 +319,15 @@ void TestLogTexts::csvFields_data()
     QTest::newRow("emoji is one ?") << "铃声🔔" << ("\"" + gbk->fromUnicode("铃声") + "?\",") << 1;
     QTest::newRow("two outside GBK") << "🔔x🔔" << QByteArray("\"?x?\",") << 2;
     QTest::newRow("empty") << "" << QByteArray("\"\",") << 0;
+    QTest::newRow("formula =") << "=1+2" << QByteArray("\"'=1+2\",") << 0;
+    QTest::newRow("formula + with a quote") << "+\"x\"" << QByteArray("\"'+\"\"x\"\"\",") << 0;
+    QTest::newRow("formula -") << "-2+3" << QByteArray("\"'-2+3\",") << 0;
+    QTest::newRow("formula @") << "@SUM(A1)" << QByteArray("\"'@SUM(A1)\",") << 0;
+    QTest::newRow("formula behind a tab") << "\t=cmd" << QByteArray("\"'\t=cmd\",") << 0;
+    QTest::newRow("formula behind a carriage return") << "\r=cmd" << QByteArray("\"'\r=cmd\",") << 0;
+    QTest::newRow("formula in chinese text") << "=张三" << ("\"'" + gbk->fromUnicode("=张三") + "\",") << 0;
+    QTest::newRow("sign later in the text") << "a=b-c" << QByteArray("\"a=b-c\",") << 0;
+    QTest::newRow("leading blank") << " =x" << QByteArray("\" =x\",") << 0;
 }
 
 void TestLogTexts::csvFields()
@@ -347,7 +357,11 @@ void TestLogTexts::csvRowOfTalkLog()
     QCOMPARE(csv.rowLine(logdb::Talk, 3, row),
              QByteArray(
                  "\"3\",\"2026/12/11 08:05:09\",\"2026/12/11 08:06:00\",\"101\",\"Alice\",\"0\",\"Bob\","
-                 "\"UNKNOW\",\"c\",\r\n"));
+                 "\"Sound Source Broadcast\",\"c\",\r\n"));
+    // The export's numbers are numbers, not formulas.
+    row.callerId = -5;
+    row.type = "12";
+    QVERIFY(csv.rowLine(logdb::Talk, 4, row).contains("\"-5\",\"Alice\",\"0\",\"Bob\",\"UNKNOW\","));
     QCOMPARE(csv.headerLine({"序号", "Date"}),
              "\"" + QTextCodec::codecForName("GBK")->fromUnicode("序号") + "\",\"Date\",\r\n");
 }
@@ -395,16 +409,45 @@ void TestLogTexts::recordingNames()
     QCOMPARE(LocalFileName::fromServerName(path), name);
 }
 
+void TestLogTexts::talkTypeTexts_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("exported");
+    QTest::newRow("0") << "0"
+                       << "EmergencyHelp"
+                       << "EmergencyHelp";
+    QTest::newRow("1") << "1"
+                       << "Talkback"
+                       << "Talkback";
+    QTest::newRow("2") << "2"
+                       << "Broadcast"
+                       << "Broadcast";
+    QTest::newRow("7 named on screen and in the export") << "7"
+                                                         << "Sound Source Broadcast"
+                                                         << "Sound Source Broadcast";
+    QTest::newRow("10") << "10"
+                        << "TalkingMonitor"
+                        << "TalkingMonitor";
+    // A type without a name is shown as "other" with its number, and
+    // exported as the file's readers have always seen it.
+    QTest::newRow("11 has no name") << "11"
+                                    << "其他（11）"
+                                    << "UNKNOW";
+    QTest::newRow("negative has no name") << "-3"
+                                          << "其他（-3）"
+                                          << "UNKNOW";
+}
+
+// The export carries the name the page shows (these are the source texts:
+// no translation is loaded here), and "UNKNOW" only where the page has none.
 void TestLogTexts::talkTypeTexts()
 {
-    QCOMPARE(logrow::talkTypeText("7"), QString("Sound Source Broadcast"));
-    QCOMPARE(logrow::talkTypeExportText("7"), QString("UNKNOW"));
-    QCOMPARE(logrow::talkTypeText("0"), QString("EmergencyHelp"));
-    QCOMPARE(logrow::talkTypeText("10"), QString("TalkingMonitor"));
-    QCOMPARE(logrow::talkTypeText("11"), QString("其他（11）"));
-    QCOMPARE(logrow::talkTypeText("-3"), QString("其他（-3）"));
-    QCOMPARE(logrow::talkTypeExportText("1"), QString("对讲"));
-    QCOMPARE(logrow::talkTypeExportText("2"), QString("广播"));
+    QFETCH(QString, type);
+    QFETCH(QString, screen);
+    QFETCH(QString, exported);
+    QCOMPARE(logrow::talkTypeText(type), screen);
+    QCOMPARE(logrow::talkTypeExportText(type), exported);
 }
 
 QTEST_GUILESS_MAIN(TestLogTexts)

@@ -44,6 +44,9 @@ bool LayoutFile::write(const QString &path) const
             text += e.key().toUtf8() + '=' + e.value().toUtf8() + '\n';
         text += '\n';
     }
+    // Beside a per-user "config.ini" that was never saved, the directory
+    // does not exist yet.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -2,7 +2,7 @@
 
 #include "framework/DialogKeys.h"
 
-#include "framework/AppFiles.h"
+#include "config/AppFiles.h"
 #include "framework/OvTitleMoveEvent.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "screens/logs/LogExportDialog.h"
 
 #include "config/ConfigFile.h"
+#include "config/ConfigLocation.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/FilePicker.h"
 #include "framework/FileReplaceQuestion.h"
@@ -24,7 +25,7 @@ namespace {
 
 QString &configPath()
 {
-    static QString path = QStringLiteral("config.ini");
+    static QString path = configlocation::configPath();
     return path;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/logs/OvTalkLogInfoForm.h"
 
+#include "logs/LogColumns.h"
 #include "logs/OvLogManage.h"
 #include "logs/OvServiceLogMgr.h"
 
@@ -11,10 +12,7 @@ LogPageKind talkKind()
 {
     LogPageKind k;
     k.title = QObject::tr("Talk Log");
-    k.columns =
-        QStringList{QObject::tr("Begin Time"),  QObject::tr("End Time"),    QObject::tr("Caller Code"),
-                    QObject::tr("Caller Name"), QObject::tr("Called Code"), QObject::tr("Called Name"),
-                    QObject::tr("Type"),        QObject::tr("Content")};
+    k.columns = logdb::columnTitles(logdb::Talk);
     k.countKind = OvLogManage::TalkCount;
     k.pageKind = OvLogManage::TalkPage;
     k.table = logdb::Talk;

@@ -1,12 +1,14 @@
 #include "screens/logs/OvTalkRecordForm.h"
 
 #include "config/ConfigFile.h"
+#include "config/ConfigLocation.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/FilePicker.h"
 #include "framework/FileReplaceQuestion.h"
 #include "framework/MediaPlayerPanel.h"
 #include "framework/MsgTips.h"
 #include "framework/MsgTipsGroup.h"
+#include "logs/LogColumns.h"
 #include "logs/OvLogManage.h"
 #include "logs/OvServiceLogMgr.h"
 #include "media/LocalFileName.h"
@@ -27,7 +29,7 @@ namespace {
 
 QString &configPath()
 {
-    static QString path = QStringLiteral("config.ini");
+    static QString path = configlocation::configPath();
     return path;
 }
 
@@ -35,10 +37,7 @@ LogPageKind recordKind()
 {
     LogPageKind k;
     k.title = QObject::tr("Record List");
-    k.columns =
-        QStringList{QObject::tr("Begin Time"),  QObject::tr("End Time"),    QObject::tr("Caller Code"),
-                    QObject::tr("Caller Name"), QObject::tr("Called Code"), QObject::tr("Called Name"),
-                    QObject::tr("Type"),        QObject::tr("Content"),     QObject::tr("Download")};
+    k.columns = logdb::columnTitles(logdb::Talk) << QObject::tr("Download");
     k.countKind = OvLogManage::RecordCount;
     k.pageKind = OvLogManage::RecordPage;
     k.table = logdb::Talk;

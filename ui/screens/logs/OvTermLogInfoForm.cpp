@@ -1,5 +1,6 @@
 #include "screens/logs/OvTermLogInfoForm.h"
 
+#include "logs/LogColumns.h"
 #include "logs/OvLogManage.h"
 #include "logs/OvServiceLogMgr.h"
 
@@ -11,8 +12,7 @@ LogPageKind termKind()
 {
     LogPageKind k;
     k.title = QObject::tr("Terminal Log");
-    k.columns = QStringList{QObject::tr("Date"), QObject::tr("Terminal Id"), QObject::tr("Name"),
-                            QObject::tr("Type"), QObject::tr("IP"),          QObject::tr("Action")};
+    k.columns = logdb::columnTitles(logdb::Term);
     k.countKind = OvLogManage::TermCount;
     k.pageKind = OvLogManage::TermPage;
     k.table = logdb::Term;

@@ -1,5 +1,6 @@
 #include "screens/logs/OvUserLogInfoForm.h"
 
+#include "logs/LogColumns.h"
 #include "logs/OvLogManage.h"
 #include "logs/OvServiceLogMgr.h"
 
@@ -11,8 +12,7 @@ LogPageKind userKind()
 {
     LogPageKind k;
     k.title = QObject::tr("User Log");
-    k.columns =
-        QStringList{QObject::tr("Date"), QObject::tr("User Name"), QObject::tr("IP"), QObject::tr("Content")};
+    k.columns = logdb::columnTitles(logdb::User);
     k.countKind = OvLogManage::UserCount;
     k.pageKind = OvLogManage::UserPage;
     k.table = logdb::User;

@@ -1,6 +1,7 @@
 #include "screens/media/OvMediaMgrForm.h"
 
 #include "config/ConfigFile.h"
+#include "config/ConfigLocation.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
 #include "framework/FilePicker.h"
@@ -38,7 +39,7 @@ namespace {
 
 QString &configPath()
 {
-    static QString path = QStringLiteral("config.ini");
+    static QString path = configlocation::configPath();
     return path;
 }
 

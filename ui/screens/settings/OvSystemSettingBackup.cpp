@@ -234,9 +234,8 @@ void OvSystemSettingForm::copyBackup()
 void OvSystemSettingForm::slot_uploadRestoreDirClicked()
 {
     // A restore usually takes back the backup made last: where it was saved.
-    const QString path = m_env.chooseRestoreFile(this,
-                                                 m_backupDir->text().isEmpty() ? m_env.downloadDirectory
-                                                                               : m_backupDir->text());
+    const QString path =
+        m_env.chooseRestoreFile(this, m_backupDir->text().isEmpty() ? QDir::homePath() : m_backupDir->text());
     if (path.isEmpty())
         return;
     m_restoreFile->setText(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ConfigLocation.h"
 #include "framework/OvAdvancedLevelCtr.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ public:
     // What the screen reaches outside itself; tests replace the parts.
     struct Environment
     {
-        QString configPath = QStringLiteral("config.ini");
+        QString configPath = configlocation::configPath();
         // The file channel's recording endpoint (TcpSocketClient by default).
         std::function<void(const QString &host, quint16 port)> setRecordEndpoint;
         // The directory and file dialogs; an empty text is a cancel.

@@ -1,4 +1,4 @@
-#include "LoginAttempt.h"
+#include "protocol/LoginAttempt.h"
 
 #include "protocol/OvLoginNetHandle.h"
 #include "protocol/OvManageCenter.h"

@@ -1,4 +1,4 @@
-#include "framework/AppFiles.h"
+#include "config/AppFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

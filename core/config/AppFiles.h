@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Where the console finds the files it reads by relative name ("config.ini",
-// "translate/zh.qm", the "images" directory): the working directory first,
+// Where the console finds the files it reads by relative name
+// ("translate/zh.qm", the "images" directory): the working directory first,
 // as operators start it from its own folder; otherwise beside the
 // executable and in the installed data directory, so the installed program
 // works when started from anywhere.
