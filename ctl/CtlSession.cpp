@@ -105,6 +105,9 @@ int CtlSession::open()
         return ctlexit::NoLogin;
     }
     LoginAttempt login(m_centre);
+    // A job run by a timer must not wait the session's 300 s for a server
+    // that took the connection and never answers.
+    login.setAnswerLimit(LoginAttempt::kAnswerLimitSeconds);
     switch (login.run(m_ip, m_port, m_user, password.password)) {
     case LoginAttempt::Result::Accepted:
         return ctlexit::Ok;
@@ -112,6 +115,13 @@ int CtlSession::open()
         m_error =
             QStringLiteral("login refused by %1:%2: wrong user name or password").arg(m_host).arg(m_port);
         return ctlexit::NoLogin;
+    case LoginAttempt::Result::Unanswered:
+        m_error = QStringLiteral("no answer to the login from %1:%2 within %3 s")
+                      .arg(m_host)
+                      .arg(m_port)
+                      .arg(LoginAttempt::kAnswerLimitSeconds);
+        return ctlexit::NoLogin;
+    case LoginAttempt::Result::Pending:
     case LoginAttempt::Result::Failed:
     case LoginAttempt::Result::Abandoned:
         break;

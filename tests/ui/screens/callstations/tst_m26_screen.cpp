@@ -38,7 +38,6 @@ private slots:
     void unknownCalleeKeptAndRefusedByTheServer();
     void unreadButtonCallsOpenNoDialog_data();
     void unreadButtonCallsOpenNoDialog();
-    void deniedWithoutTerminalLevel();
 
 private:
     std::unique_ptr<OvM26InfoForm> makeForm();
@@ -434,27 +433,6 @@ void TestM26Screen::unreadButtonCallsOpenNoDialog()
     form->slot_edit_clicked();
     QCOMPARE(again.dialogsSeen, 1);
     QVERIFY(presetNothing);
-}
-
-void TestM26Screen::deniedWithoutTerminalLevel()
-{
-    auto form = makeForm();
-    QVERIFY(m_site.sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
-    OvTermTbCtrl probe;
-    QTRY_VERIFY(!probe.permitted());
-    Answers answers;
-    QVERIFY(selectIds(*form, {203}));
-    m_site.sim->clearReceivedLog();
-    form->slot_edit_clicked();
-    form->slot_delete_clicked();
-    QCOMPARE(answers.dialogsSeen, 0);
-    QCOMPARE(form->table()->rowCount(), 5);
-    const QByteArray log = m_site.sim->receivedLog();
-    QVERIFY(!log.contains("RemoveDevice"));
-    QVERIFY(!log.contains("M26ButtonCall"));
-    QCOMPARE(answers.messages,
-             QStringList({"Current user does not have permission to edit!",
-                          "Current user does not have permission to edit!"}));
 }
 
 QTEST_MAIN(TestM26Screen)

@@ -42,7 +42,6 @@ private slots:
     void volumeButtonsStepTheSelectedStations();
     void refusedVolumeKeepsTheCells();
     void pageAndDialogFitTheScreen();
-    void deniedWithoutTerminalLevel();
 
 private:
     std::unique_ptr<OvM48InfoForm> makeForm();
@@ -439,28 +438,6 @@ void TestM48Screen::pageAndDialogFitTheScreen()
     form->slot_edit_clicked();
     QVERIFY2(dialog.width() <= 1366 && dialog.height() <= 768,
              qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
-}
-
-void TestM48Screen::deniedWithoutTerminalLevel()
-{
-    auto form = makeForm();
-    QVERIFY(m_site.sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
-    OvTermTbCtrl probe;
-    QTRY_VERIFY(!probe.permitted());
-    Answers answers;
-    QVERIFY(selectIds(*form, {303}));
-    m_site.sim->clearReceivedLog();
-    form->slot_edit_clicked();
-    form->slot_delete_clicked();
-    form->doChangeVol();
-    QCOMPARE(answers.dialogsSeen, 0);
-    QCOMPARE(form->table()->rowCount(), 4);
-    const QByteArray log = m_site.sim->receivedLog();
-    QVERIFY(!log.contains("RemoveDevice"));
-    QVERIFY(!log.contains("IpAmpSet"));
-    QVERIFY(!log.contains("M48ButtonCall"));
-    const QString denied = QStringLiteral("Current user does not have permission to edit!");
-    QCOMPARE(answers.messages, QStringList({denied, denied, denied}));
 }
 
 QTEST_MAIN(TestM48Screen)

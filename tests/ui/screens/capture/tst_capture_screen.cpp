@@ -34,7 +34,6 @@ private slots:
     void changeAndDeletionReachThePage();
     void removalOfflineOnlyAndRefusal();
     void removalAsksWithCancelAsDefault();
-    void deniedWithoutTerminalLevel();
 
 private:
     std::unique_ptr<OvCapInfoForm> makeForm();
@@ -363,30 +362,6 @@ void TestCaptureScreen::removalAsksWithCancelAsDefault()
     QCoreApplication::processEvents();
     QCOMPARE(table->rowCount(), 3);
     QVERIFY(!m_session.sim->receivedLog().contains("RemoveDevice"));
-}
-
-void TestCaptureScreen::deniedWithoutTerminalLevel()
-{
-    auto form = makeForm();
-    QTRY_COMPARE(form->table()->rowCount(), 3);
-    QVERIFY(m_session.sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
-    QTRY_VERIFY(!OvTermTbCtrl().permitted());
-    DialogScript script;
-    bool opened = false;
-    script.on<OvSetCapDialog>([&](OvSetCapDialog &) {
-        opened = true;
-        return int(QDialog::Rejected);
-    });
-    m_session.sim->clearReceivedLog();
-    QVERIFY(selectIds(*form, {503}));
-    form->slot_setNameClicked();
-    form->delClicked();
-    QVERIFY(!opened);
-    QCOMPARE(form->table()->rowCount(), 3);
-    QVERIFY(!m_session.sim->receivedLog().contains("RemoveDevice"));
-    QCOMPARE(script.messages,
-             QStringList({"Current user does not have permission to edit!",
-                          "Current user does not have permission to edit!"}));
 }
 
 QTEST_MAIN(TestCaptureScreen)

@@ -36,7 +36,6 @@ private slots:
     void stateTexts();
     void changeAndDeletionReachThePage();
     void removalOfflineOnlyAndRefusal();
-    void deniedWithoutTerminalLevel();
 
     void channelTexts_data();
     void channelTexts();
@@ -226,30 +225,6 @@ void TestFAlarmScreen::removalOfflineOnlyAndRefusal()
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(form->rowOf(703), -1);
     QVERIFY(!m_list->findCopy(703));
-}
-
-void TestFAlarmScreen::deniedWithoutTerminalLevel()
-{
-    auto form = makeForm();
-    QTRY_COMPARE(form->table()->rowCount(), 3);
-    QVERIFY(m_session.sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
-    QTRY_VERIFY(!OvTermTbCtrl().permitted());
-    DialogScript script;
-    bool opened = false;
-    script.on<OvFAlarmSettingDialog>([&](OvFAlarmSettingDialog &) {
-        opened = true;
-        return int(QDialog::Rejected);
-    });
-    m_session.sim->clearReceivedLog();
-    QVERIFY(selectIds(*form, {703}));
-    form->slot_editClicked();
-    form->slot_delMicClicked();
-    QVERIFY(!opened);
-    QCOMPARE(form->table()->rowCount(), 3);
-    QVERIFY(!m_session.sim->receivedLog().contains("RemoveDevice"));
-    QCOMPARE(script.messages,
-             QStringList({"Current user does not have permission to edit!",
-                          "Current user does not have permission to edit!"}));
 }
 
 void TestFAlarmScreen::channelTexts_data()

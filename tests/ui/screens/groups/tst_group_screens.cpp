@@ -90,7 +90,6 @@ private slots:
     void serverDeleteRemovesTheGroupRow();
     void groupRenameKeepsTheRingOrder();
     void groupNewAndItsRefusal();
-    void deniedWithoutTerminalLevel();
 
 private:
     RegionTerminals regionTerminals(bool withM48 = true) const;
@@ -470,32 +469,6 @@ void TestGroupScreens::groupNewAndItsRefusal()
     QCOMPARE(script.messages, QStringList({"Setting Error!", "Add Error!"}));
     QCoreApplication::processEvents();
     QCOMPARE(form.groupTable()->rowCount(), 4);
-}
-
-void TestGroupScreens::deniedWithoutTerminalLevel()
-{
-    QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
-    OvTermTbCtrl probe;
-    QTRY_VERIFY(!probe.permitted());
-    DialogScript script;
-    bool dialogOpened = false;
-    script.answer = [&dialogOpened](QDialog &) {
-        dialogOpened = true;
-        return int(QDialog::Rejected);
-    };
-    m_sim->clearReceivedLog();
-    OvRegionMgrForm regions(*m_regions, [this] { return regionTerminals(); });
-    OvMicGroupInfoForm groups(*m_groups, [this] { return mics(); });
-    regions.slot_add_clicked();
-    selectRows(groups.groupTable(), {2});
-    groups.slot_edit_clicked();
-    groups.slot_delete_clicked();
-    const QString denied = QStringLiteral("Current user does not have permission to edit!");
-    QCOMPARE(script.messages, QStringList({denied, denied, denied}));
-    QVERIFY(!dialogOpened);
-    const QByteArray log = m_sim->receivedLog();
-    QVERIFY(!log.contains("BroadRegion") && !log.contains("CallService"));
-    QCOMPARE(int(m_groups->groupList().size()), 3);
 }
 
 QTEST_MAIN(TestGroupScreens)

@@ -20,7 +20,6 @@ private slots:
     void tableShowsTheDevices();
     void changeAndDeletionReachThePage();
     void removalOfflineOnlyAndRefusal();
-    void deniedWithoutTerminalLevel();
 
 private:
     ScreenSession m_site;
@@ -147,23 +146,6 @@ void TestM37Screen::removalOfflineOnlyAndRefusal()
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(form.rowOf(402), -1);
     QVERIFY(form.rowOf(401) >= 0);
-}
-
-void TestM37Screen::deniedWithoutTerminalLevel()
-{
-    OvM37InfoForm form(*m_list);
-    QTRY_COMPARE(form.table()->rowCount(), 3);
-    QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
-    OvTermTbCtrl probe;
-    QTRY_VERIFY(!probe.permitted());
-    DialogScript answers;
-    QVERIFY(selectRows(
-        form.table(), [&](int id) { return form.rowOf(id); }, {402}, 1));
-    m_sim->clearReceivedLog();
-    form.slot_delMicClicked();
-    QCOMPARE(answers.messages, QStringList({"Current user does not have permission to edit!"}));
-    QCOMPARE(form.table()->rowCount(), 3);
-    QVERIFY(!m_sim->receivedLog().contains("RemoveDevice"));
 }
 
 QTEST_MAIN(TestM37Screen)

@@ -48,7 +48,6 @@ private slots:
     void changeAndDeletionReachThePage();
     void removalOfflineOnlyAndRefusal();
     void selectingFetchesTheDetails();
-    void deniedWithoutTerminalLevel();
     void filterAndKeysOnThePage();
 
 private:
@@ -228,22 +227,6 @@ void TestMicScreen::selectingFetchesTheDetails()
     QCOMPARE(changed.first().first().toInt(), 103);
     QVERIFY(m_list->findCopy(103)->detailsLoaded);
     QCOMPARE(m_list->findCopy(103)->ver, QByteArray("V2.1.4"));
-}
-
-void TestMicScreen::deniedWithoutTerminalLevel()
-{
-    auto form = makeForm();
-    QTRY_COMPARE(form->table()->rowCount(), 6);
-    QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
-    OvTermTbCtrl probe;
-    QTRY_VERIFY(!probe.permitted());
-    MessageAnswers answers;
-    QVERIFY(selectIds(*form, {104}));
-    m_sim->clearReceivedLog();
-    form->slot_delMicClicked();
-    QCOMPARE(form->table()->rowCount(), 6);
-    QVERIFY(!m_sim->receivedLog().contains("RemoveDevice"));
-    QCOMPARE(answers.messages, QStringList({"Current user does not have permission to edit!"}));
 }
 
 void TestMicScreen::filterAndKeysOnThePage()

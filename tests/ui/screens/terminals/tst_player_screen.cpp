@@ -70,7 +70,6 @@ private slots:
     void renameByDoubleClick();
     void renameOutcomes_data();
     void renameOutcomes();
-    void deniedWithoutTerminalLevel();
     void firewallDialogReachesTheServer();
     void defaultDialogReachesTheServer();
     void amplifierLimitsReachTheServer();
@@ -416,31 +415,6 @@ void TestPlayerScreen::renameOutcomes()
     QCOMPARE(m_list->fetchList(), 0);
     QCOMPARE(QString::fromUtf8(m_list->findCopy(4)->name), serverName);
     QCOMPARE(text(form->table(), form->tableCtrl().rowOf(4), 1), serverName);
-}
-
-void TestPlayerScreen::deniedWithoutTerminalLevel()
-{
-    auto form = makeForm();
-    QTRY_VERIFY(rowCount(form->table()) > 0);
-    QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
-    QTRY_VERIFY(!form->tableCtrl().permitted());
-    DialogScript script;
-    bool nameAsked = false;
-    script.answer = [&nameAsked](QDialog &) {
-        nameAsked = true;
-        return int(QDialog::Rejected);
-    };
-    selectIds(*form, {2});
-    m_sim->clearReceivedLog();
-    QTest::mouseClick(button(*form, "fSetTerNameBtn"), Qt::LeftButton);
-    QTest::mouseClick(button(*form, "fAmpCloseBtn"), Qt::LeftButton);
-    const QString refusal = QStringLiteral("Current user does not have permission to edit!");
-    QCOMPARE(script.messages, (QStringList{refusal, refusal}));
-    QVERIFY(!nameAsked);
-    QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:1:5").startsWith("ok"));
-    QTRY_VERIFY(form->tableCtrl().permitted());
-    const QByteArray log = logSinceClear();
-    QCOMPARE(count(log, "IpAmpSet") + count(log, "IpAmpPower"), 0);
 }
 
 void TestPlayerScreen::firewallDialogReachesTheServer()

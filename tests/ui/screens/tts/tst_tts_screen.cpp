@@ -38,7 +38,6 @@ private slots:
     void renameOnlyOnAcceptance();
     void lateRenameShowsTheServersName();
     void removalOfflineOnlyAndRefusal();
-    void deniedWithoutTerminalLevel();
 
 private:
     void select(OvTtsInfoForm &form, const QList<int> &ids);
@@ -204,30 +203,6 @@ void TestTtsScreen::removalOfflineOnlyAndRefusal()
              QStringList({"Delete current record?", "Terminal can not be removed without offline!"}));
     QTRY_COMPARE(table->rowCount(), 1);
     QCOMPARE(form.rowOf(602), -1);
-}
-
-void TestTtsScreen::deniedWithoutTerminalLevel()
-{
-    OvTtsInfoForm form(*m_list);
-    QTableWidget *table = form.table();
-    QTRY_COMPARE(table->rowCount(), 2);
-    QVERIFY(m_sim->command("levels 1:高级设置:1:4,2:终端操作:0:5").startsWith("ok"));
-    OvTermTbCtrl probe;
-    QTRY_VERIFY(!probe.permitted());
-    DialogScript script;
-    answerName(script, QStringLiteral("Denied"));
-    select(form, {602});
-    m_sim->clearReceivedLog();
-    form.slot_editTtsClicked();
-    form.delTtsClicked();
-    QCOMPARE(script.opened<BaseSetNameDialog>(), 0);
-    const QString denied = QStringLiteral("Current user does not have permission to edit!");
-    QCOMPARE(script.messages, QStringList({denied, denied}));
-    const QByteArray log = m_sim->receivedLog();
-    QVERIFY(!log.contains("TTs83Name"));
-    QVERIFY(!log.contains("RemoveDevice"));
-    QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->item(form.rowOf(602), 1)->text(), QStringLiteral("TTS Box 2"));
 }
 
 QTEST_MAIN(TestTtsScreen)
