@@ -260,10 +260,6 @@
         <translation>提示</translation>
     </message>
     <message>
-        <source>Setting Error!</source>
-        <translation>设置失败！</translation>
-    </message>
-    <message>
         <source>Add Error!</source>
         <translation>添加失败！</translation>
     </message>

@@ -1,9 +1,9 @@
 #include "framework/MemberListPage.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
-#include "protocol/RequestResult.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,19 +117,19 @@ void MemberListPage::showMembers(int id)
     m_family->writeMembers(m_members, id);
 }
 
-void MemberListPage::failed(const QString &actionMessage)
+void MemberListPage::report(const std::optional<int> &result, const QString &actionError)
 {
-    showMessageDialog(tr("Tips"), tr("Setting Error!"), BaseMessageDialog::ConfirmOnly, this);
-    showMessageDialog(tr("Tips"), actionMessage, BaseMessageDialog::ConfirmOnly, this);
+    // No reread here: after a late answer the family's list manager has
+    // already read the list again, and its signals rewrite the table.
+    if (result)
+        requestfailure::reportEdit(*result, actionError, this, {});
 }
 
 void MemberListPage::slot_add_clicked()
 {
     if (!m_ctrl->checkPermission())
         return;
-    const std::optional<int> result = m_family->add(this);
-    if (result && *result != Done)
-        failed(tr("Add Error!"));
+    report(m_family->add(this), tr("Add Error!"));
 }
 
 void MemberListPage::slot_edit_clicked()
@@ -137,9 +137,7 @@ void MemberListPage::slot_edit_clicked()
     const int row = m_entries->currentRow();
     if (row < 0 || !m_ctrl->checkPermission())
         return;
-    const std::optional<int> result = m_family->edit(m_ctrl->rows().idAtRow(row), this);
-    if (result && *result != Done)
-        failed(tr("Edit Error!"));
+    report(m_family->edit(m_ctrl->rows().idAtRow(row), this), tr("Edit Error!"));
 }
 
 void MemberListPage::slot_delete_clicked()
@@ -154,9 +152,6 @@ void MemberListPage::slot_delete_clicked()
     QList<int> ids;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         ids.append(m_ctrl->rows().idAtRow(*it));
-    for (const int id : ids) {
-        const std::optional<int> result = m_family->remove(id);
-        if (result && *result != Done)
-            failed(tr("Delete Error!"));
-    }
+    for (const int id : ids)
+        report(m_family->remove(id), tr("Delete Error!"));
 }

@@ -79,7 +79,10 @@ protected:
 
 private:
     void showMembers(int id);
-    void failed(const QString &actionMessage);
+    // Tells an edit's result: nothing for 0 or a cancelled dialog, a
+    // refusal as the action's error with the server's reason, a late
+    // answer as "outcome unknown".
+    void report(const std::optional<int> &result, const QString &actionError);
 
     std::unique_ptr<MemberListFamily> m_family;
     QTableWidget *m_entries = nullptr;

@@ -4,6 +4,7 @@
 #include "framework/BulkRowLayout.h"
 #include "framework/ModalRunner.h"
 #include "framework/OvTerBaseCtr.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "protocol/RequestResult.h"
@@ -98,6 +99,17 @@ QtSchemeInfo::~QtSchemeInfo() = default;
 void QtSchemeInfo::tips(const QString &text)
 {
     showMessageDialog(tr("Tips"), text, BaseMessageDialog::ConfirmOnly, this);
+}
+
+void QtSchemeInfo::tell(int result, const QString &actionError)
+{
+    if (result == TimedOut) {
+        // The list arrives with haveTerminals and rewrites the table.
+        requestfailure::reportEdit(result, actionError, this, [this] { m_store.fetchList(m_family); });
+        return;
+    }
+    if (result != Done)
+        tips(taskresult::message(actionError, result, m_store.lastRefusal(m_family)));
 }
 
 int QtSchemeInfo::rowOf(int id) const
@@ -223,9 +235,7 @@ void QtSchemeInfo::addSchemeClicked()
     scheme.enabled = 1;
     scheme.name = dialog.name().toUtf8();
     scheme.comment = dialog.comment().toUtf8();
-    const int result = m_store.sendAdd(scheme, m_family);
-    if (result != Done)
-        tips(taskresult::message(QStringLiteral("方案添加失败!"), result, m_store.lastRefusal(m_family)));
+    tell(m_store.sendAdd(scheme, m_family), QStringLiteral("方案添加失败!"));
 }
 
 std::optional<OvScheme> QtSchemeInfo::schemeToChange()
@@ -250,9 +260,7 @@ void QtSchemeInfo::editSchemeClicked()
         return;
     scheme->name = name;
     scheme->comment = comment;
-    const int result = m_store.sendModify(*scheme, m_family);
-    if (result != Done)
-        tips(taskresult::message(QStringLiteral("方案修改失败!"), result, m_store.lastRefusal(m_family)));
+    tell(m_store.sendModify(*scheme, m_family), QStringLiteral("方案修改失败!"));
 }
 
 void QtSchemeInfo::delSchemeClicked()
@@ -280,11 +288,8 @@ void QtSchemeInfo::delSchemeClicked()
                  : taskresult::message(QStringLiteral("删除方案失败，如有任务请先删除!"), result, reason));
         break;
     }
-    case TimedOut:
-        tips(QStringLiteral("等待超时!"));
-        break;
     default:
-        tips(taskresult::message(QStringLiteral("删除方案失败!"), result, m_store.lastRefusal(m_family)));
+        tell(result, QStringLiteral("删除方案失败!"));
         break;
     }
 }
@@ -294,8 +299,5 @@ void QtSchemeInfo::startOrStopSchemeClicked()
     std::optional<OvScheme> scheme = schemeToChange();
     if (!scheme)
         return;
-    const int result = m_store.sendToggle(*scheme, m_family);
-    if (result != Done)
-        tips(
-            taskresult::message(QStringLiteral("方案启用/禁用失败!"), result, m_store.lastRefusal(m_family)));
+    tell(m_store.sendToggle(*scheme, m_family), QStringLiteral("方案启用/禁用失败!"));
 }

@@ -52,6 +52,11 @@ private:
     int rowOf(int id) const;
     void writeRow(int row, int id);
     void tips(const QString &text);
+    // Tells a change's result: nothing for 0; a late answer (the server may
+    // have made the change) as "outcome unknown" after the list has been
+    // asked for again; anything else as actionError with the reason under
+    // it (a refusal's reason is the one the store kept from its answer).
+    void tell(int result, const QString &actionError);
     // Tells the page which scheme's tasks to list (-1: none).
     void announce(int id);
 

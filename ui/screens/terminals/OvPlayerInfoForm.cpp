@@ -9,6 +9,7 @@
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "managers/terminals/OvPlayTermListMgr.h"
+#include "protocol/RequestResult.h"
 #include "screens/terminals/OvSetAmpFormCtr.h"
 #include "screens/terminals/OvSetTCPForm.h"
 #include "screens/terminals/OvTerDefaultSetCtr.h"
@@ -321,14 +322,36 @@ void OvPlayerInfoForm::offAmpSet()
 
 // ---- setting dialogs ------------------------------------------------------
 
+void OvPlayerInfoForm::tellSettings(const std::vector<int> &results)
+{
+    // Settings the server did not take must not look as if they were kept;
+    // ones answered late may have been taken: the list is read again. One
+    // message for them all: a failure (with its reason) before a late
+    // answer's "outcome unknown".
+    int failure = Done;
+    bool late = false;
+    for (const int result : results) {
+        if (result == TimedOut)
+            late = true;
+        else if (result != Done)
+            failure = result;
+    }
+    const auto reread = [this] { m_list.fetchList(); };
+    if (failure != Done) {
+        if (late)
+            reread();
+        requestfailure::reportEdit(failure, tr("Setting Error!"), this, {});
+    } else if (late) {
+        requestfailure::reportEdit(TimedOut, tr("Setting Error!"), this, reread);
+    }
+}
+
 void OvPlayerInfoForm::sendTerminalSettings(const std::vector<OvTerminal> &terminals)
 {
-    bool failed = false;
+    std::vector<int> results;
     for (const OvTerminal &t : terminals)
-        failed = m_list.applyTerminalSettings(t) != 0 || failed;
-    // Settings the server did not take must not look as if they were kept.
-    if (failed)
-        tip(tr("Setting Error!"));
+        results.push_back(m_list.applyTerminalSettings(t));
+    tellSettings(results);
 }
 
 void OvPlayerInfoForm::defaultSetClicked()
@@ -361,11 +384,10 @@ void OvPlayerInfoForm::ampTmptSetClick()
     OvSetAmpFormCtr dialog(m_list, this);
     if (modal::run(dialog) != QDialog::Accepted)
         return;
-    bool failed = false;
+    std::vector<int> results;
     for (const OvTerminal &t : dialog.changedTerminals())
-        failed = m_list.setAmplifierLimits(t) != 0 || failed;
-    if (failed)
-        tip(tr("Setting Error!"));
+        results.push_back(m_list.setAmplifierLimits(t));
+    tellSettings(results);
 }
 
 // ---- volume ---------------------------------------------------------------

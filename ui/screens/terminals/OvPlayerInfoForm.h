@@ -80,6 +80,8 @@ private:
     void volumeReleased();
     void applyVolume(int volume);
     void sendTerminalSettings(const std::vector<OvTerminal> &terminals);
+    // One message for the results of a settings dialog's requests.
+    void tellSettings(const std::vector<int> &results);
     void tip(const QString &text);
 
     OvPlayTermListMgr &m_list;

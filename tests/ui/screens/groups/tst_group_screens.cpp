@@ -90,6 +90,8 @@ private slots:
     void serverDeleteRemovesTheGroupRow();
     void groupRenameKeepsTheRingOrder();
     void groupNewAndItsRefusal();
+    void lateEditShowsTheServersRecord_data();
+    void lateEditShowsTheServersRecord();
 
 private:
     RegionTerminals regionTerminals(bool withM48 = true) const;
@@ -327,14 +329,15 @@ void TestGroupScreens::regionRefusalKeepsTheTableAndSaysWhy()
         return dialog.result();
     };
     form.slot_add_clicked();
-    QCOMPARE(script.messages, QStringList({"Setting Error!", "Add Error!"}));
+    QCOMPARE(script.messages, QStringList({"Add Error!\n服务器：refused by fault injection"}));
     form.regionTable()->setCurrentCell(rowOfId(form.regionTable(), 2), 0);
     form.slot_edit_clicked();
     selectRows(form.regionTable(), {4});
     form.slot_delete_clicked();
     QCOMPARE(script.messages,
-             QStringList({"Setting Error!", "Add Error!", "Setting Error!", "Edit Error!",
-                          "Delete current record?", "Setting Error!", "Delete Error!"}));
+             QStringList({"Add Error!\n服务器：refused by fault injection",
+                          "Edit Error!\n服务器：refused by fault injection", "Delete current record?",
+                          "Delete Error!\n服务器：refused by fault injection"}));
     QCoreApplication::processEvents();
     QCOMPARE(column(form.regionTable(), 1), QStringList({"4", "3", "2", "1"}));
     QCOMPARE(form.regionTable()->item(rowOfId(form.regionTable(), 2), 0)->text(),
@@ -466,9 +469,81 @@ void TestGroupScreens::groupNewAndItsRefusal()
 
     QVERIFY(m_sim->command("fault refuse CallService").startsWith("ok"));
     form.slot_add_clicked();
-    QCOMPARE(script.messages, QStringList({"Setting Error!", "Add Error!"}));
+    QCOMPARE(script.messages, QStringList({"Add Error!\n服务器：refused by fault injection"}));
     QCoreApplication::processEvents();
     QCOMPARE(form.groupTable()->rowCount(), 4);
+}
+
+void TestGroupScreens::lateEditShowsTheServersRecord_data()
+{
+    QTest::addColumn<bool>("regions");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<int>("id");
+    QTest::newRow("region renamed") << true << false << 2;
+    QTest::newRow("region removed") << true << true << 4;
+    QTest::newRow("group renamed") << false << false << 2;
+    QTest::newRow("group removed") << false << true << 3;
+}
+
+// The server applies the edit but answers after the answer limit: the page
+// says the outcome is unknown and then shows what the server holds.
+void TestGroupScreens::lateEditShowsTheServersRecord()
+{
+    QFETCH(bool, regions);
+    QFETCH(bool, remove);
+    QFETCH(int, id);
+    DialogScript script;
+    std::unique_ptr<MemberListPage> page;
+    if (regions)
+        page = std::make_unique<OvRegionMgrForm>(*m_regions, [this] { return regionTerminals(); });
+    else
+        page = std::make_unique<OvMicGroupInfoForm>(*m_groups, [this] { return mics(); });
+    auto *table = page->findChild<QTableWidget *>(regions ? "regionTable" : "groupTable");
+    QVERIFY(table);
+    QTRY_VERIFY(rowOfId(table, id) >= 0);
+    const auto nameOf = [table](int wanted) {
+        const int row = rowOfId(table, wanted);
+        return row < 0 ? QString() : table->item(row, 0)->text();
+    };
+    script.answer = [](QDialog &d) {
+        if (auto *region = dynamic_cast<OvRegionEditDialog *>(&d)) {
+            region->nameEdit()->setText(QStringLiteral("Late Name"));
+            region->slot_ok_clicked();
+        } else if (auto *group = dynamic_cast<OvMicGroupEditDialog *>(&d)) {
+            group->nameEdit()->setText(QStringLiteral("Late Name"));
+            group->slot_ok_clicked();
+        }
+        return d.result();
+    };
+    QVERIFY(m_sim->command("fault delay 3500").startsWith("ok"));
+    if (remove) {
+        selectRows(table, {id});
+        page->slot_delete_clicked();
+        QCOMPARE(script.messages, QStringList({"Delete current record?", "服务器没有及时应答，结果未知"}));
+        QTRY_COMPARE_WITH_TIMEOUT(rowOfId(table, id), -1, 15000);
+    } else {
+        table->setCurrentCell(rowOfId(table, id), 0);
+        page->slot_edit_clicked();
+        QCOMPARE(script.messages, QStringList({"服务器没有及时应答，结果未知"}));
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(id), QStringLiteral("Late Name"), 15000);
+    }
+    QVERIFY(m_sim->command("fault clear").startsWith("ok"));
+    // The page's row matches the server's record, read once more.
+    QByteArray stored;
+    bool found = false;
+    if (regions) {
+        QCOMPARE(m_regions->fetchList(), 0);
+        OvRegion region;
+        found = m_regions->findRegion(id, region);
+        stored = region.name;
+    } else {
+        QCOMPARE(m_groups->fetchList(), 0);
+        MicGroup group;
+        found = m_groups->findGroup(id, group);
+        stored = group.name;
+    }
+    QCOMPARE(found, !remove);
+    QCOMPARE(QString::fromUtf8(stored), nameOf(id));
 }
 
 QTEST_MAIN(TestGroupScreens)

@@ -19,6 +19,8 @@ private slots:
     void schemeRefusalsShowTheServersReason_data();
     void schemeRefusalsShowTheServersReason();
     void schemeListComforts();
+    void lateSchemeChangeShowsTheServersList_data();
+    void lateSchemeChangeShowsTheServersList();
 };
 
 void TestTimerPage::schemeChoiceSwitchesRows()
@@ -481,6 +483,69 @@ void TestTimerPage::schemeRefusalsShowTheServersReason()
     QCOMPARE(shownSchemes(panel->schemeTable()), QStringList({"默认方案", "周末作息", "考试周"}));
     QCOMPARE(panel->schemeTable()->item(1, QtSchemeInfo::StateColumn)->text(), QStringLiteral("启用"));
     QCOMPARE(m_schemes->findScheme(2, 0)->enabled, 1);
+}
+
+void TestTimerPage::lateSchemeChangeShowsTheServersList_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QString>("messages");
+    QTest::addColumn<QStringList>("names");  // sorted
+    QTest::addColumn<int>("enabled");  // of scheme 2
+    const QString unknown = QStringLiteral("服务器没有及时应答，结果未知");
+    QTest::newRow("add") << "add" << 2 << unknown << QStringList({"周末作息", "新方案", "考试周", "默认方案"})
+                         << 1;
+    QTest::newRow("modify") << "modify" << 2 << unknown << QStringList({"新方案", "考试周", "默认方案"}) << 1;
+    QTest::newRow("enable/disable") << "toggle" << 2 << unknown
+                                    << QStringList({"周末作息", "考试周", "默认方案"}) << 0;
+    QTest::newRow("delete") << "delete" << 3 << "确认删除方案？|" + unknown
+                            << QStringList({"周末作息", "默认方案"}) << 1;
+}
+
+// The server makes the change but answers after the answer limit: the panel
+// says the outcome is unknown and then shows the server's list.
+void TestTimerPage::lateSchemeChangeShowsTheServersList()
+{
+    QFETCH(QString, action);
+    QFETCH(int, scheme);
+    QFETCH(QStringList, names);
+    QFETCH(int, enabled);
+    auto page = makePage(3, scheme);
+    QtSchemeInfo *panel = static_cast<OvTimerTaskMgrForm *>(page.get())->schemePanel();
+    TaskDialogAnswers answers;
+    answers.answer = [](QDialog &d) {
+        auto &dialog = static_cast<QtSchemePropertyDialog &>(d);
+        dialog.nameEdit()->setText(QStringLiteral("新方案"));
+        dialog.slot_okClicked();
+        return dialog.result();
+    };
+    QVERIFY(m_site.sim->command("fault delay 3500").startsWith("ok"));
+    if (action == QLatin1String("add"))
+        panel->addSchemeClicked();
+    else if (action == QLatin1String("modify"))
+        panel->editSchemeClicked();
+    else if (action == QLatin1String("toggle"))
+        panel->startOrStopSchemeClicked();
+    else
+        panel->delSchemeClicked();
+    QTEST(answers.messages.join(QLatin1Char('|')), "messages");
+    const auto shownSorted = [panel] {
+        QStringList shown = shownSchemes(panel->schemeTable());
+        shown.sort();
+        return shown;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownSorted(), names, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_schemes->findScheme(2, 0).value_or(OvScheme()).enabled, enabled, 15000);
+    QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));
+    // What the panel shows is what the server holds.
+    m_schemes->fetchList(0);
+    QStringList stored;
+    QTRY_VERIFY_WITH_TIMEOUT(m_schemes->schemeList(0).has_value(), 10000);
+    const std::vector<OvScheme> list = m_schemes->schemeList(0).value_or(std::vector<OvScheme>());
+    for (const OvScheme &s : list)
+        stored << QString::fromUtf8(s.name);
+    stored.sort();
+    QCOMPARE(stored, names);
 }
 
 void TestTimerPage::schemeListComforts()

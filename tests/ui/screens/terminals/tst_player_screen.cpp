@@ -73,6 +73,8 @@ private slots:
     void firewallDialogReachesTheServer();
     void defaultDialogReachesTheServer();
     void amplifierLimitsReachTheServer();
+    void lateSettingsAreReadAgain_data();
+    void lateSettingsAreReadAgain();
     void filterSortAndKeysOnThePage();
 
 private:
@@ -506,6 +508,60 @@ void TestPlayerScreen::amplifierLimitsReachTheServer()
     QTRY_COMPARE(m_list->findCopy(1)->warnTempThreshold, 80);
     QCOMPARE(m_list->findCopy(1)->fanTempThreshold, 55);
     QVERIFY(script.messages.isEmpty());
+}
+
+void TestPlayerScreen::lateSettingsAreReadAgain_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("firewall") << "fTcpModeBtn";
+    QTest::newRow("defaults") << "fDefaultSetBtn";
+    QTest::newRow("amplifier limits") << "fAmpSetBtn";
+}
+
+// The server takes the settings but answers after the answer limit: the page
+// says the outcome is unknown and the list, read again, holds them.
+void TestPlayerScreen::lateSettingsAreReadAgain()
+{
+    QFETCH(QString, dialog);
+    auto form = makeForm();
+    QTRY_VERIFY(rowCount(form->table()) > 0);
+    DialogScript script;
+    script.answer = [](QDialog &d) {
+        if (auto *tcp = dynamic_cast<OvSetTCPForm *>(&d)) {
+            tcp->findChild<QPushButton *>(QStringLiteral("allNoBtn"))->click();
+        } else if (auto *defaults = dynamic_cast<OvTerDefaultSetCtr *>(&d)) {
+            QTableWidget *table = defaults->table();
+            for (int row = 0; row < rowCount(table); ++row) {
+                if (cell(table, row, 0, Qt::UserRole).toInt() == 6)
+                    table->setCurrentCell(row, 0,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
+            defaults->volumeBox()->setValue(33);
+        } else if (auto *amp = dynamic_cast<OvSetAmpFormCtr *>(&d)) {
+            amp->table()->setCurrentCell(0, 0,
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            if (amp->limitBox(OvSetAmpFormCtr::WarnTempColumn)->value() != 70)
+                return int(QDialog::Rejected);  // the row's limits were not loaded
+            amp->limitBox(OvSetAmpFormCtr::WarnTempColumn)->setValue(80);
+        }
+        d.findChild<QPushButton *>(QStringLiteral("confirmBtn"))->click();
+        return d.result();
+    };
+    const auto taken = [this, dialog] {
+        if (dialog == QLatin1String("fTcpModeBtn"))
+            return !m_list->findCopy(12)->transport_tcp && !m_list->findCopy(22)->transport_tcp;
+        if (dialog == QLatin1String("fDefaultSetBtn"))
+            return m_list->findCopy(6)->defaultVolumn == 33;
+        return m_list->findCopy(1)->warnTempThreshold == 80;
+    };
+    QVERIFY(!taken());
+    QVERIFY(m_sim->command("fault delay 3500").startsWith("ok"));
+    QTest::mouseClick(button(*form, qPrintable(dialog)), Qt::LeftButton);
+    QCOMPARE(script.messages, QStringList{"服务器没有及时应答，结果未知"});
+    QTRY_VERIFY_WITH_TIMEOUT(taken(), 20000);
+    QVERIFY(m_sim->command("fault clear").startsWith("ok"));
+    QCOMPARE(m_list->fetchList(), 0);
+    QVERIFY(taken());
 }
 
 void TestPlayerScreen::filterSortAndKeysOnThePage()
