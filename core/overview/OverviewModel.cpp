@@ -241,7 +241,7 @@ std::vector<RunningTask> OverviewModel::runningTasks() const
             continue;
         RunningTask r;
         r.id = task->second.id;
-        r.name = task->second.displayName();
+        r.name = task->second.shownName().toUtf8();
         r.category = task->second.category;
         r.since = entry.second;
         if (r.category == 3) {
@@ -267,11 +267,11 @@ void OverviewModel::takeTask(const SoundSourceTask &task, bool news)
     if (running && !wasRunning) {
         m_runningSince.emplace(task.id, m_clock());
         if (news)
-            addEvent(OverviewEvent::TaskStarted, -1, task.id, task.displayName());
+            addEvent(OverviewEvent::TaskStarted, -1, task.id, task.shownName().toUtf8());
     } else if (!running && wasRunning) {
         m_runningSince.erase(since);
         if (news)
-            addEvent(OverviewEvent::TaskStopped, -1, task.id, task.displayName());
+            addEvent(OverviewEvent::TaskStopped, -1, task.id, task.shownName().toUtf8());
     }
     m_tasks[task.id] = task;
 }

@@ -49,8 +49,8 @@ std::vector<UpcomingExecution> nextExecutions(const std::vector<SoundSourceTask>
                 const QDateTime when(day, QTime(0, 0).addSecs(static_cast<int>(exec.time)));
                 if (when <= now)
                     continue;
-                ofDay.push_back(
-                    {when, task.id, task.displayName(), exec.name, scheme->first, scheme->second->name});
+                ofDay.push_back({when, task.id, task.shownName().toUtf8(), exec.name, scheme->first,
+                                 scheme->second->name});
             }
         }
         std::sort(ofDay.begin(), ofDay.end(), [](const UpcomingExecution &a, const UpcomingExecution &b) {

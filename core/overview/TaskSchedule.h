@@ -13,7 +13,7 @@ struct UpcomingExecution
 {
     QDateTime when;
     int taskId = 0;
-    QByteArray taskName;  // as the pages show it (displayName)
+    QByteArray taskName;  // as the pages show it (shownName)
     QByteArray execName;
     int schemeId = 0;
     QByteArray schemeName;

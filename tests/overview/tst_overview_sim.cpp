@@ -361,7 +361,7 @@ void TestOverviewSim::nextExecutionsAcrossMidnightAndDisabledScheme()
     QCOMPARE(next[0].taskId, 22);
     QCOMPARE(next[0].execName, QByteArray("Wake up"));
     QCOMPARE(next[1].when, QDateTime(monday, QTime(8, 0)));
-    QCOMPARE(next[1].taskName, QByteArray("Task_12 15"));
+    QCOMPARE(next[1].taskName, QStringLiteral("未命名任务（终端 12、15）").toUtf8());
     QCOMPARE(next[2].when, QDateTime(tuesday, QTime(6, 30)));
     QCOMPARE(next[2].taskId, 20);
     QCOMPARE(next[2].schemeId, 1);

@@ -48,6 +48,7 @@ MemberEditDialog::MemberEditDialog(const Look &look, const QByteArray &name, boo
     layout->addLayout(m_fields);
     layout->addWidget(table, 1);
     layout->addLayout(buttons);
+    m_picker->attachFilter(content());
 
     connect(m_selectAll, &QCheckBox::stateChanged, this, &MemberEditDialog::slot_stateChanged);
     connect(ok, &QPushButton::clicked, this, &MemberEditDialog::slot_ok_clicked);

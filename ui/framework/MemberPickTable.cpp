@@ -1,5 +1,6 @@
 #include "framework/MemberPickTable.h"
 
+#include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 
 #include <QHeaderView>
@@ -23,6 +24,16 @@ MemberPickTable::MemberPickTable(QTableWidget *table, Columns columns, QObject *
     m_table->setColumnWidth(0, 200);
 }
 
+int MemberPickTable::ipColumn() const
+{
+    return m_columns == NameIdTypeIp ? 3 : 2;
+}
+
+void MemberPickTable::attachFilter(QWidget *page)
+{
+    TableComfort::attach(m_table, page, {0, 1, ipColumn()}, false);
+}
+
 void MemberPickTable::setTerminals(std::vector<OvBaseTerminal> terminals, const std::vector<int> &members)
 {
     m_terminals = std::move(terminals);
@@ -34,7 +45,6 @@ void MemberPickTable::setTerminals(std::vector<OvBaseTerminal> terminals, const 
     m_table->setUpdatesEnabled(false);
     m_table->clearContents();
     m_table->setRowCount(static_cast<int>(m_terminals.size()));
-    const int ipColumn = m_columns == NameIdTypeIp ? 3 : 2;
     int row = 0;
     for (size_t i = 0; i < m_terminals.size(); ++i, ++row) {
         const OvBaseTerminal &t = m_terminals[i];
@@ -48,7 +58,7 @@ void MemberPickTable::setTerminals(std::vector<OvBaseTerminal> terminals, const 
         if (m_columns == NameIdTypeIp)
             tablehelp::setCell(m_table, m_typeText ? m_typeText(t.type) : QString::fromLocal8Bit(t.type), row,
                                2, t.id);
-        tablehelp::setCell(m_table, t.ip, row, ipColumn, t.id);
+        tablehelp::setCell(m_table, t.ip, row, ipColumn(), t.id);
     }
     m_table->setUpdatesEnabled(true);
 }
@@ -75,6 +85,8 @@ void MemberPickTable::setAllChecked(bool on)
     const Qt::CheckState state = on ? Qt::Checked : Qt::Unchecked;
     m_table->setUpdatesEnabled(false);
     for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (m_table->isRowHidden(row))
+            continue;
         if (QTableWidgetItem *name = m_table->item(row, 0))
             name->setCheckState(state);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QTableWidget;
+class QWidget;
 
 // The member table of the group and region dialogs: one row per terminal
 // that may be a member, its name cell carrying the check box and every cell
@@ -22,6 +23,11 @@ public:
 
     MemberPickTable(QTableWidget *table, Columns columns, QObject *parent = nullptr);
 
+    // Puts the list pages' filter field above the table (once the table sits
+    // in `page`'s layout): it hides the rows whose name, id and IP do not
+    // contain the text; hidden rows keep their check marks.
+    void attachFilter(QWidget *page);
+
     // How the type column names a terminal's type code (the code itself
     // when unset).
     using TypeText = std::function<QString(const QByteArray &type)>;
@@ -32,13 +38,18 @@ public:
 
     // The listed terminal with this id, or nullptr when it has no row.
     const OvBaseTerminal *listed(int id) const;
+    // Every checked row, shown or hidden by the filter.
     std::vector<int> checkedIds() const;
+    // Checks or clears the rows shown: with a filter typed, select-all takes
+    // what the operator sees, not the terminals the filter hides.
     void setAllChecked(bool on);
     int rowCount() const;
 
     QTableWidget *table() const { return m_table; }
 
 private:
+    int ipColumn() const;
+
     QTableWidget *m_table;
     Columns m_columns;
     TypeText m_typeText;

@@ -16,6 +16,8 @@ QStringList OvSelectTableCtrl::headersForMode(int mode)
     case 2:
     case 4:
         return {QStringLiteral("名称"), QStringLiteral("ID")};
+    case 5:
+        return {QStringLiteral("名称"), QStringLiteral("ID"), QStringLiteral("IP")};
     default:
         return {QStringLiteral("名称"), QStringLiteral("ID"), QStringLiteral("类型")};
     }
@@ -152,15 +154,21 @@ void OvSelectTableCtrl::slot_checkBoxStateChanged(int state)
     if (!m_table)
         return;
     m_changed = true;
+    // The box acts on the rows shown: with a filter typed it takes what the
+    // operator sees, not the rows the filter hides.
     if (state == Qt::Checked) {
-        for (int row = 0; row < m_table->rowCount(); ++row)
-            markRow(row, true);
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            if (!m_table->isRowHidden(row))
+                markRow(row, true);
+        }
         m_allSelected = true;
         return;
     }
     if (m_allSelected) {
-        for (int row = 0; row < m_table->rowCount(); ++row)
-            markRow(row, false);
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            if (!m_table->isRowHidden(row))
+                markRow(row, false);
+        }
         m_table->clearSelection();
     }
     m_allSelected = false;

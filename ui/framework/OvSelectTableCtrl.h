@@ -19,7 +19,8 @@ class OvSelectTableCtrl : public QObject
     Q_OBJECT
 public:
     // The mode fixes the columns: 1 name/type, 2 name/ID, 4 name/ID with the
-    // ID hidden, any other name/ID/type.
+    // ID hidden, 5 name/ID/IP (the IP given as the row's type), any other
+    // name/ID/type.
     explicit OvSelectTableCtrl(int mode, QObject *parent = nullptr);
 
     static QStringList headersForMode(int mode);

@@ -4,6 +4,7 @@
 #include "managers/tasks/TaskText.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace {
 
@@ -44,6 +45,18 @@ SoundSourceTask SoundSourceTask::fromRow(const Json::Value &row)
 QByteArray SoundSourceTask::displayName() const
 {
     return name.isEmpty() ? QByteArrayLiteral("Task_") + terminalText : name;
+}
+
+QString SoundSourceTask::shownName() const
+{
+    if (!name.isEmpty())
+        return QString::fromUtf8(name);
+    if (terminals.empty())
+        return QStringLiteral("未命名任务");
+    QStringList ids;
+    for (const qint32 id : terminals)
+        ids << QString::number(id);
+    return QStringLiteral("未命名任务（终端 %1）").arg(ids.join(QStringLiteral("、")));
 }
 
 void SoundSourceTask::setExecTimes(std::vector<ExecTime> times)

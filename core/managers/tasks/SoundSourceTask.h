@@ -52,6 +52,9 @@ public:
 
     // The name the pages show: an empty name becomes "Task_" and the terminal text.
     QByteArray displayName() const;
+    // The name an operator reads where a nameless task needs telling apart:
+    // "未命名任务（终端 12、15）" rather than the synthetic "Task_12 15".
+    QString shownName() const;
 
     // Keep the list and its text form together.
     void setExecTimes(std::vector<ExecTime> times);

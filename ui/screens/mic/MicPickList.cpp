@@ -1,6 +1,7 @@
 #include "screens/mic/MicPickList.h"
 
 #include "framework/OvSelectTableCtrl.h"
+#include "framework/TableComfort.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -25,6 +26,9 @@ MicPickList::MicPickList(int mode, const QString &caption, bool withSelectAll, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
     layout->addWidget(m_table, 1);
+    // The list pages' filter over every column. One dialog holds several of
+    // these lists: none takes Ctrl+F, a key several fields would answer.
+    TableComfort::attach(m_table, this, {}, false)->setSecondary();
 }
 
 void MicPickList::setRows(const std::vector<Row> &rows, const std::vector<QByteArray> &names,

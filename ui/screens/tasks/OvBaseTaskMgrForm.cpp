@@ -299,7 +299,7 @@ void OvBaseTaskMgrForm::slot_widgetItemClicked(QTableWidgetItem *item)
 QString OvBaseTaskMgrForm::taskLabel(int id) const
 {
     const std::optional<SoundSourceTask> task = m_tasks.findCopy(id);
-    const QString name = task ? QString::fromUtf8(task->displayName()) : QString();
+    const QString name = task ? taskcells::nameText(*task) : QString();
     return name.isEmpty() ? QString::number(id) : QStringLiteral("%1 (%2)").arg(name).arg(id);
 }
 

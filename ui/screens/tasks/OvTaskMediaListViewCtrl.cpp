@@ -129,6 +129,8 @@ void OvTaskMediaListViewCtrl::showStatus(State state, const QString &text)
     m_table->setRowCount(1);
     tablehelp::setCell(m_table, text, 0, 0, kStatusId);
     m_table->item(0, 0)->setFlags(Qt::ItemIsEnabled);
+    // The line spans the list; a narrow dialog still shows it whole on hover.
+    m_table->item(0, 0)->setToolTip(text);
     m_table->setSpan(0, 0, 1, 2);
 }
 

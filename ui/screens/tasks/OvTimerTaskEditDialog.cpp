@@ -4,6 +4,7 @@
 #include "framework/ModalRunner.h"
 #include "framework/OkCancelRow.h"
 #include "framework/OvSelectTableCtrl.h"
+#include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "managers/common/MemberIds.h"
 #include "screens/tasks/OvExecTimeDialog.h"
@@ -177,20 +178,26 @@ QWidget *OvTimerTaskEditDialog::buildTargets(const SoundSourceTask &task, const 
     m_terminals->setObjectName(QStringLiteral("terminalTable"));
     auto *allTerminals = new QCheckBox(QStringLiteral("全选"), terminalTab);
     allTerminals->setObjectName(QStringLiteral("selectAllTerminals"));
-    m_terminalSelect = new OvSelectTableCtrl(4, this);
+    m_terminalSelect = new OvSelectTableCtrl(5, this);
     m_terminalSelect->bind(m_terminals, allTerminals);
     const std::unordered_set<int> members(task.terminals.begin(), task.terminals.end());
     m_terminals->setUpdatesEnabled(false);
     m_terminals->setSortingEnabled(false);
     m_terminalRow.reserve(targets.terminals.size());
+    std::vector<OvSelectTableCtrl::Row> rows;
+    rows.reserve(targets.terminals.size());
     for (const OvBaseTerminal &t : targets.terminals) {
-        m_terminalRow.emplace(t.id, m_terminals->rowCount());
-        m_terminalSelect->addRow(QString::fromUtf8(t.name), t.id, QString(), members.count(t.id) != 0);
+        m_terminalRow.emplace(t.id, static_cast<int>(rows.size()));
+        rows.push_back({QString::fromUtf8(t.name), t.id, QString::fromUtf8(t.ip), members.count(t.id) != 0});
     }
+    m_terminalSelect->addRows(rows);
     m_terminals->setUpdatesEnabled(true);
     auto *terminalLayout = new QVBoxLayout(terminalTab);
     terminalLayout->addWidget(allTerminals);
     terminalLayout->addWidget(m_terminals, 1);
+    // Installations list thousands of terminals: the list pages' filter
+    // (name, id, IP) hides rows rather than rebuilding the table.
+    TableComfort::attach(m_terminals, terminalTab, {0, 1, 2}, false);
 
     auto *regionTab = new QWidget(holder);
     regionTab->setObjectName(QStringLiteral("regionTab"));

@@ -52,6 +52,11 @@ QStringList headers()
             QStringLiteral("播放内容")};
 }
 
+QString nameText(const SoundSourceTask &task)
+{
+    return task.shownName();
+}
+
 QString startText(const SoundSourceTask &task)
 {
     return task.execTimes.empty() ? QStringLiteral("------") : clock(task.execTimes.front().time);
@@ -64,7 +69,7 @@ QString playText(const SoundSourceTask &task)
 
 void writeRow(QTableWidget *table, int row, const SoundSourceTask &task)
 {
-    put(table, row, NameColumn, QString::fromUtf8(task.displayName()), task.id);
+    put(table, row, NameColumn, nameText(task), task.id);
     put(table, row, IdColumn, QString::number(task.id), task.id);
     put(table, row, StartColumn, startText(task), task.id);
     put(table, row, TypeColumn, translated(SoundSourceTask::sourceTypeName(task.sourceType)), task.id);

@@ -24,6 +24,10 @@ enum Column : int {
 QStringList headers();
 
 // "%02d:%02d:%02d" of the first execution time; "------" without one.
+// The name shown: a task the server keeps without a name is named after
+// its terminals in words ("未命名任务（终端 12、15）"), not with the cached
+// synthetic name.
+QString nameText(const SoundSourceTask &task);
 QString startText(const SoundSourceTask &task);
 // The play count, or the duration as "%02d:%02d:%02d" when the count is 0.
 QString playText(const SoundSourceTask &task);

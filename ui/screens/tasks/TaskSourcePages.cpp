@@ -93,7 +93,7 @@ TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBase
     // Capture boxes: at most one checked.
     m_captures = new QTableWidget(m_stack);
     m_captures->setObjectName(QStringLiteral("captureTable"));
-    m_captureSelect = new OvSelectTableCtrl(3, this);
+    m_captureSelect = new OvSelectTableCtrl(5, this);
     m_captureSelect->bind(m_captures, nullptr);
     m_captures->setHorizontalHeaderLabels({tr("Name"), tr("ID"), tr("IP")});
     m_captures->setUpdatesEnabled(false);
@@ -108,10 +108,16 @@ TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBase
     m_text->setAcceptRichText(false);
     m_counter = new QLabel(textPage);
     m_counter->setObjectName(QStringLiteral("ttsCounter"));
+    // The counter gives the characters left and the limit; its caption says
+    // so, lest "200/200" over an empty text read as a full one.
+    auto *counterRow = new QHBoxLayout;
+    counterRow->addStretch(1);
+    counterRow->addWidget(new QLabel(QStringLiteral("剩余字数："), textPage));
+    counterRow->addWidget(m_counter);
     auto *textLayout = new QVBoxLayout(textPage);
     textLayout->setContentsMargins(0, 0, 0, 0);
     textLayout->addWidget(m_text, 1);
-    textLayout->addWidget(m_counter, 0, Qt::AlignRight);
+    textLayout->addLayout(counterRow);
     connect(m_text, &QTextEdit::textChanged, this, &TaskSourcePages::slot_textChanged);
     slot_textChanged();
 

@@ -1,6 +1,7 @@
 #include "ScreenTestSupport.h"
 #include "framework/MemberPickTable.h"
 #include "framework/OvTermTbCtrl.h"
+#include "framework/TableComfort.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "managers/callstations/OvM48ListMgr.h"
 #include "managers/groups/OvMicGroupListMgr.h"
@@ -79,6 +80,8 @@ private slots:
     void cleanup();
 
     void regionDialogSelectAllAndEmptyName();
+    void memberFilterKeepsChecksAndSelectsShown_data();
+    void memberFilterKeepsChecksAndSelectsShown();
     void groupDialogKeepsAnUnknownRule();
     void regionPageListsAndShowsMembers();
     void regionEditSavesTheSelection();
@@ -210,6 +213,68 @@ void TestGroupScreens::regionDialogSelectAllAndEmptyName()
     // The old member first, the new ones in table order, with their names.
     QCOMPARE(dialog.region().memberIds(), std::vector<int>({2, 1, 3, 201, 301}));
     QCOMPARE(dialog.region().members.at(4).name, QByteArray("T301"));
+}
+
+void TestGroupScreens::memberFilterKeepsChecksAndSelectsShown_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("shown");  // ids, table order
+
+    QTest::newRow("nothing typed") << QString() << QStringList({"1", "2", "23", "301"});
+    QTest::newRow("name, any case") << QStringLiteral("LOBBY") << QStringList({"2"});
+    QTest::newRow("Chinese name") << QStringLiteral("走廊") << QStringList({"301"});
+    QTest::newRow("id") << QStringLiteral("23") << QStringList({"23"});
+    QTest::newRow("IP prefix") << QStringLiteral("10.0.0.") << QStringList({"1", "2"});
+    QTest::newRow("no row") << QStringLiteral("xyz") << QStringList();
+}
+
+void TestGroupScreens::memberFilterKeepsChecksAndSelectsShown()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    RegionTerminals t;
+    t.players = terminals({1, 2, 23});
+    t.players[0].name = "大厅";
+    t.players[0].ip = "10.0.0.11";
+    t.players[1].name = "Lobby";
+    t.players[1].ip = "10.0.0.12";
+    t.players[2].name = "Hall B";
+    t.players[2].ip = "10.0.1.5";
+    t.m48 = terminals({301});
+    t.m48[0].name = "走廊";
+    t.m48[0].ip = "192.168.3.1";
+    OvRegion region;
+    region.id = 5;
+    region.name = "R";
+    region.setMemberIds({1, 301});
+    OvRegionEditDialog dialog(region, false, t, nullptr);
+    QTableWidget *table = dialog.picker().table();
+    TableComfort *comfort = TableComfort::of(table);
+    QVERIFY(comfort);
+    QVERIFY(!comfort->filterField()->isHidden());
+    QCOMPARE(comfort->filterField()->placeholderText(), QStringLiteral("筛选…"));
+
+    comfort->setFilterText(filter);
+    comfort->applyPending();
+    QStringList visible;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (!table->isRowHidden(row))
+            visible << table->item(row, 1)->text();
+    }
+    QCOMPARE(visible, shown);
+    // Hidden members stay checked; select-all adds only the rows shown.
+    QCOMPARE(dialog.picker().checkedIds(), std::vector<int>({1, 301}));
+    dialog.selectAllBox()->setChecked(true);
+    std::vector<int> expected;
+    for (const int id : {1, 2, 23, 301}) {
+        if (id == 1 || id == 301 || shown.contains(QString::number(id)))
+            expected.push_back(id);
+    }
+    comfort->setFilterText(QString());
+    comfort->applyPending();
+    for (int row = 0; row < table->rowCount(); ++row)
+        QVERIFY(!table->isRowHidden(row));
+    QCOMPARE(dialog.picker().checkedIds(), expected);
 }
 
 void TestGroupScreens::groupDialogKeepsAnUnknownRule()

@@ -1,5 +1,6 @@
 #include "TaskDialogAnswers.h"
 #include "framework/OvSelectTableCtrl.h"
+#include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "screens/tasks/OvExecTimeDialog.h"
 #include "screens/tasks/OvExecTimeViewCtrl.h"
@@ -84,6 +85,8 @@ class TestTaskDialogs : public QObject
 private slots:
     void cellTexts_data();
     void cellTexts();
+    void nameTexts_data();
+    void nameTexts();
     void pageRows_data();
     void pageRows();
     void execTimeDefaults_data();
@@ -96,6 +99,8 @@ private slots:
     void execTimesEditedAndDeletedInOrder();
     void manualTaskCarriesNoSchedule();
     void regionChecksItsMembers();
+    void terminalFilterKeepsSelection_data();
+    void terminalFilterKeepsSelection();
     void textPageLimit();
     void planDialogRefusals_data();
     void planDialogRefusals();
@@ -130,6 +135,28 @@ void TestTaskDialogs::cellTexts()
     t.setExecTimes(SoundSourceTask::readExecTimes(execTimes));
     QTEST(taskcells::playText(t), "play");
     QTEST(taskcells::startText(t), "start");
+}
+
+void TestTaskDialogs::nameTexts_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("terminals");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("own name kept") << QByteArray("早操") << QByteArray("12 15") << QStringLiteral("早操");
+    QTest::newRow("no name: its terminals")
+        << QByteArray() << QByteArray("12 15") << QStringLiteral("未命名任务（终端 12、15）");
+    QTest::newRow("no name, no terminal") << QByteArray() << QByteArray() << QStringLiteral("未命名任务");
+}
+
+void TestTaskDialogs::nameTexts()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, terminals);
+    SoundSourceTask t;
+    t.name = name;
+    t.terminalText = terminals;
+    t.terminals = SoundSourceTask::readTerminals(terminals);
+    QTEST(taskcells::nameText(t), "shown");
 }
 
 void TestTaskDialogs::pageRows_data()
@@ -472,6 +499,58 @@ void TestTaskDialogs::regionChecksItsMembers()
     QCOMPARE(dialog.terminalTable()->item(1, 0)->background().color(), OvSelectTableCtrl::selectedColour());
     clickRow(dialog.regionTable(), 0);  // unchecking the region keeps them
     QCOMPARE(terminals->selectedIds(), QVector<int>({5, 9, 12}));
+}
+
+void TestTaskDialogs::terminalFilterKeepsSelection_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QVector<int>>("shown");
+
+    QTest::newRow("nothing typed") << QString() << QVector<int>({1, 5, 9, 12});
+    QTest::newRow("name, any case") << QStringLiteral("t5") << QVector<int>({5});
+    QTest::newRow("id") << QStringLiteral("12") << QVector<int>({12});
+    QTest::newRow("IP prefix") << QStringLiteral("10.2.") << QVector<int>({9, 12});
+    QTest::newRow("no row") << QStringLiteral("xyz") << QVector<int>();
+}
+
+void TestTaskDialogs::terminalFilterKeepsSelection()
+{
+    QFETCH(QString, filter);
+    QFETCH(QVector<int>, shown);
+    SoundSourceTask task = timerTask();
+    TaskTargets t = targets();
+    for (OvBaseTerminal &term : t.terminals)
+        term.ip = (term.id < 9 ? "10.1.0." : "10.2.0.") + QByteArray::number(term.id);
+    OvTimerTaskEditDialog dialog(task, t, nullptr);
+    QTableWidget *table = dialog.terminalTable();
+    QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("IP"));
+    QCOMPARE(table->item(3, 2)->text(), QStringLiteral("10.2.0.12"));
+    QVERIFY(!table->isColumnHidden(1));
+    TableComfort *comfort = TableComfort::of(table);
+    QVERIFY(comfort);
+    QVERIFY(!comfort->filterField()->isHidden());
+
+    comfort->setFilterText(filter);
+    comfort->applyPending();
+    QVector<int> visible;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (!table->isRowHidden(row))
+            visible << tablehelp::idAt(table, row, 0);
+    }
+    QCOMPARE(visible, shown);
+    // The hidden selection stays; select-all adds only the rows shown.
+    QCOMPARE(dialog.terminalSelect()->selectedIds(), QVector<int>({12}));
+    auto *all = dialog.findChild<QCheckBox *>(QStringLiteral("selectAllTerminals"));
+    QVERIFY(all);
+    all->setChecked(true);
+    comfort->setFilterText(QString());
+    comfort->applyPending();
+    QVector<int> expected;
+    for (const int id : {1, 5, 9, 12}) {
+        if (id == 12 || shown.contains(id))
+            expected << id;
+    }
+    QCOMPARE(dialog.terminalSelect()->selectedIds(), expected);
 }
 
 void TestTaskDialogs::textPageLimit()

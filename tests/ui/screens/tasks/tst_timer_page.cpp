@@ -34,7 +34,7 @@ void TestTimerPage::schemeChoiceSwitchesRows()
     QCOMPARE(page.currentScheme(), 2);
     QCOMPARE(ids(page.table()), QList<int>({22, 23}));
     QCOMPARE(page.schemeNameLabel()->text(), QStringLiteral("周末作息"));
-    QCOMPARE(page.table()->item(1, NameColumn)->text(), QStringLiteral("Task_12 15"));
+    QCOMPARE(page.table()->item(1, NameColumn)->text(), QStringLiteral("未命名任务（终端 12、15）"));
     panel->schemeTable()->setCurrentCell(2, 0);
     panel->showTask();
     QCOMPARE(ids(page.table()), QList<int>());
