@@ -278,16 +278,8 @@ void OvMediaMgrForm::newDirClicked()
         tips(tr("Tips"), tr("Setting Error!"));
         return;
     }
-    // "..a" loses its extension and would become ".".
-    if (!isBelowCurrent(name)) {
-        tips(tr("Tips"), tr("Name contains illegal characters!"));
+    if (!mayTakeName(name))
         return;
-    }
-    if (rowNamed(name) >= 0) {
-        tips(QStringLiteral("提示"),
-             name + QStringLiteral("\n此目录下已有同名的文件或文件夹，请换一个名称。"));
-        return;
-    }
     if (m_files.makeDir(m_view->fullPath(name)) != 0)
         tips(tr("Tips"), tr("Setting Error!"));
 }
@@ -326,20 +318,26 @@ void OvMediaMgrForm::renameClicked()
         tips(tr("Tips"), tr("Setting Error!"));
         return;
     }
-    if (name == old)
+    if (name == old || !mayTakeName(name))
         return;
+    m_files.rename(m_view->fullPath(old), m_view->fullPath(name), isDir);
+    m_view->refresh();
+}
+
+bool OvMediaMgrForm::mayTakeName(const QString &name)
+{
+    // "..a" loses its extension and would become ".".
     if (!isBelowCurrent(name)) {
         tips(tr("Tips"), tr("Name contains illegal characters!"));
-        return;
+        return false;
     }
     // The server refuses a name that is taken; say so before asking it.
     if (rowNamed(name) >= 0) {
         tips(QStringLiteral("提示"),
              name + QStringLiteral("\n此目录下已有同名的文件或文件夹，请换一个名称。"));
-        return;
+        return false;
     }
-    m_files.rename(m_view->fullPath(old), m_view->fullPath(name), isDir);
-    m_view->refresh();
+    return true;
 }
 
 int OvMediaMgrForm::rowNamed(const QString &name) const

@@ -82,6 +82,8 @@ private:
     bool mayChange();
     // A name that, in the shown directory, stays there and below the root.
     bool isBelowCurrent(const QString &name) const;
+    // A new or renamed entry's name: below the root and not taken; says why not.
+    bool mayTakeName(const QString &name);
 
     OvFtpClientMgr &m_files;
     QTableWidget *m_mediaTable;
