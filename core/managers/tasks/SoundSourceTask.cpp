@@ -54,8 +54,8 @@ QString SoundSourceTask::shownName() const
     if (terminals.empty())
         return QStringLiteral("未命名任务");
     QStringList ids;
-    for (const qint32 id : terminals)
-        ids << QString::number(id);
+    for (const qint32 terminal : terminals)
+        ids << QString::number(terminal);
     return QStringLiteral("未命名任务（终端 %1）").arg(ids.join(QStringLiteral("、")));
 }
 
