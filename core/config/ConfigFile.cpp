@@ -80,7 +80,7 @@ bool update(const QString &path, const std::function<bool(IniStore &store)> &cha
         // The first save into the per-user directory makes it.
         const QString dir = QFileInfo(path).absolutePath();
         if (!QFileInfo::exists(dir) && !QDir().mkpath(dir))
-            failure = localfile::writeFailure(path, QString());
+            failure = localfile::openFailure(path, QStringLiteral("文件夹无法创建"));
         else if (!store.save(path, &failure) && failure.isEmpty())
             failure = localfile::writeFailure(path, QString());
     }

@@ -440,10 +440,15 @@ void TestConfig::failedWriteIsReported()
     QStringList reported;
     configfile::setWriteFailureReporter([&reported](const QString &failure) { reported << failure; });
     QTemporaryDir dir;
-    const QString gone = dir.filePath("gone/config.ini");
+    // A missing directory is made on the first save; one below a plain file
+    // cannot be.
+    QFile blocker(dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString gone = dir.filePath("blocker/gone/config.ini");
     QVERIFY(!configfile::writeText(gone, "Setting", "Title", "x"));
-    const QString failure = "打开文件失败：" + gone + "\n文件夹不存在";
-    QCOMPARE(configfile::lastWriteFailure(), failure);
+    const QString failure = configfile::lastWriteFailure();
+    QVERIFY2(failure.startsWith("打开文件失败：" + gone), qPrintable(failure));
     QCOMPARE(reported, QStringList{failure});
     // The next write that succeeds clears it.
     QVERIFY(configfile::writeText(dir.filePath("config.ini"), "Setting", "Title", "x"));

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -56,7 +57,19 @@ OvOverviewForm::OvOverviewForm(OverviewModel &model, overviewnav::Opener opener,
     : QWidget(parent), m_model(model), m_open(std::move(opener))
 {
     setObjectName(QStringLiteral("OvOverviewForm"));
-    auto *outer = new QVBoxLayout(this);
+    // The page scrolls rather than asking the main window for more height
+    // than a 1366x768 screen has: every part keeps a usable size.
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("overviewScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frame->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(8, 6, 8, 6);
     outer->setSpacing(6);
     auto *heading = new QLabel(tr("Overview"), this);

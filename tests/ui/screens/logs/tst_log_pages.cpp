@@ -220,6 +220,8 @@ void TestLogPages::dbpPaging()
     QCOMPARE(form.page(), 3);
     QVERIFY(!m_site.sim->receivedLog().contains("SqlLog"));
     // Talk row 10: called code 0 for a NULL calledId, type 9 "Ring By Call".
+    // The page is read on its own thread: wait for its rows.
+    QTRY_VERIFY(findRow(form.table(), 10) >= 0);
     const int r = findRow(form.table(), 10);
     QVERIFY(r >= 0);
     QCOMPARE(form.table()->item(r, 4)->text(), QString("0"));
@@ -321,6 +323,8 @@ void TestLogPages::directPaging()
     QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.page(), 1);
     // Talk row 289 is of type 0, row 290 of type 1.
+    // The page is read on its own thread: wait for its rows.
+    QTRY_VERIFY(findRow(form.table(), 289) >= 0);
     const int r = findRow(form.table(), 289);
     QVERIFY(r >= 0);
     QCOMPARE(form.table()->item(r, 6)->text(), QString("EmergencyHelp"));
@@ -606,8 +610,8 @@ void TestLogPages::exportDialogEndings()
     dialog.exportButton()->click();
     QTRY_VERIFY(dialog.statusLabel()->isVisibleTo(&dialog));
     // The file and the system's reason.
-    QCOMPARE(dialog.statusLabel()->text(),
-             "打开文件失败：" + m_dir.filePath("no/such/dir/ov_talkback_log.csv") + "\n文件夹不存在");
+    QVERIFY2(dialog.statusLabel()->text().startsWith("打开文件失败：" + m_dir.filePath("blocked.csv") + "\n"),
+             qPrintable(dialog.statusLabel()->text()));
     QVERIFY(dialog.exportButton()->isEnabled());
     QVERIFY(!dialog.progressBar()->isVisibleTo(&dialog));
     QTRY_VERIFY(!dialog.isExporting());
@@ -794,6 +798,8 @@ void TestLogPages::recordDownload()
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     // Talk row 290: a recording the file service holds.
+    // The page is read on its own thread: wait for its rows.
+    QTRY_VERIFY(findRow(form.table(), 290) >= 0);
     const int r = findRow(form.table(), 290);
     QVERIFY(r >= 0);
     QCOMPARE(form.table()->item(r, 8)->text(), QString("双击下载"));
@@ -832,6 +838,8 @@ void TestLogPages::missingRecordingKeepsTheLocalFile()
     }
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     // Talk row 289 (= 17 × 17) names a recording the service does not hold.
+    // The page is read on its own thread: wait for its rows.
+    QTRY_VERIFY(findRow(form.table(), 289) >= 0);
     const int r = findRow(form.table(), 289);
     QVERIFY(r >= 0);
     form.slot_cellDoubleClicked(r, 8);
@@ -861,6 +869,8 @@ void TestLogPages::cutDownloadKeepsTheLocalFile()
     }
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     // Talk row 293 (type 4) names this recording.
+    // The page is read on its own thread: wait for its rows.
+    QTRY_VERIFY(findRow(form.table(), 293) >= 0);
     const int r = findRow(form.table(), 293);
     QVERIFY(r >= 0);
     form.slot_cellDoubleClicked(r, 8);
@@ -889,6 +899,8 @@ void TestLogPages::recordingAsksBeforeReplacing()
     }
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     m_questionAnswer = QDialog::Rejected;
+    // The page is read on its own thread: wait for its rows.
+    QTRY_VERIFY(findRow(form.table(), 293) >= 0);
     const int r = findRow(form.table(), 293);
     QVERIFY(r >= 0);
     form.slot_cellDoubleClicked(r, 8);
@@ -1007,6 +1019,8 @@ void TestLogPages::recordingInTheTransferTable()
     const QString name = "20261211_081500_102_2.wav";
     const qint64 size = QFileInfo(m_mediaRoot + "/media/talk_record_file/" + name).size();
     QVERIFY(size > 4096);
+    // The page is read on its own thread: wait for its rows.
+    QTRY_VERIFY(findRow(form.table(), 290) >= 0);
     const int r = findRow(form.table(), 290);
     QVERIFY(r >= 0);
     form.slot_cellDoubleClicked(r, 8);
@@ -1042,6 +1056,8 @@ void TestLogPages::missingRecordingInTheTransferTable()
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     const QString name = "20261211_090000_missing.wav";
+    // The page is read on its own thread: wait for its rows.
+    QTRY_VERIFY(findRow(form.table(), 289) >= 0);
     const int r = findRow(form.table(), 289);
     QVERIFY(r >= 0);
     form.slot_cellDoubleClicked(r, 8);

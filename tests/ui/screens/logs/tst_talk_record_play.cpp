@@ -173,6 +173,8 @@ void TestTalkRecordPlay::playThenPlayFromTheCache()
     OvTalkRecordForm again(*m_logs, conn, *m_ftp);
     again.show();
     QTRY_VERIFY_WITH_TIMEOUT(findRow(again.table(), id) >= 0, kWait);
+    // The page's own read (on its thread) has ended: the rows stay as they are.
+    QTRY_VERIFY_WITH_TIMEOUT(!again.pagePending(), kWait);
     again.table()->setFocus();
     again.table()->setCurrentCell(findRow(again.table(), id), 0);
     QSignalSpy loaded(again.player(), &MediaPlayerPanel::loaded);

@@ -715,8 +715,10 @@ void TestSettingsScreen::lateRestoreAnswerIsTakenAsAccepted()
     // The server restores, but its answer comes after the answer limit.
     QVERIFY(m_sim->command("fault delay 4000").startsWith("ok"));
     child<QPushButton>(*form, "还原")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!answers.messages.isEmpty(), 30000);
-    QCOMPARE(answers.messages.first(), QString("数据恢复：服务器没有及时应答，结果未知"));
+    // The restore is asked first; the late answer's outcome follows it.
+    QTRY_VERIFY_WITH_TIMEOUT(answers.messages.contains(QString("数据恢复：服务器没有及时应答，结果未知")),
+                             30000);
+    QCOMPARE(answers.messages.last(), QString("数据恢复：服务器没有及时应答，结果未知"));
     QVERIFY(!child<QPushButton>(*form, "还原")->isEnabled());
     // It did restore: the restart that follows ends the session.
     QTRY_VERIFY_WITH_TIMEOUT(!lossMessages.isEmpty(), 15000);
