@@ -17,7 +17,9 @@ QString userConfigDir()
 QString configPath()
 {
     const QString local = QStringLiteral("config.ini");
-    if (QFileInfo(local).isFile())
+    // Anything of that name here wins, a directory too: a config.ini that
+    // cannot be used is named to the operator rather than passed over.
+    if (QFileInfo::exists(local))
         return local;
     return userConfigDir() + QStringLiteral("/config.ini");
 }

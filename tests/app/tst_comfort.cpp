@@ -281,9 +281,13 @@ private slots:
     void statusLineTellsAConfigFileNotWritten()
     {
         QTemporaryDir dir;
-        const QString gone = dir.filePath(QStringLiteral("gone/config.ini"));
+        // Below a plain file: a folder that cannot be made.
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString gone = dir.filePath(QStringLiteral("blocker/gone/config.ini"));
         const QString shown =
-            QStringLiteral("配置未保存：打开文件失败：") + gone + QStringLiteral("：文件夹不存在");
+            QStringLiteral("配置未保存：打开文件失败：") + gone + QStringLiteral("：文件夹无法创建");
         // A write that failed before the window existed (the login's) is shown when it opens.
         QVERIFY(!configfile::writeText(gone, "Setting", "User", QStringLiteral("op")));
         {

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -96,7 +97,18 @@ OvSystemSettingForm::~OvSystemSettingForm()
 void OvSystemSettingForm::buildWidgets()
 {
     setObjectName(QStringLiteral("OvSystemSettingForm"));
-    auto *outer = new QVBoxLayout(this);
+    // The groups scroll rather than asking the main window for more height
+    // than a 1366x768 screen has.
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settingScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    frame->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto *outer = new QVBoxLayout(content);
     auto *heading = new QLabel(QStringLiteral("参数设置"), this);
     heading->setObjectName(QStringLiteral("settingHeading"));
     outer->addWidget(heading);
@@ -169,7 +181,7 @@ void OvSystemSettingForm::buildWidgets()
     {
         auto *l = new QHBoxLayout(m_nameGroup);
         m_name = new QLineEdit(kDefaultTitle, m_nameGroup);
-        m_name->setPlaceholderText(QStringLiteral("长度不超过16个中文字符或者32个ASCII字符！"));
+        m_name->setPlaceholderText(QStringLiteral("长度不超过16个中文字符或者32个英文字符！"));
         // Cut while it is typed or pasted: the title has to fit the window's title bar.
         connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
             if (textutil::nameUnits(text) <= kTitleUnits)
