@@ -714,8 +714,10 @@ void TestSettingsScreen::lateRestoreAnswerIsTakenAsAccepted()
     form->slot_uploadRestoreDirClicked();
     // The server restores, but its answer comes after the answer limit.
     QVERIFY(m_sim->command("fault delay 4000").startsWith("ok"));
+    // The restore is asked first, and the operator goes on.
+    answers.question = QDialog::Accepted;
     child<QPushButton>(*form, "还原")->click();
-    // The restore is asked first; the late answer's outcome follows it.
+    // The late answer's outcome follows the question.
     QTRY_VERIFY_WITH_TIMEOUT(answers.messages.contains(QString("数据恢复：服务器没有及时应答，结果未知")),
                              30000);
     QCOMPARE(answers.messages.last(), QString("数据恢复：服务器没有及时应答，结果未知"));
