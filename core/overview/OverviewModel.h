@@ -73,7 +73,7 @@ public:
     void setConnected(bool connected);
 
     // The clock of the event times, alarms and the schedule (tests set their
-    // own); any time spec, shown in local time.
+    // own); UTC or local, the times are shown in local time.
     void setClock(std::function<QDateTime()> clock);
     QDateTime now() const { return m_clock(); }
     // Works out the next executions again as of now.
