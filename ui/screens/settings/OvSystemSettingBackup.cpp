@@ -17,13 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QTimer>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
