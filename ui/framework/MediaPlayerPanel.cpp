@@ -347,7 +347,8 @@ void MediaPlayerPanel::attachTo(QAbstractItemView *view, RowFile rowFile, bool e
 
 bool MediaPlayerPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if (event->type() != QEvent::KeyPress && !override)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & ~Qt::KeypadModifier)
@@ -355,6 +356,18 @@ bool MediaPlayerPanel::eventFilter(QObject *watched, QEvent *event)
     const auto found = m_attached.constFind(watched);
     if (found == m_attached.constEnd())
         return false;
+    if (override) {
+        // A list page's own Enter shortcut (open the row) would take the
+        // key before the view sees it: a row with a file claims Space and
+        // Enter for playing, so they arrive here as a key press.
+        const bool claims =
+            (key->key() == Qt::Key_Space
+             || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && found->enterPlays))
+            && !found->rowFile().isEmpty();
+        if (claims)
+            event->accept();
+        return claims;
+    }
     switch (key->key()) {
     case Qt::Key_Space: {
         const QString file = found->rowFile();

@@ -170,13 +170,15 @@ void TestTalkRecordPlay::playThenPlayFromTheCache()
     }
     // Another visit to the page: Enter on the row plays at once, from the
     // cache, before any answer could arrive.
-    if (direct)
-        QSKIP("Known fault: on the direct log path the second visit's Enter does not play "
-              "from the cache since the page reads moved to their own thread");
     OvTalkRecordForm again(*m_logs, conn, *m_ftp);
     again.show();
     QTRY_VERIFY_WITH_TIMEOUT(findRow(again.table(), id) >= 0, kWait);
+    // As an operator's: the window active and the table holding the focus,
+    // so that the page's own Enter shortcut is live too.
+    again.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&again));
     again.table()->setFocus();
+    QTRY_VERIFY(again.table()->hasFocus());
     again.table()->setCurrentCell(findRow(again.table(), id), 0);
     QSignalSpy loaded(again.player(), &MediaPlayerPanel::loaded);
     QTest::keyClick(again.table(), Qt::Key_Return);
