@@ -5,6 +5,7 @@
 #include "framework/ModalRunner.h"
 #include "framework/MsgTips.h"
 #include "framework/MsgTipsGroup.h"
+#include "framework/OvBaseDialog.h"
 #include "framework/ShadowPainter.h"
 #include "framework/Translucency.h"
 #include "framework/WindowDragger.h"
@@ -128,6 +129,30 @@ private slots:
         QVERIFY(!dialog.dragger()->isDragging());
         sendMouse(&dialog, QEvent::MouseMove, Qt::RightButton, at + QPoint(-50, 0));
         QCOMPARE(dialog.pos(), start + QPoint(30, 20));
+    }
+
+    void dragADialogByItsHeader()
+    {
+        OvBaseDialog dialog;
+        dialog.resize(400, 300);
+        dialog.move(100, 100);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint start = dialog.pos();
+        QWidget *header = dialog.header();
+        const QPoint at = header->mapToGlobal(QPoint(5, 5));
+        // Any button on the header drags; the events go on to the header.
+        sendMouse(header, QEvent::MouseButtonPress, Qt::RightButton, at);
+        sendMouse(header, QEvent::MouseMove, Qt::RightButton, at + QPoint(25, 15));
+        QCOMPARE(dialog.pos(), start + QPoint(25, 15));
+        sendMouse(header, QEvent::MouseButtonRelease, Qt::RightButton, at + QPoint(25, 15));
+        sendMouse(header, QEvent::MouseMove, Qt::NoButton, at + QPoint(80, 80));
+        QCOMPARE(dialog.pos(), start + QPoint(25, 15));
+        // The rest of the dialog does not drag it.
+        const QPoint below = dialog.mapToGlobal(QPoint(200, 200));
+        sendMouse(&dialog, QEvent::MouseButtonPress, Qt::LeftButton, below);
+        sendMouse(&dialog, QEvent::MouseMove, Qt::LeftButton, below + QPoint(40, 0));
+        QCOMPARE(dialog.pos(), start + QPoint(25, 15));
     }
 
     void messageLayout_data()

@@ -18,10 +18,16 @@ public:
     bool isDragging() const { return m_dragging; }
 
 protected:
+    // For a filter installed on a handle (a dialog's header) rather than on
+    // the window: it takes the events of whatever it is installed on, and
+    // any mouse button drags.
+    WindowDragger(QWidget *window, QObject *parent);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *m_window;
     QPoint m_pressPos;  // the press point inside the window
+    bool m_onHandle = false;
     bool m_dragging = false;
 };
