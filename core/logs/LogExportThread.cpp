@@ -45,6 +45,19 @@ int LogExportThread::exportAll()
         m_failure = localfile::writeFailure(m_target, localfile::reason(file, error));
         return int(FileFailed);
     };
+    // The last rows reach the disk at the flush: a full disk shows at the
+    // latest then. Flushed before the commit, which would otherwise put a
+    // cut file in place of the earlier export.
+    const auto finish = [&file, &fileFailed] {
+        errno = 0;
+        if (!file.flush()) {
+            const int failed = fileFailed();
+            file.cancelWriting();
+            return failed;
+        }
+        errno = 0;
+        return file.commit() ? int(Done) : fileFailed();
+    };
     OvMySqlConn conn;
     const auto databaseFailed = [this, &conn] {
         m_failure = conn.failureText();
@@ -69,14 +82,7 @@ int LogExportThread::exportAll()
     if (count == 0) {
         // An empty range still leaves a file with the header line.
         emit update_signal(100);
-        errno = 0;
-        if (!file.flush()) {
-            const int failed = fileFailed();
-            file.cancelWriting();
-            return failed;
-        }
-        errno = 0;
-        return file.commit() ? Done : fileFailed();
+        return finish();
     }
     int lastId = INT_MAX;
     long written = 0;
@@ -119,17 +125,5 @@ int LogExportThread::exportAll()
         emit update_signal(100);
     m_rows = written;
     m_replaced = csv.replaced();
-    // The last rows reach the disk here: a full disk shows at the latest
-    // now. Flushed before the commit, which would otherwise put a cut file
-    // in place of the earlier export.
-    errno = 0;
-    if (!file.flush()) {
-        const int failed = fileFailed();
-        file.cancelWriting();
-        return failed;
-    }
-    errno = 0;
-    if (!file.commit())
-        return fileFailed();
-    return Done;
+    return finish();
 }
