@@ -13,14 +13,10 @@ BUILD="${BUILD_DIR:-$ROOT/build/release}"
 WORK="$BUILD/screenshots-session"
 OUT="$ROOT/docs/screenshots"
 
-if [ ! -x "$BUILD/app/talkback-console" ] || [ ! -x "$BUILD/resources/talkback-screen-grab" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTALKBACK_BUILD_TESTS=OFF -DTALKBACK_BUILD_BENCH=OFF
-fi
-cmake --build "$BUILD" --target talkback-console talkback-sim talkback-screen-grab
-mkdir -p "$OUT"
-
+source "$ROOT/scripts/screen-session.sh"
 source "$ROOT/scripts/sim-session.sh"
+build_for_pictures "$BUILD"
+mkdir -p "$OUT"
 XVFB_PID=""
 CONSOLE_PID=""
 cleanup() {
@@ -30,28 +26,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody holds: other sessions may run Xvfb too.
-for _ in $(seq 20); do
-  number=$((100 + RANDOM % 400))
-  [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-done
-display=:$number
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do
-  "$BUILD/resources/talkback-screen-grab" /dev/null 2>/dev/null && break || sleep 0.2
-done
+start_screen "$BUILD"
 
 start_sim "$BUILD" "$WORK"
 cd "$WORK"
 port=$SIM_PORT
-
-grab() {  # grab NAME SECONDS: waits, then pictures the whole screen
-  sleep "$2"
-  "$BUILD/resources/talkback-screen-grab" "$OUT/$1.png"
-  echo "screenshots: $OUT/$1.png"
-}
 
 sim_command() {  # one control line to the simulator
   echo "$1" >&"${SIM_PROC[1]}"

@@ -18,14 +18,10 @@ BUILD="${BUILD_DIR:-$ROOT/build/release}"
 WORK="$BUILD/screenshots"
 OUT="$ROOT/docs/screenshots"
 
-if [ ! -x "$BUILD/app/talkback-console" ] || [ ! -x "$BUILD/resources/talkback-screen-grab" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTALKBACK_BUILD_TESTS=OFF -DTALKBACK_BUILD_BENCH=OFF
-fi
-cmake --build "$BUILD" --target talkback-console talkback-sim talkback-screen-grab
-mkdir -p "$OUT"
-
+source "$ROOT/scripts/screen-session.sh"
 source "$ROOT/scripts/sim-session.sh"
+build_for_pictures "$BUILD"
+mkdir -p "$OUT"
 XVFB_PID=""
 CONSOLE_PID=""
 LOGDB_DIR=""
@@ -40,13 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do
-  "$BUILD/resources/talkback-screen-grab" /dev/null 2>/dev/null && break || sleep 0.2
-done
+start_screen "$BUILD"
 
 start_sim "$BUILD" "$WORK"
 cd "$WORK"
@@ -62,14 +52,16 @@ stop_console() {
   CONSOLE_PID=""
 }
 
-grab() {  # grab NAME SECONDS: waits, then pictures the whole screen
-  sleep "$2"
-  "$BUILD/resources/talkback-screen-grab" "$OUT/$1.png"
-  echo "screenshots: $OUT/$1.png"
-}
-
 click() {  # click X Y [COUNT]
   xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 120 1
+}
+
+open_page() {  # open_page CATEGORY_X SIDE_LIST_Y: a fresh console on one page
+  start_console -serverip 127.0.0.1 -user admin -password admin
+  sleep 5
+  click "$1" 62
+  sleep 1
+  click 90 "$2"
 }
 
 start_console -user admin
@@ -96,11 +88,7 @@ grab message-dialog 1
 stop_console
 
 # The device pages of the same category, from its side list.
-start_console -serverip 127.0.0.1 -user admin -password admin
-sleep 5
-click 191 62
-sleep 1
-click 90 230
+open_page 191 230
 grab mic-page 2
 # The same page with a filter typed (Ctrl+F, "e": names with an e) and
 # sorted by address, descending (two clicks on the "IP" header).
@@ -118,20 +106,12 @@ stop_console
 
 # The call-station pages of the same category; a double-click on the M26
 # page's bottom row (station 201, which has bindings) opens its settings dialog.
-start_console -serverip 127.0.0.1 -user admin -password admin
-sleep 5
-click 191 62
-sleep 1
-click 90 274
+open_page 191 274
 grab m26-page 2
 click 400 399 2
 grab m26-setting-dialog 2
 stop_console
-start_console -serverip 127.0.0.1 -user admin -password admin
-sleep 5
-click 191 62
-sleep 1
-click 90 318
+open_page 191 318
 grab m48-page 2
 click 400 275 2
 grab m48-setting-dialog 2
@@ -139,11 +119,7 @@ stop_console
 
 # The microphone settings dialog: a double-click on microphone 101 opens it
 # on its attributes; then its call-book, transfer and plan pages.
-start_console -serverip 127.0.0.1 -user admin -password admin
-sleep 5
-click 191 62
-sleep 1
-click 90 230
+open_page 191 230
 sleep 2
 click 300 275 2
 grab mic-settings-dialog 3
@@ -159,11 +135,7 @@ stop_console
 # opens its settings; on the first interface its fire-alarm settings, and
 # there a double-click on the second channel (bound to a task) the channel
 # dialog.
-start_console -serverip 127.0.0.1 -user admin -password admin
-sleep 5
-click 191 62
-sleep 1
-click 90 362
+open_page 191 362
 grab capture-page 2
 click 400 275 2
 grab capture-settings-dialog 1
@@ -222,11 +194,7 @@ stop_console
 
 # The region page of the third category ("高级设置"): a click on a
 # region ("教学楼") lists its members, each list with its own filter field.
-start_console -serverip 127.0.0.1 -user admin -password admin
-sleep 5
-click 311 62
-sleep 1
-click 90 274
+open_page 311 274
 sleep 2
 click 300 368
 grab region-page 2
@@ -234,11 +202,7 @@ stop_console
 
 # The microphone-group page of the same category (a click on "Security Team"
 # lists its members) and the system-settings page.
-start_console -serverip 127.0.0.1 -user admin -password admin
-sleep 5
-click 311 62
-sleep 1
-click 90 230
+open_page 311 230
 sleep 2
 click 300 306
 grab micgroup-page 2
