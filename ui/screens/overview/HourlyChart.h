@@ -43,6 +43,10 @@ public:
     bool showsChart() const;
     const HourlyLogCounts &counts() const { return m_counts; }
     QString noteText() const;
+    // The wrapped note would make the page's height depend on its width,
+    // and the overview's scroll area then sizes the page to its preferred
+    // height instead of the screen: the chart takes the room it is given.
+    bool hasHeightForWidth() const override { return false; }
 
 signals:
     void refreshed(bool ok);

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -217,6 +219,11 @@ void TestOverviewScreen::chartSaysWhenThereIsNoLogDatabase()
     chart->refresh();
     QVERIFY(!chart->showsChart());
     QVERIFY(!chart->noteText().isEmpty());
+    // The wrapped note leaves the page the size of the main window's page
+    // area at 1366x768: nothing scrolls below the screen.
+    auto *scroll = m_form->findChild<QScrollArea *>(QStringLiteral("overviewScroll"));
+    QVERIFY(scroll);
+    QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TestOverviewScreen)
