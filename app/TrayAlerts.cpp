@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -43,15 +44,47 @@ QString toolTipOf(TrayState state)
 }
 }  // namespace
 
+namespace {
+TrayAlerts::TrayCheck &trayCheck()
+{
+    static TrayAlerts::TrayCheck check = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    return check;
+}
+}  // namespace
+
+void TrayAlerts::setTrayCheck(TrayCheck check)
+{
+    trayCheck() = check ? std::move(check) : [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+}
+
 TrayAlerts::TrayAlerts(QWidget *window, OverviewModel &model, overviewnav::Opener opener,
                        std::function<void(const QString &)> note, QObject *parent)
-    : QObject(parent), m_window(window), m_model(model), m_open(std::move(opener))
+    : QObject(parent), m_window(window), m_model(model), m_open(std::move(opener)), m_note(std::move(note))
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        if (note)
-            note(tr("The desktop has no tray: alerts are not shown"));
+    if (trayCheck()()) {
+        buildTray();
         return;
     }
+    if (m_note)
+        m_note(tr("The desktop has no tray: alerts are not shown"));
+    m_recheck = new QTimer(this);
+    m_recheck->setInterval(kRecheckMs);
+    connect(m_recheck, &QTimer::timeout, this, &TrayAlerts::lookForTray);
+    m_recheck->start();
+}
+
+void TrayAlerts::lookForTray()
+{
+    if (!trayCheck()())
+        return;
+    m_recheck->stop();
+    buildTray();
+    if (m_note)
+        m_note(QString());
+}
+
+void TrayAlerts::buildTray()
+{
     m_menu = new QMenu;
     QAction *show = m_menu->addAction(tr("Show console"));
     m_mute = m_menu->addAction(tr("Mute alerts for 1 hour"));
@@ -83,7 +116,8 @@ TrayAlerts::TrayAlerts(QWidget *window, OverviewModel &model, overviewnav::Opene
             m_window->activateWindow();
         }
     });
-    showState(TrayState::Disconnected);
+    // The state the alerts last showed, when the tray comes late.
+    showState(m_state);
     m_tray->show();
 }
 
@@ -94,6 +128,7 @@ TrayAlerts::~TrayAlerts()
 
 void TrayAlerts::showState(TrayState state)
 {
+    m_state = state;
     if (!m_tray)
         return;
     m_tray->setIcon(QIcon(iconOf(state)));

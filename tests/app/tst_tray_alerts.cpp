@@ -29,6 +29,25 @@ private slots:
         QCOMPARE(notes.size(), 1);
     }
 
+    void trayThatComesLaterIsTaken()
+    {
+        // A panel started after the console: no tray at first, then one.
+        bool trayThere = false;
+        TrayAlerts::setTrayCheck([&trayThere] { return trayThere; });
+        QWidget window;
+        OverviewModel model{OverviewSources()};
+        QStringList notes;
+        TrayAlerts tray(&window, model, {}, [&notes](const QString &text) { notes << text; });
+        QVERIFY(!tray.available());
+        tray.showState(TrayState::Alarm);
+        trayThere = true;
+        QTRY_VERIFY_WITH_TIMEOUT(tray.available(), 3 * TrayAlerts::kRecheckMs);
+        // The remark in the status line goes with the missing tray.
+        QCOMPARE(notes.size(), 2);
+        QVERIFY(notes.last().isEmpty());
+        TrayAlerts::setTrayCheck({});
+    }
+
     void clickOpensTheMatchingPage_data()
     {
         QTest::addColumn<int>("kind");
