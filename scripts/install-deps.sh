@@ -13,7 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format # the layout check uses clang-format 14
   libgtest-dev libbenchmark-dev
   python3 # the log export tests read the CSV back with its csv module
-  fonts-noto-cjk xvfb xauth xdotool libxcb1-dev qttranslations5-l10n
+  fonts-noto-cjk xvfb xauth xdotool trayer libxcb1-dev qttranslations5-l10n
   debhelper dpkg-dev fakeroot lintian appstream # scripts/package.sh and the package test
 )
 

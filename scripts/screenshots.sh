@@ -7,7 +7,8 @@
 # dialogs, the media page with a download in its transfer table, the four task
 # pages and the timer task dialog, the region, microphone-group and
 # system-settings pages, the overview, the user, talk and terminal log pages with the log
-# export dialog and the talk-record page (also playing a recording) to
+# export dialog, the talk-record page (also playing a recording) and a
+# desktop alert beside the tray icon (where trayer is installed) to
 # docs/screenshots/, running the console
 # against the simulator on a virtual 1366x768 X screen (no window manager,
 # no compositor) and clicking through it as an operator would (xdotool).
@@ -268,4 +269,25 @@ else
   bash "$ROOT/scripts/logdb.sh" stop "$LOGDB_DIR"
   rm -rf "$LOGDB_DIR"
   LOGDB_DIR=""
+fi
+
+# The desktop alerts, where a tray is at hand (trayer; Xvfb has none of its
+# own): two terminals go offline while the console runs, and after the
+# grouping window one notification names both beside the tray's alarm icon.
+# The tray is raised above the maximised window: no window manager keeps
+# its place free.
+if command -v trayer >/dev/null; then
+  trayer --edge bottom --align right --widthtype request --height 24 \
+    --SetDockType true --transparent false --tint 0x333333 >/dev/null 2>&1 &
+  start_console -serverip 127.0.0.1 -user admin -password admin
+  sleep 6
+  for line in "status 1 0" "status 2 0"; do
+    echo "$line" >&"${SIM_PROC[1]}"
+  done
+  sleep 11
+  for window in $(xdotool search --class trayer); do xdotool windowraise "$window"; done
+  grab tray-alert 1
+  stop_console
+else
+  echo "screenshots: trayer is not installed; no picture of the desktop alerts" >&2
 fi
