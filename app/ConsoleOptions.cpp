@@ -37,6 +37,8 @@ QString ConsoleOptions::helpText(const QString &program)
                           "(after 1, 2, 5, 10, 30 s, then every 30 s) while every window stays open.\n"
                           "The server port is read from ServerPort in config.ini (section [Setting]),\n"
                           "taken from the working directory when it has one, otherwise from\n"
-                          "$XDG_CONFIG_HOME/talkback-console/ (~/.config/talkback-console/).\n")
+                          "$XDG_CONFIG_HOME/talkback-console/ (~/.config/talkback-console/).\n"
+                          "Converted uploads wait beside that working-directory config.ini, otherwise\n"
+                          "in $XDG_CACHE_HOME/talkback-console/ (~/.cache/talkback-console/).\n")
         .arg(program);
 }

@@ -14,5 +14,11 @@ namespace configlocation {
 QString configPath();
 // $XDG_CONFIG_HOME/talkback-console, without a final "/".
 QString userConfigDir();
+// Where the console keeps its working files (the converted uploads waiting
+// for their transfer, the transfer record), ending in "/": "./" beside a
+// config.ini in the working directory, as sites have it; otherwise
+// $XDG_CACHE_HOME/talkback-console/ (~/.cache), so that a console started
+// from the menu leaves nothing in the home directory.
+QString workingFilesDir();
 
 }  // namespace configlocation

@@ -140,9 +140,12 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     });
     // The way up stays where it is, whatever is typed or sorted.
     comfort->setPinned([this](int row) { return m_view->nameAt(row) == QLatin1String(".."); });
-    m_transfers =
-        new OvDownAndUploadViewCtr(m_transferTable, m_files, QStringLiteral("UploadAndDownloadNote"),
-                                   QStringLiteral("./temp_mp3/"), this);
+    // Beside config.ini in the working directory, as sites keep them; a
+    // console started from the menu keeps them in its cache directory.
+    const QString filesDir = configlocation::workingFilesDir();
+    m_transfers = new OvDownAndUploadViewCtr(m_transferTable, m_files,
+                                             filesDir + QStringLiteral("UploadAndDownloadNote"),
+                                             filesDir + QStringLiteral("temp_mp3/"), this);
 
     m_downloadAction = new QAction(QStringLiteral("下载"), m_mediaTable);
     m_deleteAction = new QAction(QStringLiteral("删除"), m_mediaTable);
