@@ -423,6 +423,10 @@
 <context>
     <name>OvOverviewForm</name>
     <message>
+        <source>Overview: the connection to the server is lost; the state as of %1</source>
+        <translation>总览：与服务器的连接已断开，以下是 %1 时的状态</translation>
+    </message>
+    <message>
         <source>Alarm</source>
         <translation>告警</translation>
     </message>

@@ -17,6 +17,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
+        if (!isEnabled())
+            p.setOpacity(0.35);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.fillRect(r, QColor(0xe6, 0xe9, 0xed));
         if (counts.total > 0) {
@@ -79,6 +81,15 @@ void FamilyTile::setCounts(const FamilyCounts &counts, bool listed)
                                     .arg(counts.busy)
                               : tr("Not listed yet"));
     m_bar->update();
+}
+
+void FamilyTile::setStale(bool stale)
+{
+    m_stale = stale;
+    // The console's style sheet gives labels one colour, enabled or not:
+    // the faded grey is set here.
+    m_numbers->setStyleSheet(stale ? QStringLiteral("color: #9aa0a6;") : QString());
+    m_bar->setEnabled(!stale);
 }
 
 void FamilyTile::mouseReleaseEvent(QMouseEvent *event)

@@ -18,6 +18,10 @@ public:
     void setCounts(const FamilyCounts &counts, bool listed);
     const FamilyCounts &counts() const { return m_counts; }
     QString numbersText() const;
+    // While the server is away the counts are those of the moment it went:
+    // drawn faded, so that nobody takes them for the state now.
+    void setStale(bool stale);
+    bool isStale() const { return m_stale; }
 
 signals:
     void clicked();
@@ -33,4 +37,5 @@ private:
     QLabel *m_numbers;
     Bar *m_bar;
     FamilyCounts m_counts;
+    bool m_stale = false;
 };

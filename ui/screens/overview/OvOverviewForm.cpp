@@ -16,6 +16,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,9 +73,9 @@ OvOverviewForm::OvOverviewForm(OverviewModel &model, overviewnav::Opener opener,
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(8, 6, 8, 6);
     outer->setSpacing(6);
-    auto *heading = new QLabel(tr("Overview"), this);
-    heading->setObjectName(QStringLiteral("overviewHeading"));
-    outer->addWidget(heading);
+    m_heading = new QLabel(tr("Overview"), this);
+    m_heading->setObjectName(QStringLiteral("overviewHeading"));
+    outer->addWidget(m_heading);
     outer->addWidget(buildTiles());
 
     auto *grid = new QGridLayout;
@@ -95,6 +96,7 @@ OvOverviewForm::OvOverviewForm(OverviewModel &model, overviewnav::Opener opener,
     outer->addLayout(grid, 1);
 
     connect(&m_model, &OverviewModel::changed, this, &OvOverviewForm::showParts);
+    connect(&m_model, &OverviewModel::connectionChanged, this, &OvOverviewForm::showConnection);
     showParts(OverviewModel::Counts | OverviewModel::Alarms | OverviewModel::Events | OverviewModel::Tasks);
 }
 
@@ -189,6 +191,26 @@ QWidget *OvOverviewForm::buildEvents()
     layout->addWidget(m_eventFilter);
     layout->addWidget(m_events, 1);
     return box;
+}
+
+QString OvOverviewForm::headingText() const
+{
+    return m_heading->text();
+}
+
+void OvOverviewForm::showConnection(bool connected)
+{
+    // The numbers stay, as they were when the connection went, and say so.
+    if (connected) {
+        m_heading->setText(tr("Overview"));
+        m_heading->setStyleSheet(QString());
+    } else {
+        m_heading->setText(tr("Overview: the connection to the server is lost; the state as of %1")
+                               .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+        m_heading->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    }
+    for (FamilyTile *t : m_tiles)
+        t->setStale(!connected);
 }
 
 void OvOverviewForm::refetchList()

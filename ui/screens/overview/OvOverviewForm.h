@@ -12,6 +12,7 @@ class AlarmTableModel;
 class EventListModel;
 class FamilyTile;
 class OverviewModel;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QSortFilterProxyModel;
@@ -37,6 +38,7 @@ public:
     QTableWidget *runningTable() const { return m_running; }
     QTableWidget *upcomingTable() const { return m_upcoming; }
     HourlyChart *chart() const { return m_chart; }
+    QString headingText() const;
 
 public slots:
     // After a new login: every list asked for again.
@@ -50,9 +52,11 @@ private:
     void showParts(int parts);
     void showTasks();
     void openAlarm(const QModelIndex &index);
+    void showConnection(bool connected);
 
     OverviewModel &m_model;
     overviewnav::Opener m_open;
+    QLabel *m_heading = nullptr;
     std::array<FamilyTile *, kDeviceFamilyCount> m_tiles{};
     QTableView *m_alarms = nullptr;
     AlarmTableModel *m_alarmModel = nullptr;

@@ -56,6 +56,7 @@ private slots:
     void alarmOpensTheDevice();
     void eventListFilters();
     void chartSaysWhenThereIsNoLogDatabase();
+    void lostConnectionFadesTheCounts();
 
 private:
     QWidget *open(ScreenId id);
@@ -224,6 +225,25 @@ void TestOverviewScreen::chartSaysWhenThereIsNoLogDatabase()
     auto *scroll = m_form->findChild<QScrollArea *>(QStringLiteral("overviewScroll"));
     QVERIFY(scroll);
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+}
+
+void TestOverviewScreen::lostConnectionFadesTheCounts()
+{
+    const QString heading = m_form->headingText();
+    FamilyTile *players = m_form->tile(DeviceFamily::Player);
+    const QString numbers = players->numbersText();
+    m_model->setConnected(false);
+    // The counts of the moment the server went stay, faded, and the
+    // heading says they are old.
+    for (DeviceFamily f : kDeviceFamilies)
+        QVERIFY(m_form->tile(f)->isStale());
+    QCOMPARE(players->numbersText(), numbers);
+    QVERIFY(m_form->headingText() != heading);
+    QVERIFY(m_form->headingText().contains(QRegularExpression("\\d\\d:\\d\\d:\\d\\d")));
+    m_model->setConnected(true);
+    for (DeviceFamily f : kDeviceFamilies)
+        QVERIFY(!m_form->tile(f)->isStale());
+    QCOMPARE(m_form->headingText(), heading);
 }
 
 QTEST_MAIN(TestOverviewScreen)
