@@ -1,25 +1,19 @@
 // Playing call recordings from the talk-record page against the simulator's
 // file service, on both log paths (the server's DBP answers and the log
 // database read directly), on a PC without an audio output as CI is.
-#include "LogDbProcess.h"
-#include "SimCentre.h"
+#include "LogSite.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/MediaPlayerPanel.h"
 #include "framework/ModalRunner.h"
 #include "framework/WaveformView.h"
 #include "logs/OvMySqlConn.h"
-#include "logs/OvServiceLogMgr.h"
-#include "media/OvFtpClientMgr.h"
 #include "media/PlayCache.h"
-#include "media/TcpSocketClient.h"
-#include "media/TcpSocketClientThread.h"
 #include "screens/logs/OvTalkRecordForm.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -60,13 +54,7 @@ private:
     void useLogServer(bool direct);
 
     QTranslator m_zh;
-    SimCentre m_site;
-    std::unique_ptr<LogDbProcess> m_db;
-    std::unique_ptr<OvServiceLogMgr> m_logs;
-    std::unique_ptr<TcpSocketClientThread> m_files;
-    std::unique_ptr<OvFtpClientMgr> m_ftp;
-    QString m_mediaRoot;
-    QTemporaryDir m_dir;
+    LogSite m_log;
     QStringList m_messages;
 };
 
@@ -75,24 +63,10 @@ void TestTalkRecordPlay::initTestCase()
     QVERIFY(m_zh.load(QStringLiteral(TALKBACK_ZH_QM)));
     QApplication::installTranslator(&m_zh);
     MediaPlayerPanel::setOutputCheck([] { return false; });
-    QVERIFY(m_dir.isValid());
-    QVERIFY(m_site.start());
-    const QString root = m_site.sim->command("media root");
-    QVERIFY(root.startsWith("ok "));
-    m_mediaRoot = root.mid(3);
-    m_db = std::make_unique<LogDbProcess>(QStringList{"--record-root", m_mediaRoot});
-    QVERIFY2(m_db->isRunning(), qPrintable(m_db->errorString()));
-    m_logs = std::make_unique<OvServiceLogMgr>(m_site.centre.get());
-    m_files = std::make_unique<TcpSocketClientThread>();
-    m_files->client()->setServer(QStringLiteral("127.0.0.1"), m_site.sim->mediaPort());
-    m_files->client()->setRecordServer(QStringLiteral("127.0.0.1"), m_site.sim->mediaPort());
-    m_ftp = std::make_unique<OvFtpClientMgr>(m_files->client());
-    QFile ini(m_dir.filePath("config.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Setting]\nMySqlPort=" + QByteArray::number(m_db->port()) + "\n");
-    ini.close();
-    OvTalkRecordForm::setConfigPath(ini.fileName());
-    QDir::setCurrent(m_dir.path());
+    QString ini;
+    const QString failed = m_log.start(&ini);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    OvTalkRecordForm::setConfigPath(ini);
     modal::setHook([this](QDialog &d) {
         if (auto *box = qobject_cast<BaseMessageDialog *>(&d))
             m_messages << box->text();
@@ -103,9 +77,7 @@ void TestTalkRecordPlay::initTestCase()
 void TestTalkRecordPlay::cleanupTestCase()
 {
     modal::setHook({});
-    m_ftp.reset();
-    m_files.reset();
-    m_site.stopThread();
+    m_log.stop();
 }
 
 void TestTalkRecordPlay::init()
@@ -117,9 +89,9 @@ void TestTalkRecordPlay::useLogServer(bool direct)
 {
     const QString sql = direct ? QStringLiteral("sql insert or replace into parameter(name, value) "
                                                 "values('Talk_Log_Server', '127.0.0.1:%1')")
-                                     .arg(m_db->port())
+                                     .arg(m_log.db->port())
                                : QStringLiteral("sql delete from parameter");
-    QVERIFY(m_site.sim->command(sql).startsWith("ok"));
+    QVERIFY(m_log.site.sim->command(sql).startsWith("ok"));
 }
 
 void TestTalkRecordPlay::playThenPlayFromTheCache_data()
@@ -139,12 +111,12 @@ void TestTalkRecordPlay::playThenPlayFromTheCache()
     QFETCH(int, id);
     QFETCH(QString, name);
     useLogServer(direct);
-    const QString server = m_mediaRoot + "/media/talk_record_file/" + name;
+    const QString server = m_log.mediaRoot + "/media/talk_record_file/" + name;
     QVERIFY(!PlayCache::session().has(server));
     OvMySqlConn conn;
     QString local;
     {
-        OvTalkRecordForm form(*m_logs, conn, *m_ftp);
+        OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp);
         QCOMPARE(form.isDirect(), direct);
         form.resize(1366, 700);
         form.show();
@@ -170,7 +142,7 @@ void TestTalkRecordPlay::playThenPlayFromTheCache()
     }
     // Another visit to the page: Enter on the row plays at once, from the
     // cache, before any answer could arrive.
-    OvTalkRecordForm again(*m_logs, conn, *m_ftp);
+    OvTalkRecordForm again(*m_log.logs, conn, *m_log.ftp);
     again.show();
     QTRY_VERIFY_WITH_TIMEOUT(findRow(again.table(), id) >= 0, kWait);
     // As an operator's: the window active and the table holding the focus,
@@ -190,7 +162,7 @@ void TestTalkRecordPlay::missingRecording()
 {
     useLogServer(true);
     OvMySqlConn conn;
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp);
     // Talk row 289 names a recording the service does not hold.
     QTRY_VERIFY_WITH_TIMEOUT(findRow(form.table(), 289) >= 0, kWait);
     form.table()->setCurrentCell(findRow(form.table(), 289), 0);
@@ -200,14 +172,15 @@ void TestTalkRecordPlay::missingRecording()
     const QString message = "文件 20261211_090000_missing.wav 下载失败：服务器上没有该文件或连接已中断。";
     QCOMPARE(failed.at(0).at(0).toString(), message);
     QCOMPARE(form.player()->statusText(), message);
-    QVERIFY(!PlayCache::session().has(m_mediaRoot + "/media/talk_record_file/20261211_090000_missing.wav"));
+    QVERIFY(
+        !PlayCache::session().has(m_log.mediaRoot + "/media/talk_record_file/20261211_090000_missing.wav"));
 }
 
 void TestTalkRecordPlay::rowWithoutRecording()
 {
     useLogServer(true);
     OvMySqlConn conn;
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp);
     // Talk row 300 has no recording: the button says so, Space and Enter
     // leave the row to the table.
     QTRY_VERIFY_WITH_TIMEOUT(findRow(form.table(), 300) >= 0, kWait);
