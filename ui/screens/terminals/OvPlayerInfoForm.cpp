@@ -281,9 +281,13 @@ void OvPlayerInfoForm::switchSelected(bool on)
 {
     if (!m_ctrl->checkPermission())
         return;
-    // The power column follows the server's change notification.
+    // The power column follows the server's change notification; a switch
+    // refused is told with its reason, one answered late as outcome unknown
+    // after the list is read again.
+    std::vector<int> results;
     for (const int id : selectedIds())
-        m_list.switchAmplifier(id, on);
+        results.push_back(m_list.switchAmplifier(id, on));
+    tellSettings(results);
 }
 
 void OvPlayerInfoForm::openAmpClicked()

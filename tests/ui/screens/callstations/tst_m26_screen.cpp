@@ -163,7 +163,9 @@ void TestM26Screen::removalOfflineOnlyAndRefusal()
         Answers answers;
         QVERIFY(selectIds(*form, {203}));
         form->slot_delete_clicked();
-        QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(answers.messages,
+                 QStringList(
+                     {"Delete current record?", "Delete Error!\n服务器：refused by fault injection"}));
         QCOMPARE(table->rowCount(), 5);
     }
     // Without the server's DELETE message the rows go on the page's own

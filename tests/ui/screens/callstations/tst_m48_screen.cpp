@@ -175,7 +175,9 @@ void TestM48Screen::removalLeavesTheTableOnTheServersYes()
         Answers answers;
         QVERIFY(selectIds(*form, {303}));
         form->slot_delete_clicked();
-        QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(answers.messages,
+                 QStringList(
+                     {"Delete current record?", "Delete Error!\n服务器：refused by fault injection"}));
         QCOMPARE(table->rowCount(), 4);
     }
     QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));

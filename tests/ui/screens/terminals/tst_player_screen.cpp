@@ -516,6 +516,7 @@ void TestPlayerScreen::lateSettingsAreReadAgain_data()
     QTest::newRow("firewall") << "fTcpModeBtn";
     QTest::newRow("defaults") << "fDefaultSetBtn";
     QTest::newRow("amplifier limits") << "fAmpSetBtn";
+    QTest::newRow("power switch") << "fAmpCloseBtn";
 }
 
 // The server takes the settings but answers after the answer limit: the page
@@ -552,9 +553,13 @@ void TestPlayerScreen::lateSettingsAreReadAgain()
             return !m_list->findCopy(12)->transport_tcp && !m_list->findCopy(22)->transport_tcp;
         if (dialog == QLatin1String("fDefaultSetBtn"))
             return m_list->findCopy(6)->defaultVolumn == 33;
+        if (dialog == QLatin1String("fAmpCloseBtn"))
+            return !m_list->findCopy(1)->power;
         return m_list->findCopy(1)->warnTempThreshold == 80;
     };
     QVERIFY(!taken());
+    if (dialog == QLatin1String("fAmpCloseBtn"))  // switches the selected amplifiers
+        selectIds(*form, {1});
     QVERIFY(m_sim->command("fault delay 3500").startsWith("ok"));
     QTest::mouseClick(button(*form, qPrintable(dialog)), Qt::LeftButton);
     QCOMPARE(script.messages, QStringList{"服务器没有及时应答，结果未知"});
