@@ -13,6 +13,7 @@
 #include "framework/ModalRunner.h"
 #include "framework/OvMessageBox.h"
 #include "framework/OvTermTbCtrl.h"
+#include "framework/StaleMark.h"
 #include "framework/TableComfort.h"
 #include "media/FtpWorkItem.h"
 #include "media/TcpSocketClient.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -477,10 +479,19 @@ void TestScreenComfort::f5WithAnUnreadableListSaysSo()
     QCOMPARE(m_dialogs,
              QStringList{QStringLiteral("BaseMessageDialog 列表未刷新，表中仍是之前的数据：\n") + why});
     QCOMPARE(table->model()->rowCount(), rows);
-    // Once the server answers again, F5 reads the list and says nothing.
+    // The rows on screen are marked as the old ones, the tag saying why.
+    QVERIFY(StaleMark::isMarked(table));
+    const QLabel *tag = table->findChild<QLabel *>(QStringLiteral("staleTag"));
+    QVERIFY(tag && tag->isVisibleTo(table));
+    QCOMPARE(tag->text(), QStringLiteral("未刷新"));
+    QCOMPARE(tag->toolTip(), QStringLiteral("列表未刷新，表中仍是之前的数据：\n") + why);
+    // Once the server answers again, F5 reads the list, says nothing and
+    // takes the mark away.
     m_dialogs.clear();
     QTest::keyClick(m_window.get(), Qt::Key_F5);
     QCOMPARE(m_dialogs, QStringList());
+    QVERIFY(!StaleMark::isMarked(table));
+    QVERIFY(!table->findChild<QLabel *>(QStringLiteral("staleTag")));
 }
 
 QTEST_MAIN(TestScreenComfort)
