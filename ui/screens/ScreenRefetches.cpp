@@ -82,8 +82,9 @@ void registerScreenRefetches(ScreenRegistry &registry)
     registry.registerRefetch(ScreenId::Mic, [](QWidget *screen) {
         refetchTold(OvMicListMgr::instance(), &OvMicListMgr::gotMicList, screen);
     });
-    // The call stations' and the TTS boxes' managers raise nothing for an
-    // empty list: only a refused or unanswered fetch is told.
+    // The call stations', the TTS boxes' and the capture boxes' managers
+    // raise nothing for an empty list: only a refused or unanswered fetch
+    // is told (and marked).
     registry.registerRefetch(ScreenId::M26, [](QWidget *screen) {
         tellNotRefreshed(OvM26ListMgr::instance().fetchList(), screen);
     });
@@ -105,7 +106,9 @@ void registerScreenRefetches(ScreenRegistry &registry)
     registry.registerRefetch(ScreenId::Tts, [](QWidget *screen) {
         tellNotRefreshed(OvTtsListMgr::instance().fetchList(), screen);
     });
-    registry.registerRefetch(ScreenId::Capture, [](QWidget *) { CaptureHolder::instance().fetchAgain(); });
+    registry.registerRefetch(ScreenId::Capture, [](QWidget *screen) {
+        tellNotRefreshed(CaptureHolder::instance().fetchAgain(), screen);
+    });
     // The four task pages share one task list; the timer page also shows the
     // timer schemes (family 0).
     for (ScreenId task : {ScreenId::PlanTask, ScreenId::ManualTask, ScreenId::SdkTask}) {

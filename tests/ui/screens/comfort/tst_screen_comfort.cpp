@@ -458,6 +458,8 @@ void TestScreenComfort::f5WithAnUnreadableListSaysSo_data()
         << int(ScreenId::M37) << "malformed-next" << QStringLiteral("服务器应答无法解析");
     QTest::newRow("tasks, refused") << int(ScreenId::ManualTask) << "refuse SqlConfig/SoundSourceList"
                                     << QStringLiteral("服务器拒绝了此请求");
+    QTest::newRow("capture boxes, refused")
+        << int(ScreenId::Capture) << "refuse SqlConfig/CapList" << QStringLiteral("服务器拒绝了此请求");
 }
 
 // F5 that does not bring the list says so: the rows are the old ones.
