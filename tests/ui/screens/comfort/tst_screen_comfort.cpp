@@ -15,6 +15,9 @@
 #include "framework/OvTermTbCtrl.h"
 #include "framework/StaleMark.h"
 #include "framework/TableComfort.h"
+#include "managers/m37/OvM37ListMgr.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
+#include "managers/terminals/OvPlayTermListMgr.h"
 #include "media/FtpWorkItem.h"
 #include "media/TcpSocketClient.h"
 #include "protocol/OvManageCenter.h"
@@ -487,6 +490,27 @@ void TestScreenComfort::f5WithAnUnreadableListSaysSo()
     QVERIFY(tag && tag->isVisibleTo(table));
     QCOMPARE(tag->text(), QStringLiteral("未刷新"));
     QCOMPARE(tag->toolTip(), QStringLiteral("列表未刷新，表中仍是之前的数据：\n") + why);
+    // A list its manager takes by any way (here read directly, as an edit
+    // answered late reads it) takes the mark away; the call stations' and
+    // capture boxes' managers announce none, only F5 does.
+    const auto listAgain = [screen]() -> int {
+        switch (static_cast<ScreenId>(screen)) {
+        case ScreenId::Player:
+            return OvPlayTermListMgr::instance().fetchList();
+        case ScreenId::M37:
+            return OvM37ListMgr::instance().fetchList();
+        case ScreenId::ManualTask:
+            return OvSsTaskDataMgr::instance().fetchList();
+        default:
+            return -1;
+        }
+    };
+    const int listed = listAgain();
+    if (listed != -1) {
+        QCOMPARE(listed, 0);
+        QTRY_VERIFY(!StaleMark::isMarked(table));
+        StaleMark::mark(page, why);
+    }
     // Once the server answers again, F5 reads the list, says nothing and
     // takes the mark away.
     m_dialogs.clear();
