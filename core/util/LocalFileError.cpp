@@ -1,9 +1,14 @@
 #include "util/LocalFileError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 
+#include <atomic>
 #include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace localfile {
 
@@ -55,6 +60,28 @@ QString reason(const QFileDevice &file, int errorNumber)
     if (file.error() == QFileDevice::PermissionsError)
         return reason(EACCES);
     return QStringLiteral("系统错误：") + file.errorString();
+}
+
+QString whyNotWritable(const QString &dir)
+{
+    if (dir.isEmpty())
+        return reason(ENOENT);
+    // A name of its own per try: another probe, or a file of that name, is
+    // passed by.
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = QStringLiteral(".probe-%1-%2").arg(::getpid()).arg(counter.fetch_add(1));
+        const QByteArray path = QFile::encodeName(QDir(dir).filePath(name));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(path.constData());
+            return QString();
+        }
+        if (errno != EEXIST)
+            return reason(errno);
+    }
+    return reason(EEXIST);
 }
 
 QString writeFailure(const QString &path, const QString &why)

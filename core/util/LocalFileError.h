@@ -18,6 +18,13 @@ QString reason(int errorNumber);
 // kept one (errno right after the call), else what the device recorded.
 QString reason(const QFileDevice &file, int errorNumber);
 
+// Why no file can be made in the folder dir, empty when one can: a probe
+// file is made and removed again. Tried, not guessed from the mode bits,
+// which say nothing to the administrator or on a read-only mount; the
+// reason is the system's for the probe (missing folder, a file on the path,
+// permission, read-only disk, full disk).
+QString whyNotWritable(const QString &dir);
+
 // "写入文件失败：<path>\n<reason>" and the same for opening and reading.
 QString writeFailure(const QString &path, const QString &why);
 QString openFailure(const QString &path, const QString &why);

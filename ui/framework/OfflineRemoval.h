@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/OvTerBaseCtr.h"
+#include "framework/RequestFailureText.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -20,13 +21,16 @@ QVector<int> selectedIdsLastFirst(const OvTerBaseCtr &ctrl);
 // "Delete" of the device pages: with rows selected and the permission
 // granted, asks "Delete current record?", then for each id (last row first)
 // takes a copy of the record, tells "Terminal can not be removed without
-// offline!" for one whose status is not 0, sends the removal of the others
-// and tells "Delete Error!" for every result but 0; on 0 `removed` drops the row.
+// offline!" for one whose status is not 0, sends the removal of the others;
+// on 0 `removed` drops the row. Any other result is told as an edit's:
+// "Delete Error!" with the server's reason, or, for an answer that came too
+// late (the server may have removed it), `reread` (the list read again)
+// and "outcome unknown".
 template <typename Record>
 void removeSelectedOffline(QWidget *page, OvTerBaseCtr &ctrl,
                            const std::function<std::optional<Record>(int)> &find,
                            const std::function<int(const Record &)> &remove,
-                           const std::function<void(int)> &removed)
+                           const std::function<void(int)> &removed, const std::function<void()> &reread = {})
 {
     const QVector<int> ids = selectedIdsLastFirst(ctrl);
     if (ids.isEmpty() || !ctrl.checkPermission())
@@ -45,10 +49,8 @@ void removeSelectedOffline(QWidget *page, OvTerBaseCtr &ctrl,
                               BaseMessageDialog::ConfirmOnly, page);
             continue;
         }
-        if (remove(*record) == 0)
+        if (requestfailure::reportEdit(remove(*record), tr("Delete Error!"), page, reread) == 0)
             removed(id);
-        else
-            showMessageDialog(tr("Tips"), tr("Delete Error!"), BaseMessageDialog::ConfirmOnly, page);
     }
 }
 

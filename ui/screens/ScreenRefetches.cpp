@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/RequestFailureText.h"
+#include "framework/StaleMark.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "managers/callstations/OvM48ListMgr.h"
 #include "managers/firealarm/OvFAlarmListMgr.h"
@@ -41,20 +42,28 @@ template <typename Manager, typename Signal> int fetchTaken(Manager &manager, Si
     return result == Done && !taken ? kUnreadableAnswer : result;
 }
 
-// A list that was not read again is said to be the old one.
+// A list that was not read again is said to be the old one, and its rows
+// stay marked as such until a list is read (F5 again, or, with the
+// manager's list signal, whenever a list is taken).
 void tellNotRefreshed(int result, QWidget *screen)
 {
-    if (result == Done)
+    if (result == Done) {
+        StaleMark::clear(screen);
         return;
-    showMessageDialog(QStringLiteral("提示"),
-                      QStringLiteral("列表未刷新，表中仍是之前的数据：\n") + requestfailure::why(result),
-                      BaseMessageDialog::ConfirmOnly, screen);
+    }
+    const QString why = requestfailure::why(result);
+    StaleMark::mark(screen, why);
+    showMessageDialog(QStringLiteral("提示"), StaleMark::toolTipText(why), BaseMessageDialog::ConfirmOnly,
+                      screen);
 }
 
 template <typename Manager, typename Signal>
 void refetchTold(Manager &manager, Signal gotList, QWidget *screen)
 {
-    tellNotRefreshed(fetchTaken(manager, gotList), screen);
+    const int result = fetchTaken(manager, gotList);
+    tellNotRefreshed(result, screen);
+    if (result != Done)
+        StaleMark::markUntil(screen, requestfailure::why(result), &manager, gotList);
 }
 
 }  // namespace
@@ -73,8 +82,9 @@ void registerScreenRefetches(ScreenRegistry &registry)
     registry.registerRefetch(ScreenId::Mic, [](QWidget *screen) {
         refetchTold(OvMicListMgr::instance(), &OvMicListMgr::gotMicList, screen);
     });
-    // The call stations' and the TTS boxes' managers raise nothing for an
-    // empty list: only a refused or unanswered fetch is told.
+    // The call stations', the TTS boxes' and the capture boxes' managers
+    // raise nothing for an empty list: only a refused or unanswered fetch
+    // is told (and marked).
     registry.registerRefetch(ScreenId::M26, [](QWidget *screen) {
         tellNotRefreshed(OvM26ListMgr::instance().fetchList(), screen);
     });
@@ -96,7 +106,9 @@ void registerScreenRefetches(ScreenRegistry &registry)
     registry.registerRefetch(ScreenId::Tts, [](QWidget *screen) {
         tellNotRefreshed(OvTtsListMgr::instance().fetchList(), screen);
     });
-    registry.registerRefetch(ScreenId::Capture, [](QWidget *) { CaptureHolder::instance().fetchAgain(); });
+    registry.registerRefetch(ScreenId::Capture, [](QWidget *screen) {
+        tellNotRefreshed(CaptureHolder::instance().fetchAgain(), screen);
+    });
     // The four task pages share one task list; the timer page also shows the
     // timer schemes (family 0).
     for (ScreenId task : {ScreenId::PlanTask, ScreenId::ManualTask, ScreenId::SdkTask}) {

@@ -61,8 +61,13 @@ int OvServerConfigManage::deliver(const ConfigResult &result)
 
 QByteArray OvServerConfigManage::buildQuery(int cseq, int code)
 {
-    if (code == ParameterListCode)
+    if (code == ParameterListCode) {
+        // Entered before the text leaves: the latest list is taken however
+        // late it comes (after a change whose outcome is unknown it is how
+        // the page learns what the server holds).
+        m_listCSeq.store(cseq);
         return m_request.buildSqlConfig(cseq, "SystemParameter", "select * from parameter");
+    }
     if (code == LogServerQueryCode)
         return m_request.buildSqlConfig(cseq, "TbLogServer",
                                         "select value from parameter where name = 'Talk_Log_Server'");
@@ -151,6 +156,12 @@ void OvServerConfigManage::onError(int requestCode, const QByteArray &body)
 
 bool OvServerConfigManage::onLateAnswer(int cseq, bool ok, const QByteArray &body)
 {
+    int latestList = cseq;
+    if (cseq != 0 && m_listCSeq.compare_exchange_strong(latestList, 0)) {
+        if (ok)
+            onOk(ParameterListCode, body);
+        return true;
+    }
     int expected = cseq;
     if (cseq == 0 || !m_backupCSeq.compare_exchange_strong(expected, 0))
         return false;

@@ -87,4 +87,7 @@ private:
     std::mutex m_callbackLock;
     ResultCallback m_callback;
     std::atomic<int> m_backupCSeq{0};
+    // The latest parameter list asked for: its answer is taken also when it
+    // comes late; an older one is not (a newer list is on its way).
+    std::atomic<int> m_listCSeq{0};
 };

@@ -57,7 +57,7 @@ protected:
     {
         m_stations->removeSelected(
             this, [&list](int id) { return list.findCopy(id); },
-            [&list](const OvMic &m) { return list.removeStation(m); });
+            [&list](const OvMic &m) { return list.removeStation(m); }, [&list] { list.fetchList(); });
     }
 
     // The current station and its own button bindings, once the operator

@@ -1,6 +1,7 @@
 #include "screens/callstations/OvM26InfoForm.h"
 
 #include "framework/ModalRunner.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "managers/callstations/OvM26ListMgr.h"
@@ -83,12 +84,15 @@ void OvM26InfoForm::slot_edit_clicked()
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     // The row follows m26Changed, which comes only when the server agreed.
-    if (m_list.saveSettings(dialog.station()) != 0) {
-        tip(tr("Setting Error!"));
+    // A refusal names the server's reason; a late answer reads the list
+    // again and is told as outcome unknown; either ends the edit there.
+    const auto reread = [this] { m_list.fetchList(); };
+    if (requestfailure::reportEdit(m_list.saveSettings(dialog.station()), tr("Setting Error!"), this, reread)
+        != 0)
         return;
-    }
-    if (dialog.buttonCalls() && m_list.commitButtonCalls(id, *dialog.buttonCalls()) != 0)
-        tip(tr("Button Call Config Setting Error!"));
+    if (dialog.buttonCalls())
+        requestfailure::reportEdit(m_list.commitButtonCalls(id, *dialog.buttonCalls()),
+                                   tr("Button Call Config Setting Error!"), this, reread);
 }
 
 void OvM26InfoForm::slot_delete_clicked()

@@ -1,6 +1,7 @@
 #include "screens/callstations/OvM48InfoForm.h"
 
 #include "framework/ModalRunner.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "managers/callstations/OvM48ListMgr.h"
@@ -123,17 +124,22 @@ void OvM48InfoForm::slot_edit_clicked()
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     // Each step only when the one before was taken; the row follows
-    // m48Changed, which comes only when the server agreed.
-    if (m_list.saveSettings(dialog.settingsRecord()) != 0) {
-        tip(tr("Setting Error!"));
+    // m48Changed, which comes only when the server agreed. A refusal names
+    // the server's reason; a late answer reads the list again and is told
+    // as outcome unknown.
+    const auto reread = [this] { m_list.fetchList(); };
+    if (requestfailure::reportEdit(m_list.saveSettings(dialog.settingsRecord()), tr("Setting Error!"), this,
+                                   reread)
+        != 0)
         return;
-    }
-    if (dialog.buttonCall() && m_list.commitButtonCall(id, *dialog.buttonCall()) != 0) {
-        tip(tr("Button Call Config Setting Error!"));
+    if (dialog.buttonCall()
+        && requestfailure::reportEdit(m_list.commitButtonCall(id, *dialog.buttonCall()),
+                                      tr("Button Call Config Setting Error!"), this, reread)
+            != 0)
         return;
-    }
-    if (dialog.ledChanged() && m_list.setLed(dialog.ledRecord()) != 0)
-        tip(tr("Led Config Setting Error!"));
+    if (dialog.ledChanged())
+        requestfailure::reportEdit(m_list.setLed(dialog.ledRecord()), tr("Led Config Setting Error!"), this,
+                                   reread);
 }
 
 void OvM48InfoForm::slot_delete_clicked()
@@ -184,10 +190,10 @@ void OvM48InfoForm::applyVolume(int volume)
         if (!station)
             continue;
         station->broVol = volume;
-        if (m_list.setNameAndVolume(*station) != 0) {
-            tip(tr("Setting Error!"));
+        if (requestfailure::reportEdit(m_list.setNameAndVolume(*station), tr("Setting Error!"), this,
+                                       [this] { m_list.fetchList(); })
+            != 0)
             continue;
-        }
         const int row = rowOf(id);
         if (row >= 0)
             tablehelp::setCell(table(), QString::number(volume), row, VolumeColumn, volume);

@@ -37,7 +37,9 @@ QVector<int> StationTable::selectedIds() const
     return removal::selectedIdsLastFirst(m_ctrl);
 }
 
-void StationTable::removeSelected(QWidget *parent, const Finder &find, const Remover &remove)
+void StationTable::removeSelected(QWidget *parent, const Finder &find, const Remover &remove,
+                                  const std::function<void()> &reread)
 {
-    removal::removeSelectedOffline<OvMic>(parent, m_ctrl, find, remove, [this](int id) { removeId(id); });
+    removal::removeSelectedOffline<OvMic>(
+        parent, m_ctrl, find, remove, [this](int id) { removeId(id); }, reread);
 }

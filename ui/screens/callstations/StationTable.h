@@ -41,7 +41,9 @@ public:
     // offline!", any answer but 0 "Delete Error!", and an accepted removal
     // leaves the table at once. The ids are read before the first request:
     // while a request waits, a list can rebuild the table.
-    void removeSelected(QWidget *parent, const Finder &find, const Remover &remove);
+    // reread: the list read again after a removal answered too late.
+    void removeSelected(QWidget *parent, const Finder &find, const Remover &remove,
+                        const std::function<void()> &reread);
 
 private:
     RowWriter m_writer;

@@ -133,5 +133,6 @@ void OvCapInfoForm::delClicked()
 {
     removal::removeSelectedOffline<OvCap>(
         this, m_ctrl, [this](int id) { return m_holder.findCopy(id); },
-        [this](const OvCap &cap) { return m_holder.remove(cap); }, [this](int id) { delCap(id); });
+        [this](const OvCap &cap) { return m_holder.remove(cap); }, [this](int id) { delCap(id); },
+        [this] { m_holder.fetchAgain(); });
 }

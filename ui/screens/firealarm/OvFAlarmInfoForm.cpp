@@ -105,5 +105,5 @@ void OvFAlarmInfoForm::slot_delMicClicked()
     removal::removeSelectedOffline<OvFAlarm>(
         this, m_ctrl, [this](int id) { return m_list.findCopy(id); },
         [this](const OvFAlarm &alarm) { return m_list.removeDevice(alarm); },
-        [this](int id) { slot_delFAlarmRow(id); });
+        [this](int id) { slot_delFAlarmRow(id); }, [this] { m_list.fetchList(); });
 }

@@ -2,10 +2,12 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TableHelpers.h"
 #include "managers/firealarm/FAlarmChannels.h"
 #include "managers/firealarm/OvFAlarmListMgr.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
+#include "protocol/RequestResult.h"
 #include "screens/firealarm/FAlarmCells.h"
 #include "screens/firealarm/OvFAlarmChannelDialog.h"
 
@@ -179,9 +181,17 @@ int OvFAlarmSettingDialog::sendChannel(int row, const QString &name, int taskId)
     trigger.sourceId = taskId;
     trigger.triggerSwitch = 1;
     trigger.stopPlay = 0;
-    const int result = m_list.setTrigger(trigger);
-    if (result != 0)
-        tip(falarmcells::channelLabel(row + 1) + QStringLiteral("设置错误！"));
+    return told(m_list.setTrigger(trigger),
+                falarmcells::channelLabel(row + 1) + QStringLiteral("设置错误！"));
+}
+
+int OvFAlarmSettingDialog::told(int result, const QString &error)
+{
+    // A late answer may have been taken: the list is read again and the
+    // dialog closes, so the page shows what the server holds.
+    requestfailure::reportEdit(result, error, this, [this] { m_list.fetchList(); });
+    if (result == TimedOut)
+        reject();
     return result;
 }
 
@@ -197,10 +207,8 @@ void OvFAlarmSettingDialog::slot_ok_clicked()
         OvFAlarm edited = m_record;
         edited.name = name;
         edited.triggerType = type;
-        if (m_list.setName(edited) != 0) {
-            tip(QStringLiteral("设置错误！"));
+        if (told(m_list.setName(edited), QStringLiteral("设置错误！")) != 0)
             return;
-        }
         m_record = edited;
         m_savedName = name;
         m_savedType = type;

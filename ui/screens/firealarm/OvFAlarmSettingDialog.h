@@ -54,6 +54,9 @@ private:
     // False (with the message shown) when the row's channel is triggered.
     bool channelIdle(int row);
     int sendChannel(int row, const QString &name, int taskId);
+    // Tells a result that is not 0 as an edit's (the reason, or outcome
+    // unknown); returns it.
+    int told(int result, const QString &error);
     void tip(const QString &text);
 
     OvFAlarm &m_record;

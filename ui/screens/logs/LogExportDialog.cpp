@@ -6,6 +6,7 @@
 #include "framework/FilePicker.h"
 #include "framework/FileReplaceQuestion.h"
 #include "logs/LogExportThread.h"
+#include "util/LocalFileError.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,14 +39,12 @@ bool isDirectory(const QString &dir)
     return !dir.isEmpty() && QFileInfo(dir).isDir();
 }
 
-// Whether a file can be made in the directory: tried, not guessed from the
-// mode bits (which say nothing to the administrator, or on a read-only mount).
-bool canWriteIn(const QString &dir)
+// Empty when a file can be made in the directory, else "无法写入目录 <dir>"
+// with the system's reason.
+QString unwritable(const QString &dir)
 {
-    if (!isDirectory(dir))
-        return false;
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".export-XXXXXX")));
-    return probe.open();
+    const QString why = localfile::whyNotWritable(dir);
+    return why.isEmpty() ? QString() : QStringLiteral("无法写入目录 ") + dir + QLatin1Char('\n') + why;
 }
 
 }  // namespace
@@ -203,8 +201,9 @@ void LogExportDialog::export_btn_clicked()
     if (m_thread)
         return;
     const QString dir = m_directory->currentText();
-    if (!canWriteIn(dir)) {
-        showStatus(QStringLiteral("无法写入目录 ") + dir);
+    const QString refusal = unwritable(dir);
+    if (!refusal.isEmpty()) {
+        showStatus(refusal);
         return;
     }
     const QString target = targetPath(dir, m_name->text());
@@ -281,10 +280,10 @@ void LogExportDialog::update_finish_flag(int value)
         // could not be replaced is the operator's to close.
         if (!m_failure.isEmpty())
             m_status->setText(m_failure);
+        else if (const QString refusal = unwritable(m_directory->currentText()); !refusal.isEmpty())
+            m_status->setText(refusal);
         else
-            m_status->setText(canWriteIn(m_directory->currentText())
-                                  ? QStringLiteral("文件打开失败，请关闭文件尝试！")
-                                  : QStringLiteral("无法写入目录 ") + m_directory->currentText());
+            m_status->setText(QStringLiteral("文件打开失败，请关闭文件尝试！"));
         m_export->setEnabled(true);
         break;
     case LogExportThread::Cancelled:

@@ -79,5 +79,5 @@ void OvM37InfoForm::slot_delMicClicked()
     removal::removeSelectedOffline<OvM37>(
         this, m_ctrl, [this](int id) { return m_list.findCopy(id); },
         [this](const OvM37 &device) { return m_list.removeDevice(device); },
-        [this](int id) { slot_delM37Row(id); });
+        [this](int id) { slot_delM37Row(id); }, [this] { m_list.fetchList(); });
 }

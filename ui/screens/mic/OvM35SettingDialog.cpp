@@ -3,9 +3,11 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/NameWidthLimit.h"
 #include "framework/OkCancelRow.h"
+#include "framework/RequestFailureText.h"
 #include "managers/common/TerminalTypeNames.h"
 #include "managers/mic/MicBookTexts.h"
 #include "managers/mic/OvMicListMgr.h"
+#include "protocol/RequestResult.h"
 #include "screens/mic/MicBookTokens.h"
 #include "screens/mic/MicPickList.h"
 #include "screens/mic/MicPlanTab.h"
@@ -432,12 +434,16 @@ void OvM35SettingDialog::slot_ok_clicked()
         return;
     }
     const OvMic edited = editedRecord();
+    // A late answer may have been taken: the list (or the book) is read
+    // again, told as outcome unknown, and the rest still goes out.
+    const auto rereadList = [this] { m_list.fetchList(); };
     if (attributesDiffer(edited)) {
-        if (m_list.saveSettings(edited) != 0) {
-            tip(tr("Setting Error!"));
+        const int result =
+            requestfailure::reportEdit(m_list.saveSettings(edited), tr("Setting Error!"), this, rereadList);
+        if (result != Done && result != TimedOut)
             return;
-        }
-        m_opened = edited;
+        if (result == Done)
+            m_opened = edited;
     }
 
     // Every text is read from the tables before the first commit waits.
@@ -465,8 +471,8 @@ void OvM35SettingDialog::slot_ok_clicked()
     }
     const int id = m_opened.id;
     for (const Commit &c : commits) {
-        if (m_list.commitBook(commitCode(c.code), id, c.text) != 0)
-            tip(c.error);
+        requestfailure::reportEdit(m_list.commitBook(commitCode(c.code), id, c.text), c.error, this,
+                                   [this, &c, id] { m_list.fetchBook(c.code, id); });
     }
     accept();
 }

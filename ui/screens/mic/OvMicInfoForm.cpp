@@ -103,7 +103,8 @@ void OvMicInfoForm::slot_delMicClicked()
 {
     removal::removeSelectedOffline<OvMic>(
         this, m_ctrl, [this](int id) { return m_list.findCopy(id); },
-        [this](const OvMic &mic) { return m_list.removeMic(mic); }, [this](int id) { slot_delM35Row(id); });
+        [this](const OvMic &mic) { return m_list.removeMic(mic); }, [this](int id) { slot_delM35Row(id); },
+        [this] { m_list.fetchList(); });
 }
 
 void OvMicInfoForm::slot_editClicked()

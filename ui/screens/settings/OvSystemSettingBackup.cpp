@@ -7,6 +7,7 @@
 #include "managers/serverconfig/OvServerConfigMgr.h"
 #include "managers/serverconfig/SettingChecks.h"
 #include "protocol/RequestResult.h"
+#include "util/LocalFileError.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -26,16 +26,6 @@ namespace {
 
 const QString kServerBackupDir = QStringLiteral("/tmp/databackup/");
 const QString kServerRecoveryDir = QStringLiteral("/tmp/datarecovery/");
-
-// Tried, not guessed from mode bits: the administrator passes every check
-// of those, a read-only mount or a path below a file passes none.
-bool canWriteIn(const QString &dir)
-{
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        return false;
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".backup-XXXXXX")));
-    return probe.open();
-}
 
 }  // namespace
 
@@ -80,9 +70,11 @@ void OvSystemSettingForm::slot_backupDownloadStartClicked()
     }
     // The backup is fetched straight into the chosen folder: nothing is
     // written beside the program, which an operator usually cannot write.
-    if (!canWriteIn(m_backupDir->text())) {
+    const QString unwritable = localfile::whyNotWritable(m_backupDir->text());
+    if (!unwritable.isEmpty()) {
         m_backupButton->setEnabled(true);
-        message(QStringLiteral("提示"), QStringLiteral("无法写入目录 ") + m_backupDir->text(),
+        message(QStringLiteral("提示"),
+                QStringLiteral("无法写入目录 ") + m_backupDir->text() + QLatin1Char('\n') + unwritable,
                 BaseMessageDialog::ConfirmOnly);
         return;
     }

@@ -4,6 +4,7 @@
 #include "config/StartupSettings.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/FilePicker.h"
+#include "framework/RequestFailureText.h"
 #include "framework/TextUtils.h"
 #include "managers/serverconfig/OvServerConfigMgr.h"
 #include "managers/serverconfig/SettingChecks.h"
@@ -290,6 +291,13 @@ QString OvSystemSettingForm::failureText(int result) const
 
 void OvSystemSettingForm::refusal(const QString &what, int result)
 {
+    if (result == TimedOut) {
+        // The server may well have taken the change: the parameters are read
+        // again (that answer is taken however late, and fills the groups) and
+        // the outcome is told as unknown, not as a failure.
+        requestfailure::reportEdit(result, what, this, [this] { m_mgr.requestParameters(); });
+        return;
+    }
     message(QStringLiteral("提示"), what + QStringLiteral("\n") + failureText(result),
             BaseMessageDialog::ConfirmOnly);
 }
@@ -357,8 +365,10 @@ bool OvSystemSettingForm::setServerAddress(QLineEdit *ip, QLineEdit *port, QLabe
     const QByteArray value = host.toUtf8() + ':' + QByteArray::number(*portNumber);
     const int result = m_mgr.setParameter(value, code);
     if (result != Done) {
-        // The group stays open with the operator's text for another try.
-        status->setText(kSetFailed);
+        // The group stays open with the operator's text for another try; a
+        // late answer's group is filled by the parameters read again.
+        if (result != TimedOut)
+            status->setText(kSetFailed);
         refusal(QStringLiteral("设置失败！"), result);
         return false;
     }
@@ -434,7 +444,8 @@ void OvSystemSettingForm::slot_setVadPttBtnClick()
     }
     const int result = m_mgr.setVadTimeout(QByteArray::number(*seconds));
     if (result != Done) {
-        m_vadStatus->setText(kSetFailed);
+        if (result != TimedOut)
+            m_vadStatus->setText(kSetFailed);
         refusal(QStringLiteral("设置失败！"), result);
         return;
     }

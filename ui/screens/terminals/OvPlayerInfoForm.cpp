@@ -270,8 +270,13 @@ void OvPlayerInfoForm::slot_delTermClicked()
             tip(tr("Terminal can not be removed without offline!"));
             continue;
         }
-        if (m_list.removeTerminal(*terminal) == 0)
+        // A refusal's reason comes from the list manager on its own; a late
+        // answer may have removed it all the same: the list is read again.
+        const int result = m_list.removeTerminal(*terminal);
+        if (result == Done)
             delTer(id);
+        else if (result == TimedOut)
+            requestfailure::reportEdit(result, tr("Delete Error!"), this, [this] { m_list.fetchList(); });
         else
             tip(tr("Delete Error!"));
     }
@@ -281,9 +286,13 @@ void OvPlayerInfoForm::switchSelected(bool on)
 {
     if (!m_ctrl->checkPermission())
         return;
-    // The power column follows the server's change notification.
+    // The power column follows the server's change notification; a switch
+    // refused is told with its reason, one answered late as outcome unknown
+    // after the list is read again.
+    std::vector<int> results;
     for (const int id : selectedIds())
-        m_list.switchAmplifier(id, on);
+        results.push_back(m_list.switchAmplifier(id, on));
+    tellSettings(results);
 }
 
 void OvPlayerInfoForm::openAmpClicked()

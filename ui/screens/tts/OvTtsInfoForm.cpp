@@ -113,5 +113,5 @@ void OvTtsInfoForm::delTtsClicked()
     // server agreed.
     removal::removeSelectedOffline<OvTts>(
         this, m_ctrl, [this](int id) { return m_list.findCopy(id); },
-        [this](const OvTts &tts) { return m_list.remove(tts); }, [](int) {});
+        [this](const OvTts &tts) { return m_list.remove(tts); }, [](int) {}, [this] { m_list.fetchList(); });
 }

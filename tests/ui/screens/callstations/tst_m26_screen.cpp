@@ -24,6 +24,7 @@ class TestM26Screen : public QObject
 private slots:
     void init();
     void cleanup();
+    void lateSettingsAreOutcomeUnknown();
 
     void tableShowsTheStations_data();
     void tableShowsTheStations();
@@ -163,7 +164,9 @@ void TestM26Screen::removalOfflineOnlyAndRefusal()
         Answers answers;
         QVERIFY(selectIds(*form, {203}));
         form->slot_delete_clicked();
-        QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(answers.messages,
+                 QStringList(
+                     {"Delete current record?", "Delete Error!\n服务器：refused by fault injection"}));
         QCOMPARE(table->rowCount(), 5);
     }
     // Without the server's DELETE message the rows go on the page's own
@@ -260,9 +263,12 @@ void TestM26Screen::settingsAcceptedOrRefused_data()
     QTest::addColumn<bool>("bindingsSaved");
     QTest::newRow("accepted") << QString() << QStringList() << true << true;
     QTest::newRow("settings refused: nothing more is sent")
-        << "refuse ModTalkTerminal" << QStringList({"Setting Error!"}) << false << false;
+        << "refuse ModTalkTerminal" << QStringList({"Setting Error!\n服务器：refused by fault injection"})
+        << false << false;
     QTest::newRow("bindings refused")
-        << "refuse M26ButtonCall" << QStringList({"Button Call Config Setting Error!"}) << true << false;
+        << "refuse M26ButtonCall"
+        << QStringList({"Button Call Config Setting Error!\n服务器：refused by fault injection"}) << true
+        << false;
 }
 
 void TestM26Screen::settingsAcceptedOrRefused()
@@ -383,7 +389,8 @@ void TestM26Screen::unknownCalleeKeptAndRefusedByTheServer()
     QCOMPARE(shown, ButtonCallRow::unknownText(id));
     // The id went back as it was (never 0), and the server refused it.
     QVERIFY(m_site.sim->receivedLog().contains(member));
-    QCOMPARE(answers.messages, QStringList({"Button Call Config Setting Error!"}));
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY(answers.messages.at(0).startsWith("Button Call Config Setting Error!\n服务器："));
     const std::vector<OvMicBtnCall> calls = serverBindings(201);
     QCOMPARE(calls.size(), size_t(4));
     QCOMPARE(calls[0].mic35Id, button == 0 ? id : 101);
@@ -433,6 +440,33 @@ void TestM26Screen::unreadButtonCallsOpenNoDialog()
     form->slot_edit_clicked();
     QCOMPARE(again.dialogsSeen, 1);
     QVERIFY(presetNothing);
+}
+
+// The server takes the settings but answers after the answer limit: the
+// outcome is told as unknown, the list read again, and the row then shows
+// what the server holds.
+void TestM26Screen::lateSettingsAreOutcomeUnknown()
+{
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QVERIFY(selectIds(*form, {204}));
+    Answers answers;
+    bool faultSet = false;
+    answers.edit = [this, &faultSet](OvM26SettingDialog &d) {
+        // Once the station's own bindings are read: only the save is late.
+        faultSet = m_site.sim->command("fault delay 3500").startsWith("ok");
+        d.basics()->nameEdit()->setText(QStringLiteral("操场"));
+        d.slot_ok_clicked();
+        return d.result();
+    };
+    form->slot_edit_clicked();
+    QVERIFY(faultSet);
+    QCOMPARE(answers.messages, QStringList({"服务器没有及时应答，结果未知"}));
+    QTRY_COMPARE_WITH_TIMEOUT(table->item(form->rowOf(204), 0)->text(), QStringLiteral("操场"), 20000);
+    QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));
+    QCOMPARE(m_list->fetchList(), 0);
+    QCOMPARE(m_list->findCopy(204)->name, QByteArray("操场"));
+    QTRY_COMPARE(table->item(form->rowOf(204), 0)->text(), QStringLiteral("操场"));
 }
 
 QTEST_MAIN(TestM26Screen)

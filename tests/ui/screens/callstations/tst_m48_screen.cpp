@@ -25,6 +25,7 @@ class TestM48Screen : public QObject
 private slots:
     void init();
     void cleanup();
+    void lateSettingsAreOutcomeUnknown();
 
     void tableShowsTheStations_data();
     void tableShowsTheStations();
@@ -175,7 +176,9 @@ void TestM48Screen::removalLeavesTheTableOnTheServersYes()
         Answers answers;
         QVERIFY(selectIds(*form, {303}));
         form->slot_delete_clicked();
-        QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(answers.messages,
+                 QStringList(
+                     {"Delete current record?", "Delete Error!\n服务器：refused by fault injection"}));
         QCOMPARE(table->rowCount(), 4);
     }
     QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));
@@ -200,14 +203,16 @@ void TestM48Screen::settingsSentInOrder_data()
     QTest::newRow("accepted") << QString() << QStringList() << QList<bool>{true, true, true} << "前台"
                               << QByteArray("你好");
     QTest::newRow("settings refused: nothing more")
-        << "refuse ModTalkTerminal" << QStringList({"Setting Error!"}) << QList<bool>{true, false, false}
-        << "Reception LED" << QByteArray("Welcome");
+        << "refuse ModTalkTerminal" << QStringList({"Setting Error!\n服务器：refused by fault injection"})
+        << QList<bool>{true, false, false} << "Reception LED" << QByteArray("Welcome");
     QTest::newRow("binding refused: no LED")
-        << "refuse M48ButtonCall" << QStringList({"Button Call Config Setting Error!"})
+        << "refuse M48ButtonCall"
+        << QStringList({"Button Call Config Setting Error!\n服务器：refused by fault injection"})
         << QList<bool>{true, true, false} << "前台" << QByteArray("Welcome");
     QTest::newRow("LED refused: the cache keeps the old text")
-        << "refuse ModM48Led" << QStringList({"Led Config Setting Error!"}) << QList<bool>{true, true, true}
-        << "前台" << QByteArray("Welcome");
+        << "refuse ModM48Led"
+        << QStringList({"Led Config Setting Error!\n服务器：refused by fault injection"})
+        << QList<bool>{true, true, true} << "前台" << QByteArray("Welcome");
 }
 
 void TestM48Screen::settingsSentInOrder()
@@ -366,7 +371,8 @@ void TestM48Screen::unknownCalleeKeptAndRefusedByTheServer()
     QCOMPARE(shown, ButtonCallRow::unknownText(id));
     // The id went back as it was (never 0), and the server refused it.
     QVERIFY(m_site.sim->receivedLog().contains(member));
-    QCOMPARE(answers.messages, QStringList({"Button Call Config Setting Error!"}));
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY(answers.messages.at(0).startsWith("Button Call Config Setting Error!\n服务器："));
     const std::vector<OvMicBtnCall> calls = serverBindings(station);
     QCOMPARE(calls.size(), size_t(1));
     QCOMPARE(column == QLatin1String("mic35Id") ? calls[0].mic35Id : calls[0].groupId, id);
@@ -415,7 +421,7 @@ void TestM48Screen::refusedVolumeKeepsTheCells()
     QVERIFY(selectIds(*form, {302}));
     form->volumeSlider()->setValue(20);
     form->doChangeVol();
-    QCOMPARE(answers.messages, QStringList({"Setting Error!"}));
+    QCOMPARE(answers.messages, QStringList({"Setting Error!\n服务器：refused by fault injection"}));
     QCOMPARE(table->item(form->rowOf(302), 3)->text(), QStringLiteral("80"));
     QCOMPARE(m_list->findCopy(302)->broVol, 80);
 }
@@ -438,6 +444,34 @@ void TestM48Screen::pageAndDialogFitTheScreen()
     form->slot_edit_clicked();
     QVERIFY2(dialog.width() <= 1366 && dialog.height() <= 768,
              qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
+}
+
+// The server takes the settings but answers after the answer limit: the
+// outcome is told as unknown (nothing more is sent), the list read again,
+// and the row then shows what the server holds.
+void TestM48Screen::lateSettingsAreOutcomeUnknown()
+{
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QVERIFY(selectIds(*form, {302}));
+    Answers answers;
+    bool faultSet = false;
+    answers.edit = [this, &faultSet](OvM48SettingDialog &d) {
+        // Once the station's own binding is read: only the save is late.
+        faultSet = m_site.sim->command("fault delay 3500").startsWith("ok");
+        d.basics()->nameEdit()->setText(QStringLiteral("前台"));
+        d.slot_ok_clicked();
+        return d.result();
+    };
+    form->slot_edit_clicked();
+    QVERIFY(faultSet);
+    QCOMPARE(answers.messages, QStringList({"服务器没有及时应答，结果未知"}));
+    QTRY_COMPARE_WITH_TIMEOUT(table->item(form->rowOf(302), OvM48InfoForm::NameColumn)->text(),
+                              QStringLiteral("前台"), 20000);
+    QVERIFY(m_site.sim->command("fault clear").startsWith("ok"));
+    QCOMPARE(m_list->fetchList(), 0);
+    QCOMPARE(m_list->findCopy(302)->name, QByteArray("前台"));
+    QTRY_COMPARE(table->item(form->rowOf(302), OvM48InfoForm::NameColumn)->text(), QStringLiteral("前台"));
 }
 
 QTEST_MAIN(TestM48Screen)

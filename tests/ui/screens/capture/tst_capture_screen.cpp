@@ -326,7 +326,9 @@ void TestCaptureScreen::removalOfflineOnlyAndRefusal()
         DialogScript script;
         QVERIFY(selectIds(*form, {503}));
         form->delClicked();
-        QCOMPARE(script.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(script.messages,
+                 QStringList(
+                     {"Delete current record?", "Delete Error!\n服务器：refused by fault injection"}));
         QCoreApplication::processEvents();
         QCOMPARE(table->rowCount(), 3);
         QVERIFY(m_holder->findCopy(503));

@@ -13,7 +13,11 @@
 #include "framework/ModalRunner.h"
 #include "framework/OvMessageBox.h"
 #include "framework/OvTermTbCtrl.h"
+#include "framework/StaleMark.h"
 #include "framework/TableComfort.h"
+#include "managers/m37/OvM37ListMgr.h"
+#include "managers/tasks/OvSsTaskDataMgr.h"
+#include "managers/terminals/OvPlayTermListMgr.h"
 #include "media/FtpWorkItem.h"
 #include "media/TcpSocketClient.h"
 #include "protocol/OvManageCenter.h"
@@ -25,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -456,6 +461,8 @@ void TestScreenComfort::f5WithAnUnreadableListSaysSo_data()
         << int(ScreenId::M37) << "malformed-next" << QStringLiteral("服务器应答无法解析");
     QTest::newRow("tasks, refused") << int(ScreenId::ManualTask) << "refuse SqlConfig/SoundSourceList"
                                     << QStringLiteral("服务器拒绝了此请求");
+    QTest::newRow("capture boxes, refused")
+        << int(ScreenId::Capture) << "refuse SqlConfig/CapList" << QStringLiteral("服务器拒绝了此请求");
 }
 
 // F5 that does not bring the list says so: the rows are the old ones.
@@ -477,10 +484,40 @@ void TestScreenComfort::f5WithAnUnreadableListSaysSo()
     QCOMPARE(m_dialogs,
              QStringList{QStringLiteral("BaseMessageDialog 列表未刷新，表中仍是之前的数据：\n") + why});
     QCOMPARE(table->model()->rowCount(), rows);
-    // Once the server answers again, F5 reads the list and says nothing.
+    // The rows on screen are marked as the old ones, the tag saying why.
+    QVERIFY(StaleMark::isMarked(table));
+    const QLabel *tag = table->findChild<QLabel *>(QStringLiteral("staleTag"));
+    QVERIFY(tag && tag->isVisibleTo(table));
+    QCOMPARE(tag->text(), QStringLiteral("未刷新"));
+    QCOMPARE(tag->toolTip(), QStringLiteral("列表未刷新，表中仍是之前的数据：\n") + why);
+    // A list its manager takes by any way (here read directly, as an edit
+    // answered late reads it) takes the mark away; the call stations' and
+    // capture boxes' managers announce none, only F5 does.
+    const auto listAgain = [screen]() -> int {
+        switch (static_cast<ScreenId>(screen)) {
+        case ScreenId::Player:
+            return OvPlayTermListMgr::instance().fetchList();
+        case ScreenId::M37:
+            return OvM37ListMgr::instance().fetchList();
+        case ScreenId::ManualTask:
+            return OvSsTaskDataMgr::instance().fetchList();
+        default:
+            return -1;
+        }
+    };
+    const int listed = listAgain();
+    if (listed != -1) {
+        QCOMPARE(listed, 0);
+        QTRY_VERIFY(!StaleMark::isMarked(table));
+        StaleMark::mark(page, why);
+    }
+    // Once the server answers again, F5 reads the list, says nothing and
+    // takes the mark away.
     m_dialogs.clear();
     QTest::keyClick(m_window.get(), Qt::Key_F5);
     QCOMPARE(m_dialogs, QStringList());
+    QVERIFY(!StaleMark::isMarked(table));
+    QVERIFY(!table->findChild<QLabel *>(QStringLiteral("staleTag")));
 }
 
 QTEST_MAIN(TestScreenComfort)

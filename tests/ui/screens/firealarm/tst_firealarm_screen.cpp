@@ -46,6 +46,8 @@ private slots:
     void channelNameRules();
     void clearingAChannelMakesThePageFetchAgain();
     void failedRenameDoesNotSwallowTheNextOk();
+    void lateEditsAreReadAgain_data();
+    void lateEditsAreReadAgain();
 
 private:
     std::unique_ptr<OvFAlarmInfoForm> makeForm();
@@ -211,7 +213,9 @@ void TestFAlarmScreen::removalOfflineOnlyAndRefusal()
         DialogScript script;
         QVERIFY(selectIds(*form, {703}));
         form->slot_delMicClicked();
-        QCOMPARE(script.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(script.messages,
+                 QStringList(
+                     {"Delete current record?", "Delete Error!\n服务器：refused by fault injection"}));
         QCoreApplication::processEvents();
         QCOMPARE(table->rowCount(), 3);
     }
@@ -324,7 +328,7 @@ void TestFAlarmScreen::channelBindingSentAndShownOnAcceptance()
     dialog.channelTable()->setCurrentCell(2, 0);
     dialog.slot_editChannelClicked();
     QCOMPARE(offered, QStringList({"消防疏散广播", "紧急通知", "Pump room alarm", "通道3"}));
-    QCOMPARE(script.messages, QStringList({"通道3设置错误！"}));
+    QCOMPARE(script.messages, QStringList({"通道3设置错误！\n服务器：refused by fault injection"}));
     QCOMPARE(channelRows(dialog).at(2), QStringLiteral("3|通道3|空闲|[未配置]"));
     QVERIFY(!dialog.changed());
 
@@ -484,7 +488,7 @@ void TestFAlarmScreen::failedRenameDoesNotSwallowTheNextOk()
     dialog.nameEdit()->setText(QStringLiteral("Hall"));
     dialog.fireBox()->click();
     dialog.confirmButton()->click();
-    QCOMPARE(script.messages, QStringList({"设置错误！"}));
+    QCOMPARE(script.messages, QStringList({"设置错误！\n服务器：refused by fault injection"}));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(record.name, QByteArray("Dormitory Fire Panel"));
     QCOMPARE(record.triggerType, 1);
@@ -503,6 +507,72 @@ void TestFAlarmScreen::failedRenameDoesNotSwallowTheNextOk()
                  QStringLiteral("Hall"));
     QCOMPARE(form->table()->item(form->rowOf(702), OvFAlarmInfoForm::StatusColumn)->text(),
              QStringLiteral("消防报警"));
+}
+
+void TestFAlarmScreen::lateEditsAreReadAgain_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("rename") << "rename";
+    QTest::newRow("channel binding") << "channel";
+    QTest::newRow("delete") << "delete";
+}
+
+// The server takes each edit but answers after the answer limit: the page
+// says the outcome is unknown (the dialog closes) and reads the list again;
+// the page and the records then hold what the server holds.
+void TestFAlarmScreen::lateEditsAreReadAgain()
+{
+    QFETCH(QString, edit);
+    auto form = makeForm();
+    QTableWidget *table = form->table();
+    QTRY_COMPARE(table->rowCount(), 3);
+    DialogScript script;
+    int dialogResult = -1;
+    script.on<OvFAlarmSettingDialog>([&](OvFAlarmSettingDialog &d) {
+        if (edit == QLatin1String("rename")) {
+            d.nameEdit()->setText(QStringLiteral("Hall"));
+            d.confirmButton()->click();
+        } else {
+            d.channelTable()->setCurrentCell(2, 0);
+            d.slot_editChannelClicked();
+        }
+        dialogResult = d.result();
+        return d.result();
+    });
+    script.on<OvFAlarmChannelDialog>([](OvFAlarmChannelDialog &d) {
+        d.picker().slot_singleTableItemClicked(d.taskTable()->item(2, 0));
+        d.nameEdit()->setText(QStringLiteral("Pump room"));
+        d.confirmButton()->click();
+        return d.result();
+    });
+    const int id = edit == QLatin1String("delete") ? 703 : 701;
+    QVERIFY(selectIds(*form, {id}));
+    QVERIFY(m_session.sim->command("fault delay 3500").startsWith("ok"));
+    if (edit == QLatin1String("delete")) {
+        form->slot_delMicClicked();
+        QCOMPARE(script.messages, QStringList({"Delete current record?", "服务器没有及时应答，结果未知"}));
+    } else {
+        form->slot_editClicked();
+        QCOMPARE(script.messages, QStringList({"服务器没有及时应答，结果未知"}));
+        QCOMPARE(dialogResult, int(QDialog::Rejected));
+    }
+    const auto taken = [&]() -> bool {
+        const std::optional<OvFAlarm> alarm = m_list->findCopy(id);
+        if (edit == QLatin1String("delete"))
+            return !alarm && form->rowOf(id) < 0;
+        if (edit == QLatin1String("rename"))
+            return alarm && alarm->name == "Hall"
+                && table->item(form->rowOf(id), 0)->text() == QStringLiteral("Hall");
+        return alarm && alarm->broadcast.contains("Pump room#$%12");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(taken(), 20000);
+    QVERIFY(m_session.sim->command("fault clear").startsWith("ok"));
+    const OvFAlarm server = refreshed(id);
+    QVERIFY(taken());
+    if (edit != QLatin1String("delete")) {
+        QCOMPARE(server.name, m_list->findCopy(id)->name);
+        QCOMPARE(server.broadcast, m_list->findCopy(id)->broadcast);
+    }
 }
 
 QTEST_MAIN(TestFAlarmScreen)

@@ -597,7 +597,8 @@ void TestLogPages::exportDialogEndings()
     QSignalSpy done(&dialog, &LogExportDialog::exportDone);
     dialog.exportButton()->click();
     QVERIFY(dialog.statusLabel()->isVisibleTo(&dialog));
-    QCOMPARE(dialog.statusLabel()->text(), "无法写入目录 " + m_dir.filePath("no/such/dir"));
+    QCOMPARE(dialog.statusLabel()->text(),
+             "无法写入目录 " + m_dir.filePath("no/such/dir") + "\n文件夹不存在");
     QVERIFY(!dialog.isExporting());
     QVERIFY(dialog.exportButton()->isEnabled());
     // A new choice leaves the old status behind.

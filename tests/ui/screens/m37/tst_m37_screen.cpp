@@ -20,6 +20,7 @@ private slots:
     void tableShowsTheDevices();
     void changeAndDeletionReachThePage();
     void removalOfflineOnlyAndRefusal();
+    void lateRemovalIsReadAgain();
 
 private:
     ScreenSession m_site;
@@ -132,7 +133,9 @@ void TestM37Screen::removalOfflineOnlyAndRefusal()
         QVERIFY(selectRows(
             form.table(), [&](int id) { return form.rowOf(id); }, {402}, 1));
         form.slot_delMicClicked();
-        QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(answers.messages,
+                 QStringList(
+                     {"Delete current record?", "Delete Error!\n服务器：refused by fault injection"}));
         QCOMPARE(table->rowCount(), 3);
     }
     QVERIFY(m_sim->command("fault clear").startsWith("ok"));
@@ -146,6 +149,29 @@ void TestM37Screen::removalOfflineOnlyAndRefusal()
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(form.rowOf(402), -1);
     QVERIFY(form.rowOf(401) >= 0);
+}
+
+// The server removes the device but answers after the answer limit: the
+// page says the outcome is unknown, reads the list again and then shows
+// the server's devices.
+void TestM37Screen::lateRemovalIsReadAgain()
+{
+    OvM37InfoForm form(*m_list);
+    QTableWidget *table = form.table();
+    QTRY_COMPARE(table->rowCount(), 3);
+    DialogScript answers;
+    QVERIFY(selectRows(
+        form.table(), [&](int id) { return form.rowOf(id); }, {402}, 1));
+    QVERIFY(m_sim->command("fault delay 3500").startsWith("ok"));
+    form.slot_delMicClicked();
+    QCOMPARE(answers.messages, QStringList({"Delete current record?", "服务器没有及时应答，结果未知"}));
+    QTRY_COMPARE_WITH_TIMEOUT(form.rowOf(402), -1, 20000);
+    QVERIFY(m_sim->command("fault clear").startsWith("ok"));
+    QCOMPARE(m_list->fetchList(), 0);
+    QTRY_COMPARE(table->rowCount(), 2);
+    QVERIFY(!m_list->findCopy(402));
+    for (const int id : {401, 403})
+        QVERIFY(form.rowOf(id) >= 0 && m_list->findCopy(id));
 }
 
 QTEST_MAIN(TestM37Screen)

@@ -5,8 +5,11 @@
 #include "FullDisk.h"
 #include "MediaPageFixture.h"
 #include "SimMediaSeed.h"
+#include "UnwritableFolder.h"
 
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace {
 
@@ -210,6 +213,10 @@ void TestMediaRefusals::downloadThatCannotBeWrittenNamesTheFile_data()
                                << "写入文件失败：%1：磁盘空间不足";
     QTest::newRow("folder missing") << "missing"
                                     << "打开文件失败：%1：文件夹不存在";
+    QTest::newRow("read-only disk") << "read-only"
+                                    << "打开文件失败：%1：磁盘只读，无法写入";
+    QTest::newRow("folder below a file") << "below a file"
+                                         << "打开文件失败：%1：路径中有一项不是文件夹";
 }
 
 void TestMediaRefusals::downloadThatCannotBeWrittenNamesTheFile()
@@ -219,8 +226,15 @@ void TestMediaRefusals::downloadThatCannotBeWrittenNamesTheFile()
     const QString name = QStringLiteral("广播通知.mp3");
     QTemporaryDir target;
     QString dir = target.path();
+    std::optional<UnwritableFolder> unwritable;
     if (where == QLatin1String("missing")) {
         dir = target.filePath(QStringLiteral("gone"));
+    } else if (where == QLatin1String("read-only") || where == QLatin1String("below a file")) {
+        unwritable.emplace(where == QLatin1String("read-only") ? UnwritableFolder::ReadOnlyDisk
+                                                               : UnwritableFolder::BelowFile);
+        if (!unwritable->available())
+            QSKIP("no right to mount a read-only file system here");
+        dir = unwritable->path();
     } else {
         // The file is written beside the target first: that name is the full
         // device, which takes no byte ("No space left on device").

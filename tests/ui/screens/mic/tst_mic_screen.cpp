@@ -191,7 +191,9 @@ void TestMicScreen::removalOfflineOnlyAndRefusal()
         MessageAnswers answers;
         QVERIFY(selectIds(*form, {104}));
         form->slot_delMicClicked();
-        QCOMPARE(answers.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(answers.messages,
+                 QStringList(
+                     {"Delete current record?", "Delete Error!\n服务器：refused by fault injection"}));
         QCOMPARE(table->rowCount(), 6);
     }
     // Without the server's DELETE message the page drops the rows on its

@@ -120,6 +120,7 @@ private slots:
     void foreignOrFailedAnswersAreNotRead_data();
     void foreignOrFailedAnswersAreNotRead();
     void failedSaveSentAgainOnTheNextOk();
+    void lateBookCommitIsOutcomeUnknown();
     void unknownPttModeSentOnlyWhenChosen();
     void settingsNeedTheTerminalLevel();
 
@@ -294,7 +295,9 @@ void TestMicSettings::refusedCommitToldAndTheNextStillSent()
         return d.result();
     });
     openSettings(*form, 101);
-    QCOMPARE(script.messages, QStringList({"Setting Transfer Book Error!"}));
+    QCOMPARE(script.messages.size(), 1);
+    QVERIFY2(script.messages.at(0).startsWith("Setting Transfer Book Error!\n服务器："),
+             qPrintable(script.messages.at(0)));
     const QByteArray log = m_sim->receivedLog();
     QCOMPARE(micCommands(log), QByteArrayList({"M35CallTransfer", "M35SoundSource"}));
     QCOMPARE(member(log, "SoundSource"), QByteArray("8 7"));
@@ -456,8 +459,13 @@ void TestMicSettings::pageRowFollowsOnlyAnAcceptedSave_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("callVol");
     QTest::newRow("accepted") << QString() << QStringList() << "Staff Room" << 55;
-    QTest::newRow("refused") << "refuse ModTalkTerminal" << QStringList({"Setting Error!"})
+    QTest::newRow("refused") << "refuse ModTalkTerminal"
+                             << QStringList({"Setting Error!\n服务器：refused by fault injection"})
                              << "Teacher Office" << 80;
+    // Taken, but answered after the answer limit: outcome unknown, the list
+    // read again shows the server's row.
+    QTest::newRow("answered late") << "delay 3500" << QStringList({"服务器没有及时应答，结果未知"})
+                                   << "Staff Room" << 55;
 }
 
 void TestMicSettings::pageRowFollowsOnlyAnAcceptedSave()
@@ -467,20 +475,23 @@ void TestMicSettings::pageRowFollowsOnlyAnAcceptedSave()
     QFETCH(QString, name);
     QFETCH(int, callVol);
     auto form = makeForm();
-    if (!fault.isEmpty())
-        QVERIFY(m_sim->command("fault " + fault).startsWith("ok"));
     DialogScript script;
+    bool faultSet = true;
     script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
+        // Once the books are read: the fault is the save's alone.
+        if (!fault.isEmpty())
+            faultSet = m_sim->command("fault " + fault).startsWith("ok");
         d.nameEdit()->setText(QStringLiteral("Staff Room"));
         d.volumeBox(OvM35SettingDialog::CallVol)->setValue(55);
         d.slot_ok_clicked();
         return d.result();
     });
     openSettings(*form, 103);
+    QVERIFY(faultSet);
     QCOMPARE(script.messages, messages);
     QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList({"ModTalkTerminal"}));
     QTableWidget *table = form->table();
-    QTRY_COMPARE(table->item(form->rowOf(103), 0)->text(), name);
+    QTRY_COMPARE_WITH_TIMEOUT(table->item(form->rowOf(103), 0)->text(), name, 20000);
     QCOMPARE(m_list->findCopy(103)->callVol, callVol);
     // What the server stored: a fresh list shows the same row.
     QVERIFY(m_sim->command("fault clear").startsWith("ok"));
@@ -526,7 +537,7 @@ void TestMicSettings::failedSaveSentAgainOnTheNextOk()
         [&] {
             d.volumeBox(OvM35SettingDialog::CallVol)->setValue(55);
             d.slot_ok_clicked();
-            QCOMPARE(script.messages, QStringList({"Setting Error!"}));
+            QCOMPARE(script.messages, QStringList({"Setting Error!\n服务器：refused by fault injection"}));
             QCOMPARE(d.result(), int(QDialog::Rejected));
             QVERIFY(m_sim->command("fault clear").startsWith("ok"));
             d.slot_ok_clicked();
@@ -534,7 +545,7 @@ void TestMicSettings::failedSaveSentAgainOnTheNextOk()
         return d.result();
     });
     openSettings(*form, 103, true);
-    QCOMPARE(script.messages, QStringList({"Setting Error!"}));
+    QCOMPARE(script.messages, QStringList({"Setting Error!\n服务器：refused by fault injection"}));
     const QByteArray log = m_sim->receivedLog();
     QCOMPARE(micCommands(log), QByteArrayList({"ModTalkTerminal", "ModTalkTerminal"}));
     // A fresh list shows what the server stored.
@@ -585,6 +596,37 @@ void TestMicSettings::settingsNeedTheTerminalLevel()
     QCOMPARE(script.opened<OvM35SettingDialog>(), 0);
     QCOMPARE(script.messages, QStringList({"Current user does not have permission to edit!"}));
     QVERIFY(!m_sim->receivedLog().contains("FixTransferList"));
+}
+
+// The server takes a book but answers after the answer limit: the
+// operator reads that the outcome is unknown, not a failure, and the
+// dialog opened again shows the book the server holds.
+void TestMicSettings::lateBookCommitIsOutcomeUnknown()
+{
+    auto form = makeForm();
+    DialogScript script;
+    bool faultSet = false;
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
+        // Once the books are read: only the commit is late.
+        faultSet = m_sim->command("fault delay 3500").startsWith("ok");
+        click(*d.regionList(), 3);  // on
+        d.slot_ok_clicked();
+        return d.result();
+    });
+    openSettings(*form, 101);
+    QVERIFY(faultSet);
+    QCOMPARE(script.messages, QStringList({"服务器没有及时应答，结果未知"}));
+    QCOMPARE(micCommands(m_sim->receivedLog()), QByteArrayList({"M35BroadBook"}));
+    QVERIFY(m_sim->command("fault clear").startsWith("ok"));
+    QList<int> shown;
+    script.on<OvM35SettingDialog>([&](OvM35SettingDialog &d) {
+        shown = checkedIds(*d.regionList());
+        return int(QDialog::Rejected);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(bookTokens(*m_list, MicBookEntry::Regions, 101).size() == 3, 10000);
+    openSettings(*form, 101);
+    QCOMPARE(shown, QList<int>({1, 2, 3}));
+    QCOMPARE(script.messages, QStringList({"服务器没有及时应答，结果未知"}));
 }
 
 QTEST_MAIN(TestMicSettings)

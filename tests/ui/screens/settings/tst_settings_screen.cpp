@@ -1,5 +1,6 @@
 #include "SimProcess.h"
 #include "TestWaits.h"
+#include "UnwritableFolder.h"
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -91,6 +93,8 @@ private slots:
     void passwordChange();
     void refusedPasswordChangeKeepsTheHeldPassword();
     void titleGoesToTheWindowAndConfig();
+    void lateChangeIsReadAgain_data();
+    void lateChangeIsReadAgain();
     void backupLandsInTheChosenDirectory();
     void upperCaseDigestPasses();
     void corruptedBackupFails();
@@ -109,6 +113,7 @@ private slots:
     void restoreFileChecks();
     void restoreAsksFirst();
     void backupNeverWritesBesideTheProgram();
+    void unwritableFolderIsToldBeforeAnything_data();
     void unwritableFolderIsToldBeforeAnything();
 
 private:
@@ -448,6 +453,76 @@ void TestSettingsScreen::titleGoesToTheWindowAndConfig()
     QVERIFY(!child<QGroupBox>(*form, "修改名称")->isChecked());
 }
 
+void TestSettingsScreen::lateChangeIsReadAgain_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QStringList>("typed");
+    QTest::newRow("recording server") << "对讲录音服务器"
+                                      << "设置"
+                                      << "Record_Server" << QStringList{"10.0.0.9", "7811"};
+    QTest::newRow("log server") << "对讲日志服务器"
+                                << "设置"
+                                << "Talk_Log_Server" << QStringList{"10.0.0.8", "7812"};
+    QTest::newRow("silence detection") << "静音检测"
+                                       << "设置"
+                                       << "Vad_Ptt_Time_Out" << QStringList{"900"};
+    QTest::newRow("name") << "修改名称"
+                          << "保存"
+                          << "System_Name" << QStringList{"第二中学"};
+}
+
+// The server takes a change but answers after the answer limit: the page
+// says the outcome is unknown (not a failure) and reads the parameters
+// again; that answer, late as well, is taken and fills the group with what
+// the server holds.
+void TestSettingsScreen::lateChangeIsReadAgain()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, button);
+    QFETCH(QString, parameter);
+    QFETCH(QStringList, typed);
+    DialogAnswers answers;
+    auto form = makeForm();
+    QTRY_COMPARE(groupFields(*form, "静音检测").value(0)->text(), QString("600"));
+    const QString value = typed.join(':');
+    const auto held = [this, parameter]() {
+        for (const ServerParameter &p : m_mgr->parameters()) {
+            if (p.name == parameter.toUtf8())
+                return QString::fromUtf8(p.value);
+        }
+        return QString();
+    };
+    QVERIFY(held() != value);
+    child<QGroupBox>(*form, group)->setChecked(true);
+    const QList<QLineEdit *> fields = groupFields(*form, group);
+    for (int i = 0; i < typed.size(); ++i)
+        fields[i]->setText(typed[i]);
+    QVERIFY(m_sim->command("fault delay 3500").startsWith("ok"));
+    groupButton(*form, group, button)->click();
+    QCOMPARE(answers.messages, QStringList{"服务器没有及时应答，结果未知"});
+    // What the group shows now is replaced by the server's values once the
+    // parameters read again arrive; only they hold the new value.
+    for (QLineEdit *field : fields)
+        field->clear();
+    const auto shown = [&fields, &typed] {
+        QStringList texts;
+        for (int i = 0; i < typed.size(); ++i)
+            texts << fields[i]->text();
+        return texts;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), typed, 20000);
+    QCOMPARE(held(), value);
+    if (QLabel *status = groupStatus(*form, group))
+        QCOMPARE(status->text(), QString("[已设置]"));
+    if (parameter == QLatin1String("System_Name"))
+        QCOMPARE(form->titleName(), value);
+    QVERIFY(m_sim->command("fault clear").startsWith("ok"));
+    QCOMPARE(m_mgr->requestParameters(), 0);
+    QCOMPARE(held(), value);
+}
+
 QString TestSettingsScreen::runBackup(DialogAnswers &answers)
 {
     auto form = makeForm();
@@ -496,17 +571,38 @@ void TestSettingsScreen::backupNeverWritesBesideTheProgram()
     QVERIFY(QFileInfo(m_dir->filePath("target/" + name)).isFile());
 }
 
+void TestSettingsScreen::unwritableFolderIsToldBeforeAnything_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("below a file") << int(UnwritableFolder::BelowFile) << "路径中有一项不是文件夹";
+    QTest::newRow("missing") << int(UnwritableFolder::Missing) << "文件夹不存在";
+    QTest::newRow("read-only disk") << int(UnwritableFolder::ReadOnlyDisk) << "磁盘只读，无法写入";
+    QTest::newRow("no permission") << int(UnwritableFolder::NoPermission) << "没有写入权限";
+}
+
+// The folder is tried before anything is asked of the server, and the
+// operator reads the system's reason.
 void TestSettingsScreen::unwritableFolderIsToldBeforeAnything()
 {
-    // Below a regular file: no one can make a file there, the administrator
-    // included.
-    QFile plain(m_dir->filePath("plain"));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    m_backupTarget = m_dir->filePath("plain/backups");
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    UnwritableFolder folder{UnwritableFolder::Kind(kind)};
+    if (!folder.available())
+        QSKIP("no right to mount a read-only file system here");
+    m_backupTarget = folder.path();
     DialogAnswers answers;
     m_sim->clearReceivedLog();
-    QCOMPARE(runBackup(answers), "无法写入目录 " + m_backupTarget);
+    QString told;
+    {
+        // Only the folder without permission is tried as a user the mode
+        // bits stop; the others refuse root as well.
+        std::optional<AsNobody> nobody;
+        if (kind == UnwritableFolder::NoPermission)
+            nobody.emplace();
+        told = runBackup(answers);
+    }
+    QCOMPARE(told, "无法写入目录 " + m_backupTarget + "\n" + reason);
     QCOMPARE(answers.messages.size(), 1);
     QVERIFY(!logSinceClear().contains("DataBackup"));
     QCOMPARE(m_sim->command("media requests"), QString("ok 0"));

@@ -516,6 +516,8 @@ void TestPlayerScreen::lateSettingsAreReadAgain_data()
     QTest::newRow("firewall") << "fTcpModeBtn";
     QTest::newRow("defaults") << "fDefaultSetBtn";
     QTest::newRow("amplifier limits") << "fAmpSetBtn";
+    QTest::newRow("power switch") << "fAmpCloseBtn";
+    QTest::newRow("removal") << "fDelTerBtn";
 }
 
 // The server takes the settings but answers after the answer limit: the page
@@ -547,16 +549,25 @@ void TestPlayerScreen::lateSettingsAreReadAgain()
         d.findChild<QPushButton *>(QStringLiteral("confirmBtn"))->click();
         return d.result();
     };
-    const auto taken = [this, dialog] {
+    const auto taken = [this, dialog, &form] {
         if (dialog == QLatin1String("fTcpModeBtn"))
             return !m_list->findCopy(12)->transport_tcp && !m_list->findCopy(22)->transport_tcp;
         if (dialog == QLatin1String("fDefaultSetBtn"))
             return m_list->findCopy(6)->defaultVolumn == 33;
+        if (dialog == QLatin1String("fAmpCloseBtn"))
+            return !m_list->findCopy(1)->power;
+        if (dialog == QLatin1String("fDelTerBtn"))
+            return !m_list->findCopy(5) && form->tableCtrl().rowOf(5) < 0;
         return m_list->findCopy(1)->warnTempThreshold == 80;
     };
     QVERIFY(!taken());
+    if (dialog == QLatin1String("fAmpCloseBtn"))  // switches the selected amplifiers
+        selectIds(*form, {1});
+    if (dialog == QLatin1String("fDelTerBtn"))  // removes the selected offline terminal
+        selectIds(*form, {5});
     QVERIFY(m_sim->command("fault delay 3500").startsWith("ok"));
     QTest::mouseClick(button(*form, qPrintable(dialog)), Qt::LeftButton);
+    script.messages.removeAll(QStringLiteral("Delete current record?"));
     QCOMPARE(script.messages, QStringList{"服务器没有及时应答，结果未知"});
     QTRY_VERIFY_WITH_TIMEOUT(taken(), 20000);
     QVERIFY(m_sim->command("fault clear").startsWith("ok"));

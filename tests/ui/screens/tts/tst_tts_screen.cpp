@@ -191,7 +191,9 @@ void TestTtsScreen::removalOfflineOnlyAndRefusal()
         DialogScript script;
         select(form, {602});
         form.delTtsClicked();
-        QCOMPARE(script.messages, QStringList({"Delete current record?", "Delete Error!"}));
+        QCOMPARE(script.messages,
+                 QStringList(
+                     {"Delete current record?", "Delete Error!\n服务器：refused by fault injection"}));
         QCoreApplication::processEvents();
         QCOMPARE(table->rowCount(), 2);
     }
