@@ -26,6 +26,8 @@
 #include "protocol/OvManageCenter.h"
 #include "screens/ScreenRegistry.h"
 #include "screens/logs/LogPageBase.h"
+#include "screens/media/OvMediaMgrForm.h"
+#include "screens/media/OvMediaViewCtrl.h"
 #include "view/CaptureHolder.h"
 #include "view/OvCreateViewCtrMgr.h"
 #include "view/ViewRegistry.h"
@@ -39,7 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -181,7 +183,9 @@ void walkWindow(InfoCenterMgr &window, Walk &walk)
             pumpFor(1500);
         });
         QTableView *table = mainTable(window);
-        if (rowsOf(table) > 0) {
+        // The media page edits nothing on a double click: it opens the
+        // directory (the listing figure below measures that).
+        if (rowsOf(table) > 0 && b.id != ScreenId::Media) {
             walk.step(caption + QStringLiteral(" 编辑对话框"), [&] {
                 const QModelIndex first = table->model()->index(0, 0);
                 table->setCurrentIndex(first);
@@ -386,13 +390,22 @@ int main(int argc, char **argv)
     }
     std::printf("  dialogs opened: %s\n", qPrintable(dialogs.join(QStringLiteral(", "))));
 
-    // The 200,000-entry directory on the media page.
+    // The 200,000-entry directory on the media page, entered from the root
+    // by a double click as the operator would.
     window->findChild<QPushButton *>(QStringLiteral("mediaButton"))->click();
-    pumpFor(1000);
-    auto *media = qobject_cast<QTableWidget *>(mainTable(*window));
-    QList<QTableWidgetItem *> big =
-        media ? media->findItems(QStringLiteral("big"), Qt::MatchExactly) : QList<QTableWidgetItem *>();
-    if (big.isEmpty()) {
+    auto *mediaPage = qobject_cast<OvMediaMgrForm *>(window->pageArea()->currentWidget());
+    if (mediaPage) {
+        mediaPage->mediaRadioClicked();
+        pumpUntil([&] { return !mediaPage->view()->moving() && mediaPage->view()->relPath().isEmpty(); },
+                  20000);
+    }
+    QTableView *media = mediaPage ? mediaPage->mediaTable() : nullptr;
+    int bigRow = -1;
+    for (int row = 0; media && row < rowsOf(media); ++row) {
+        if (mediaPage->view()->nameAt(row) == QLatin1String("big"))
+            bigRow = row;
+    }
+    if (bigRow < 0) {
         std::printf("media page: the directory \"big\" is not listed; no listing figure\n");
     } else {
         const long rssBefore = trimmedRssMb();
@@ -400,15 +413,33 @@ int main(int argc, char **argv)
         meter.resetLongest();
         QElapsedTimer t;
         t.start();
-        emit media->itemDoubleClicked(big.first());
-        pumpUntil([&] { return media->rowCount() >= o.listing; }, 120000);
+        const QModelIndex big = media->model()->index(bigRow, 0);
+        media->setCurrentIndex(big);
+        emit media->doubleClicked(big);
+        pumpUntil([&] { return rowsOf(media) >= o.listing; }, 120000);
         media->grab();
         const double filled = t.elapsed() / 1000.0;
         pumpFor(500);
         std::printf("media page, directory of %d entries: filled in %.1f s, longest GUI stall %lld ms, "
                     "memory %ld MB -> %ld MB (peak of the stage %ld MB, after trim %ld MB)\n",
-                    media->rowCount(), filled, static_cast<long long>(meter.longest()), rssBefore,
-                    currentRssMb(), stagePeakRssMb(), trimmedRssMb());
+                    rowsOf(media), filled, static_cast<long long>(meter.longest()), rssBefore, currentRssMb(),
+                    stagePeakRssMb(), trimmedRssMb());
+        // Sorted by name and filtered, as on any large list.
+        if (TableComfort *comfort = TableComfort::of(media)) {
+            meter.resetLongest();
+            t.restart();
+            comfort->sortBy(OvMediaViewCtrl::NameColumn, TableComfort::Sort::Descending);
+            comfort->applyPending();
+            comfort->filterField()->setText(QStringLiteral("b01999"));
+            comfort->applyPending();
+            pumpFor(300);
+            comfort->filterField()->clear();
+            comfort->sortBy(OvMediaViewCtrl::NameColumn, TableComfort::Sort::PageOrder);
+            comfort->applyPending();
+            pumpFor(300);
+            std::printf("  sorted by name, filtered and back: %.1f s, longest GUI stall %lld ms\n",
+                        t.elapsed() / 1000.0, static_cast<long long>(meter.longest()));
+        }
     }
 
     // Second pass: a new window, with the file service silent and the log
