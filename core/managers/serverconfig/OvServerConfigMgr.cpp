@@ -97,7 +97,13 @@ int OvServerConfigMgr::sendChange(const ConfigRequest &request)
 
 int OvServerConfigMgr::requestParameters()
 {
-    return sendQuery(OvServerConfigManage::ParameterListCode);
+    // The parameters come in the answer itself, not in a push after it: the
+    // list managers' short pause, not a change's tenth of a second, which
+    // the settings page, built with the main window, would add to every
+    // start before the window is painted.
+    return retryWhileBusy(
+        [this] { return centreConfigQuery(m_centre, OvServerConfigManage::ParameterListCode); },
+        kListPauseMs);
 }
 
 int OvServerConfigMgr::requestLogServer(QByteArray &ip)
