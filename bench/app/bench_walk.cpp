@@ -12,6 +12,9 @@
 //   bench_walk [--terminals 10000] [--tasks 1000] [--media 10000] [--log-rows 1000000]
 //              [--listing 200000]
 //   bench_walk --startup-only [--terminals N]   (login to painted window alone)
+//
+// The default run starts with the sample campus's login to painted window
+// (the program run again with --startup-only --terminals 0).
 
 #include "BenchSupport.h"
 #include "ConsoleResources.h"
@@ -305,6 +308,8 @@ int main(int argc, char **argv)
         return int(QDialog::Rejected);
     });
 
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
+                loopbackMBps(256LL << 20));
     if (o.startupOnly) {
         // The sample campus (0 terminals) or a generated one with as many
         // tasks as the walk, so the first page (the plans) has rows.
@@ -337,8 +342,18 @@ int main(int argc, char **argv)
         return ms < 0 ? 1 : 0;
     }
 
-    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
-                loopbackMBps(256LL << 20));
+    {
+        // The sample campus's start in a process of its own: this one's
+        // managers would keep its lists into the large installation's start.
+        QProcess sample;
+        sample.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sample.start(QCoreApplication::applicationFilePath(), {"--startup-only", "--terminals", "0"});
+        sample.waitForFinished(120000);
+        for (const QByteArray &line : sample.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("login answer"))
+                std::printf("%s\n", line.constData());
+        }
+    }
     if (!mediaPortFree()) {
         std::fprintf(stderr, "%s:%d is taken: the console's media pages look for the file service there\n",
                      qPrintable(kHost), int(TcpSocketClient::kDefaultPort));
