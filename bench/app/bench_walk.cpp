@@ -248,12 +248,21 @@ qint64 loginToPaintedMs(OvManageCenter &centre, quint16 port, const QString &con
         return -1;
     QElapsedTimer t;
     t.start();
+    const qint64 cpu = threadCpuNs();
     *window = std::make_unique<InfoCenterMgr>(&centre, 0, config);
+    // The window's construction asks the server for the lists of the pages
+    // it builds, one answer after the other: its GUI-thread CPU time beside
+    // its wall time tells the work from the waits for answers.
+    const qint64 builtMs = t.elapsed();
+    const qint64 builtCpuMs = (threadCpuNs() - cpu) / 1000000;
     (*window)->show();
     // Painted with its first page filled.
     pumpUntil([&] { return rowsOf(mainTable(**window)) > 0; }, 20000);
     (*window)->grab();
-    return t.elapsed();
+    const qint64 all = t.elapsed();
+    std::printf("  of which the window built in %lld ms (GUI-thread CPU %lld ms)\n",
+                static_cast<long long>(builtMs), static_cast<long long>(builtCpuMs));
+    return all;
 }
 
 QString writeConfig(const QString &dir, quint16 port, quint16 dbPort)
@@ -350,7 +359,7 @@ int main(int argc, char **argv)
         sample.start(QCoreApplication::applicationFilePath(), {"--startup-only", "--terminals", "0"});
         sample.waitForFinished(120000);
         for (const QByteArray &line : sample.readAllStandardOutput().split('\n')) {
-            if (line.startsWith("login answer"))
+            if (line.startsWith("login answer") || line.startsWith("  of which"))
                 std::printf("%s\n", line.constData());
         }
     }
