@@ -97,13 +97,7 @@ int OvServerConfigMgr::sendChange(const ConfigRequest &request)
 
 int OvServerConfigMgr::requestParameters()
 {
-    // The parameters come in the answer itself, not in a push after it: the
-    // list managers' short pause, not a change's tenth of a second, which
-    // the settings page, built with the main window, would add to every
-    // start before the window is painted.
-    return retryWhileBusy(
-        [this] { return centreConfigQuery(m_centre, OvServerConfigManage::ParameterListCode); },
-        kListPauseMs);
+    return sendQuery(OvServerConfigManage::ParameterListCode);
 }
 
 int OvServerConfigMgr::requestLogServer(QByteArray &ip)
