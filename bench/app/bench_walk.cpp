@@ -12,6 +12,9 @@
 //   bench_walk [--terminals 10000] [--tasks 1000] [--media 10000] [--log-rows 1000000]
 //              [--listing 200000]
 //   bench_walk --startup-only [--terminals N]   (login to painted window alone)
+//
+// The default run starts with the sample campus's login to painted window
+// (the program run again with --startup-only --terminals 0).
 
 #include "BenchSupport.h"
 #include "ConsoleResources.h"
@@ -26,6 +29,8 @@
 #include "protocol/OvManageCenter.h"
 #include "screens/ScreenRegistry.h"
 #include "screens/logs/LogPageBase.h"
+#include "screens/media/OvMediaMgrForm.h"
+#include "screens/media/OvMediaViewCtrl.h"
 #include "view/CaptureHolder.h"
 #include "view/OvCreateViewCtrMgr.h"
 #include "view/ViewRegistry.h"
@@ -39,7 +44,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -181,7 +186,9 @@ void walkWindow(InfoCenterMgr &window, Walk &walk)
             pumpFor(1500);
         });
         QTableView *table = mainTable(window);
-        if (rowsOf(table) > 0) {
+        // The media page edits nothing on a double click: it opens the
+        // directory (the listing figure below measures that).
+        if (rowsOf(table) > 0 && b.id != ScreenId::Media) {
             walk.step(caption + QStringLiteral(" 编辑对话框"), [&] {
                 const QModelIndex first = table->model()->index(0, 0);
                 table->setCurrentIndex(first);
@@ -241,12 +248,21 @@ qint64 loginToPaintedMs(OvManageCenter &centre, quint16 port, const QString &con
         return -1;
     QElapsedTimer t;
     t.start();
+    const qint64 cpu = threadCpuNs();
     *window = std::make_unique<InfoCenterMgr>(&centre, 0, config);
+    // The window's construction asks the server for the lists of the pages
+    // it builds, one answer after the other: its GUI-thread CPU time beside
+    // its wall time tells the work from the waits for answers.
+    const qint64 builtMs = t.elapsed();
+    const qint64 builtCpuMs = (threadCpuNs() - cpu) / 1000000;
     (*window)->show();
     // Painted with its first page filled.
     pumpUntil([&] { return rowsOf(mainTable(**window)) > 0; }, 20000);
     (*window)->grab();
-    return t.elapsed();
+    const qint64 all = t.elapsed();
+    std::printf("  of which the window built in %lld ms (GUI-thread CPU %lld ms)\n",
+                static_cast<long long>(builtMs), static_cast<long long>(builtCpuMs));
+    return all;
 }
 
 QString writeConfig(const QString &dir, quint16 port, quint16 dbPort)
@@ -301,6 +317,8 @@ int main(int argc, char **argv)
         return int(QDialog::Rejected);
     });
 
+    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
+                loopbackMBps(256LL << 20));
     if (o.startupOnly) {
         // The sample campus (0 terminals) or a generated one with as many
         // tasks as the walk, so the first page (the plans) has rows.
@@ -333,8 +351,18 @@ int main(int argc, char **argv)
         return ms < 0 ? 1 : 0;
     }
 
-    std::printf("loopback TCP throughput (plain socket pair, 256 MB): %.0f MB/s\n",
-                loopbackMBps(256LL << 20));
+    {
+        // The sample campus's start in a process of its own: this one's
+        // managers would keep its lists into the large installation's start.
+        QProcess sample;
+        sample.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sample.start(QCoreApplication::applicationFilePath(), {"--startup-only", "--terminals", "0"});
+        sample.waitForFinished(120000);
+        for (const QByteArray &line : sample.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("login answer") || line.startsWith("  of which"))
+                std::printf("%s\n", line.constData());
+        }
+    }
     if (!mediaPortFree()) {
         std::fprintf(stderr, "%s:%d is taken: the console's media pages look for the file service there\n",
                      qPrintable(kHost), int(TcpSocketClient::kDefaultPort));
@@ -386,13 +414,22 @@ int main(int argc, char **argv)
     }
     std::printf("  dialogs opened: %s\n", qPrintable(dialogs.join(QStringLiteral(", "))));
 
-    // The 200,000-entry directory on the media page.
+    // The 200,000-entry directory on the media page, entered from the root
+    // by a double click as the operator would.
     window->findChild<QPushButton *>(QStringLiteral("mediaButton"))->click();
-    pumpFor(1000);
-    auto *media = qobject_cast<QTableWidget *>(mainTable(*window));
-    QList<QTableWidgetItem *> big =
-        media ? media->findItems(QStringLiteral("big"), Qt::MatchExactly) : QList<QTableWidgetItem *>();
-    if (big.isEmpty()) {
+    auto *mediaPage = qobject_cast<OvMediaMgrForm *>(window->pageArea()->currentWidget());
+    if (mediaPage) {
+        mediaPage->mediaRadioClicked();
+        pumpUntil([&] { return !mediaPage->view()->moving() && mediaPage->view()->relPath().isEmpty(); },
+                  20000);
+    }
+    QTableView *media = mediaPage ? mediaPage->mediaTable() : nullptr;
+    int bigRow = -1;
+    for (int row = 0; media && row < rowsOf(media); ++row) {
+        if (mediaPage->view()->nameAt(row) == QLatin1String("big"))
+            bigRow = row;
+    }
+    if (bigRow < 0) {
         std::printf("media page: the directory \"big\" is not listed; no listing figure\n");
     } else {
         const long rssBefore = trimmedRssMb();
@@ -400,15 +437,33 @@ int main(int argc, char **argv)
         meter.resetLongest();
         QElapsedTimer t;
         t.start();
-        emit media->itemDoubleClicked(big.first());
-        pumpUntil([&] { return media->rowCount() >= o.listing; }, 120000);
+        const QModelIndex big = media->model()->index(bigRow, 0);
+        media->setCurrentIndex(big);
+        emit media->doubleClicked(big);
+        pumpUntil([&] { return rowsOf(media) >= o.listing; }, 120000);
         media->grab();
         const double filled = t.elapsed() / 1000.0;
         pumpFor(500);
         std::printf("media page, directory of %d entries: filled in %.1f s, longest GUI stall %lld ms, "
                     "memory %ld MB -> %ld MB (peak of the stage %ld MB, after trim %ld MB)\n",
-                    media->rowCount(), filled, static_cast<long long>(meter.longest()), rssBefore,
-                    currentRssMb(), stagePeakRssMb(), trimmedRssMb());
+                    rowsOf(media), filled, static_cast<long long>(meter.longest()), rssBefore, currentRssMb(),
+                    stagePeakRssMb(), trimmedRssMb());
+        // Sorted by name and filtered, as on any large list.
+        if (TableComfort *comfort = TableComfort::of(media)) {
+            meter.resetLongest();
+            t.restart();
+            comfort->sortBy(OvMediaViewCtrl::NameColumn, TableComfort::Sort::Descending);
+            comfort->applyPending();
+            comfort->filterField()->setText(QStringLiteral("b01999"));
+            comfort->applyPending();
+            pumpFor(300);
+            comfort->filterField()->clear();
+            comfort->sortBy(OvMediaViewCtrl::NameColumn, TableComfort::Sort::PageOrder);
+            comfort->applyPending();
+            pumpFor(300);
+            std::printf("  sorted by name, filtered and back: %.1f s, longest GUI stall %lld ms\n",
+                        t.elapsed() / 1000.0, static_cast<long long>(meter.longest()));
+        }
     }
 
     // Second pass: a new window, with the file service silent and the log

@@ -160,7 +160,8 @@ int main(int argc, char **argv)
     OvMediaViewCtrl *view = form.view();
     auto shows = [&](const QString &rel, int rows) {
         return [&, rel, rows] {
-            return !view->moving() && view->relPath() == rel && form.mediaTable()->rowCount() >= rows;
+            return !view->moving() && view->relPath() == rel
+                && form.mediaTable()->model()->rowCount() >= rows;
         };
     };
     if (!runUntil(shows(QString(), 2), 20000)) {
@@ -172,10 +173,11 @@ int main(int argc, char **argv)
     {
         QElapsedTimer all;
         all.start();
-        form.mediaTable()->setCurrentCell(0, 0);
-        for (int r = 0; r < form.mediaTable()->rowCount(); ++r) {
+        QTableView *table = form.mediaTable();
+        table->setCurrentIndex(table->model()->index(0, 0));
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
             if (view->nameAt(r) == QStringLiteral("大目录"))
-                form.mediaTable()->setCurrentCell(r, 0);
+                table->setCurrentIndex(table->model()->index(r, 0));
         }
         view->enterSelected();
         runUntil(shows(QStringLiteral("/大目录"), entries + 1), 60000);

@@ -53,10 +53,14 @@ std::optional<QJsonObject> parseObject(const QByteArray &json)
     // service would cost the console memory for the rest of the run. Only a
     // text that is strict JSON (no zero byte, which the strict reader takes
     // as the end of the text) reaches it.
-    Json::Value checked;
-    if (json.contains('\0') || controlByteInString(json)
-        || !body::parseStrictJson(json.constData(), json.size(), checked))
-        return std::nullopt;
+    {
+        // Let go of the check's tree before Qt's is built: a 200,000-entry
+        // listing would otherwise hold both at once.
+        Json::Value checked;
+        if (json.contains('\0') || controlByteInString(json)
+            || !body::parseStrictJson(json.constData(), json.size(), checked))
+            return std::nullopt;
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())

@@ -29,9 +29,25 @@ bool fromAnswer(const QJsonObject &answer, QList<OvMediaFile_t> *out)
     if (!list.isArray())
         return false;
     QList<OvMediaFile_t> arrival;
-    for (const QJsonValue &v : list.toArray()) {
-        if (v.isObject())
-            arrival.append(entryFromJson(v.toObject()));
+    const QJsonArray entries = list.toArray();
+    arrival.reserve(entries.size());
+    for (const QJsonValue &v : entries) {
+        if (!v.isObject())
+            continue;
+        OvMediaFile_t e = entryFromJson(v.toObject());
+        // Every entry of a listing names the same directory, and files
+        // written together share a date and often a size: equal texts share
+        // one string, which is a fifth of a 200,000-entry listing's memory.
+        if (!arrival.isEmpty()) {
+            const OvMediaFile_t &before = arrival.constLast();
+            if (e.path == before.path)
+                e.path = before.path;
+            if (e.createDate == before.createDate)
+                e.createDate = before.createDate;
+            if (e.size == before.size)
+                e.size = before.size;
+        }
+        arrival.append(e);
     }
     *out = ordered(arrival);
     return true;

@@ -315,6 +315,9 @@ void TcpSocketClient::getFileList(const QString &dirPath, int flag)
                         refused ? MediaAnswer::text(*answer, "Error") : QString());
         emit listFailed(flag, dirPath);
     }
+    // The answer's tree is as large as the entries again: gone before they
+    // are handed on.
+    answer.reset();
     QList<OvMediaFile_t> result;
     ListCompletion completion;
     {

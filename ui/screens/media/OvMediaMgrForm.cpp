@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -64,7 +65,7 @@ void OvMediaMgrForm::setConfigPath(const QString &path)
 OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint16 port, QWidget *parent)
     : QWidget(parent),
       m_files(files),
-      m_mediaTable(new QTableWidget(this)),
+      m_mediaTable(new QTableView(this)),
       m_transferTable(new QTableWidget(this)),
       m_path(new QLineEdit(this)),
       m_mediaRadio(new QRadioButton(QStringLiteral("媒体文件"), this)),
@@ -154,7 +155,7 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     m_mediaTable->addActions({m_playAction, m_downloadAction, m_deleteAction, m_renameAction});
     // Enter keeps renaming a file here; Space plays it.
     m_player->attachTo(
-        m_mediaTable, [this] { return playableAt(m_mediaTable->currentRow()); }, false);
+        m_mediaTable, [this] { return playableAt(m_mediaTable->currentIndex().row()); }, false);
     m_mediaTable->setContextMenuPolicy(Qt::CustomContextMenu);
     m_mediaTable->setMouseTracking(true);
     m_mediaTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -174,8 +175,8 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     connect(m_playAction, &QAction::triggered, this, &OvMediaMgrForm::playClicked);
     connect(m_deleteAction, &QAction::triggered, this, &OvMediaMgrForm::delMediaClicked);
     connect(m_renameAction, &QAction::triggered, this, &OvMediaMgrForm::renameClicked);
-    connect(m_mediaTable, &QTableWidget::customContextMenuRequested, this, &OvMediaMgrForm::showMediaMenu);
-    connect(m_mediaTable, &QTableWidget::itemEntered, this, &OvMediaMgrForm::slot_ItemEnter);
+    connect(m_mediaTable, &QTableView::customContextMenuRequested, this, &OvMediaMgrForm::showMediaMenu);
+    connect(m_mediaTable, &QTableView::entered, this, &OvMediaMgrForm::slot_ItemEnter);
 
     if (OvCFtpClient *client = m_files.client()) {
         client->setMediaView(m_view);
@@ -226,10 +227,11 @@ void OvMediaMgrForm::copyClicked() { }
 void OvMediaMgrForm::cutClicked() { }
 void OvMediaMgrForm::pasteClicked() { }
 
-void OvMediaMgrForm::slot_ItemEnter(QTableWidgetItem *item)
+void OvMediaMgrForm::slot_ItemEnter(const QModelIndex &index)
 {
-    if (item)
-        QToolTip::showText(QCursor::pos(), item->text());
+    const QString text = index.data().toString();
+    if (index.isValid() && !text.isEmpty())
+        QToolTip::showText(QCursor::pos(), text);
 }
 
 bool OvMediaMgrForm::askName(const QString &title, const QString &current, QString *typed)
@@ -308,7 +310,7 @@ void OvMediaMgrForm::delMediaClicked()
 
 void OvMediaMgrForm::renameClicked()
 {
-    const int row = m_mediaTable->currentRow();
+    const int row = m_mediaTable->currentIndex().row();
     const QString old = row < 0 ? QString() : m_view->nameAt(row);
     if (old.isEmpty() || old == QLatin1String("..") || !mayChange())
         return;
@@ -345,7 +347,7 @@ bool OvMediaMgrForm::mayTakeName(const QString &name)
 
 int OvMediaMgrForm::rowNamed(const QString &name) const
 {
-    for (int row = 0; row < m_mediaTable->rowCount(); ++row) {
+    for (int row = 0; row < m_mediaTable->model()->rowCount(); ++row) {
         if (m_view->nameAt(row) == name)
             return row;
     }
@@ -434,7 +436,7 @@ QString OvMediaMgrForm::playableAt(int row) const
 
 void OvMediaMgrForm::playClicked()
 {
-    const QString path = playableAt(m_mediaTable->currentRow());
+    const QString path = playableAt(m_mediaTable->currentIndex().row());
     if (path.isEmpty()) {
         tips(QStringLiteral("提示"), tr("Please choose a file to play!"));
         return;
@@ -444,7 +446,6 @@ void OvMediaMgrForm::playClicked()
 
 void OvMediaMgrForm::showMediaMenu(QPoint pos)
 {
-    const QTableWidgetItem *item = m_mediaTable->itemAt(pos);
-    updateMenuFor(item ? m_mediaTable->currentRow() : -1);
+    updateMenuFor(m_mediaTable->indexAt(pos).isValid() ? m_mediaTable->currentIndex().row() : -1);
     QMenu::exec(m_mediaTable->actions(), m_mediaTable->viewport()->mapToGlobal(pos), nullptr, m_mediaTable);
 }

@@ -14,9 +14,10 @@ class OvMediaViewCtrl;
 class QAction;
 class QLineEdit;
 class QPushButton;
+class QModelIndex;
 class QRadioButton;
+class QTableView;
 class QTableWidget;
-class QTableWidgetItem;
 
 // The media library page: browse the server's media store, create, rename
 // and delete directories and files, upload local audio (converted to the
@@ -41,7 +42,7 @@ public:
 
     OvMediaViewCtrl *view() const { return m_view; }
     OvDownAndUploadViewCtr *transfers() const { return m_transfers; }
-    QTableWidget *mediaTable() const { return m_mediaTable; }
+    QTableView *mediaTable() const { return m_mediaTable; }
     QTableWidget *transferTable() const { return m_transferTable; }
     QLineEdit *pathField() const { return m_path; }
     QAction *downloadMenuAction() const { return m_downloadAction; }
@@ -64,7 +65,7 @@ public slots:
     void cutClicked();
     void pasteClicked();
     void showMediaMenu(QPoint pos);
-    void slot_ItemEnter(QTableWidgetItem *item);
+    void slot_ItemEnter(const QModelIndex &index);
     void slot_showMediaPath(QString path);
 
 private:
@@ -86,7 +87,7 @@ private:
     bool mayTakeName(const QString &name);
 
     OvFtpClientMgr &m_files;
-    QTableWidget *m_mediaTable;
+    QTableView *m_mediaTable;
     QTableWidget *m_transferTable;
     QLineEdit *m_path;
     QRadioButton *m_mediaRadio;

@@ -7,10 +7,11 @@
 #include "media/OvFtpClientMgr.h"
 #include "media/TcpSocketClient.h"
 #include "screens/media/MediaNames.h"
+#include "screens/media/MediaTableModel.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <mutex>
 #include <utility>
@@ -25,18 +26,19 @@ QString parentOf(const QString &rel)
 }
 }  // namespace
 
-OvMediaViewCtrl::OvMediaViewCtrl(QTableWidget *table, OvFtpClientMgr &files, QObject *parent)
+OvMediaViewCtrl::OvMediaViewCtrl(QTableView *table, OvFtpClientMgr &files, QObject *parent)
     : QObject(parent),
-      OvAdvancedCtr(table),
+      OvAdvancedCtr(),
       m_table(table),
-      m_files(files),
-      m_fileIcon(QStringLiteral(":/images/file_mp3_24px.png")),
-      m_folderIcon(QStringLiteral(":/images/folder_24px.png"))
+      m_model(new MediaTableModel({{QStringLiteral("名称"), QStringLiteral("修改日期"),
+                                    QStringLiteral("类型"), QStringLiteral("文件大小")},
+                                   tr("Folder"),
+                                   tr("Media File")},
+                                  table)),
+      m_files(files)
 {
     setObjectName(QStringLiteral("OvMediaViewCtrl"));
-    m_table->setColumnCount(ColumnCount);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("修改日期"),
-                                        QStringLiteral("类型"), QStringLiteral("文件大小")});
+    m_table->setModel(m_model);
     // The operator sizes the date, type and size columns (the widths are
     // remembered with the table's layout); the name takes what is left.
     QHeaderView *header = m_table->horizontalHeader();
@@ -52,7 +54,7 @@ OvMediaViewCtrl::OvMediaViewCtrl(QTableWidget *table, OvFtpClientMgr &files, QOb
         {SizeColumn, {QStringLiteral("0000.00MB")}},
     };
     for (const auto &sample : samples) {
-        int text = metrics.horizontalAdvance(m_table->horizontalHeaderItem(sample.first)->text());
+        int text = metrics.horizontalAdvance(m_model->headerData(sample.first, Qt::Horizontal).toString());
         for (const QString &s : sample.second)
             text = qMax(text, metrics.horizontalAdvance(s));
         header->resizeSection(sample.first, text + 3 * metrics.averageCharWidth());
@@ -60,8 +62,8 @@ OvMediaViewCtrl::OvMediaViewCtrl(QTableWidget *table, OvFtpClientMgr &files, QOb
     m_table->verticalHeader()->setVisible(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(m_table, &QTableWidget::cellClicked, this, &OvMediaViewCtrl::mediaTableClicked);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, &OvMediaViewCtrl::mediaTableDClicked);
+    connect(m_table, &QTableView::clicked, this, &OvMediaViewCtrl::mediaTableClicked);
+    connect(m_table, &QTableView::doubleClicked, this, &OvMediaViewCtrl::mediaTableDClicked);
     connect(this, QOverload<QList<OvMediaFile_t> *>::of(&OvMediaViewCtrl::getDirListFinished), this,
             &OvMediaViewCtrl::showMediaTable);
     if (OvCFtpClient *client = m_files.client()) {
@@ -97,20 +99,17 @@ QString OvMediaViewCtrl::fullPath(const QString &name) const
 
 bool OvMediaViewCtrl::isDirAt(int row) const
 {
-    const QTableWidgetItem *item = m_table->item(row, NameColumn);
-    return item && item->data(Qt::UserRole).toBool();
+    return m_model->isDirAt(row);
 }
 
 QString OvMediaViewCtrl::nameAt(int row) const
 {
-    const QTableWidgetItem *item = m_table->item(row, NameColumn);
-    return item ? item->text() : QString();
+    return m_model->nameAt(row);
 }
 
 qint64 OvMediaViewCtrl::sizeAt(int row) const
 {
-    const QTableWidgetItem *item = m_table->item(row, SizeColumn);
-    return item ? item->data(Qt::UserRole).toLongLong() : 0;
+    return m_model->sizeAt(row);
 }
 
 int OvMediaViewCtrl::list(const QString &dirPath)
@@ -135,7 +134,7 @@ void OvMediaViewCtrl::refresh()
 
 void OvMediaViewCtrl::enterSelected()
 {
-    const int row = m_table->currentRow();
+    const int row = m_table->currentIndex().row();
     if (row < 0 || !isDirAt(row))
         return;
     const QString name = nameAt(row);
@@ -211,36 +210,8 @@ void OvMediaViewCtrl::showMediaTable(QList<OvMediaFile_t> *fileList)
 
 void OvMediaViewCtrl::fill(const QList<OvMediaFile_t> &entries)
 {
-    m_table->setUpdatesEnabled(false);
-    m_table->clearContents();
-    const int offset = m_relPath.isEmpty() ? 0 : 1;
-    m_table->setRowCount(entries.size() + offset);
-    if (offset) {
-        OvMediaFile_t up;
-        up.isDir = true;
-        up.name = kUp;
-        up.size = QStringLiteral("-1");
-        addRow(up, 0);
-    }
-    for (int i = 0; i < entries.size(); ++i)
-        addRow(entries.at(i), i + offset);
-    m_table->setUpdatesEnabled(true);
-}
-
-void OvMediaViewCtrl::addRow(const OvMediaFile_t &file, int row)
-{
-    const bool dir = file.size == QLatin1String("-1");
-    auto *name = new QTableWidgetItem(dir ? m_folderIcon : m_fileIcon, file.name);
-    name->setData(Qt::UserRole, dir);
-    m_table->setItem(row, NameColumn, name);
-    m_table->setItem(row, DateColumn, new QTableWidgetItem(file.createDate));
-    m_table->setItem(row, TypeColumn, new QTableWidgetItem(dir ? tr("Folder") : tr("Media File")));
-    if (!dir) {
-        const qint64 bytes = file.size.toLongLong();
-        auto *size = new QTableWidgetItem(textutil::formatSizeMB(bytes));
-        size->setData(Qt::UserRole, bytes);
-        m_table->setItem(row, SizeColumn, size);
-    }
+    // Below the root the way up comes first.
+    m_model->setListing(entries, !m_relPath.isEmpty());
 }
 
 void OvMediaViewCtrl::slot_ftpError(int code, QString path, int status)

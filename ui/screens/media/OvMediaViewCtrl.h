@@ -3,15 +3,15 @@
 #include "framework/OvAdvancedCtr.h"
 #include "media/OvMediaFile.h"
 
-#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+class MediaTableModel;
 class OvFtpClientMgr;
-class QTableWidget;
+class QTableView;
 
-// Fills the media table from listings of the server's media store and
+// Fills the media table (a view over MediaTableModel) from listings of the server's media store and
 // keeps where the operator is: the media root and relPath, the current
 // directory below it ("" at the root, "/a/b" further down). A move to
 // another directory takes effect when that directory's listing arrives, so
@@ -23,7 +23,9 @@ class OvMediaViewCtrl : public QObject, public OvAdvancedCtr
 public:
     enum Column : int { NameColumn, DateColumn, TypeColumn, SizeColumn, ColumnCount };
 
-    OvMediaViewCtrl(QTableWidget *table, OvFtpClientMgr &files, QObject *parent = nullptr);
+    OvMediaViewCtrl(QTableView *table, OvFtpClientMgr &files, QObject *parent = nullptr);
+
+    MediaTableModel *model() const { return m_model; }
 
     QString rootText() const { return m_rootText; }
     QString relPath() const { return m_relPath; }
@@ -63,20 +65,16 @@ public slots:
     void slot_ftpError(int code, QString path, int status);
     void slot_ftpRefused(int code, QString path, int status, int kind, QString detail);
 
-protected:
-    virtual void addRow(const OvMediaFile_t &file, int row);
-
 private:
     void moveTo(const QString &rel);
     QString dirOf(const QString &rel) const;
     void fill(const QList<OvMediaFile_t> &entries);
 
-    QTableWidget *m_table;
+    QTableView *m_table;
+    MediaTableModel *m_model;
     OvFtpClientMgr &m_files;
     QString m_rootText = QStringLiteral(".");
     QString m_relPath;
     QString m_pendingRel;
     bool m_moving = false;
-    QIcon m_fileIcon;
-    QIcon m_folderIcon;
 };

@@ -26,7 +26,14 @@ QString OvTaskMediaListViewCtrl::failureText() const
 namespace { }  // namespace
 
 OvTaskMediaListViewCtrl::OvTaskMediaListViewCtrl(QTableWidget *table, OvFtpClientMgr *media, QObject *parent)
-    : QObject(parent), m_table(table), m_media(media)
+    : QObject(parent),
+      m_table(table),
+      m_media(media),
+      // One icon of each kind for every row: an icon made from its file
+      // name reads the image's header, 10,000 reads for a directory of
+      // 10,000 files.
+      m_folderIcon(QStringLiteral(":/images/folder_24px.png")),
+      m_fileIcon(QStringLiteral(":/images/file_mp3_24px.png"))
 {
     tablehelp::setupTable(m_table);
     m_table->setColumnCount(2);
@@ -145,8 +152,7 @@ void OvTaskMediaListViewCtrl::showMediaTable(const QList<OvMediaFile_t> &files)
     m_table->setRowCount(files.size() + (below ? 1 : 0));
     int row = 0;
     if (below) {
-        tablehelp::setCell(m_table, kUp, row, 0, 1);
-        m_table->item(row, 0)->setIcon(QIcon(QStringLiteral(":/images/folder_24px.png")));
+        m_table->setItem(row, 0, nameItem(kUp, true));
         ++row;
     }
     for (const OvMediaFile_t &f : files)
@@ -154,11 +160,18 @@ void OvTaskMediaListViewCtrl::showMediaTable(const QList<OvMediaFile_t> &files)
     m_table->setUpdatesEnabled(true);
 }
 
+QTableWidgetItem *OvTaskMediaListViewCtrl::nameItem(const QString &name, bool isDir) const
+{
+    // Made whole before it goes into the table: a change to an item in the
+    // table is a change signal, and a directory lists thousands.
+    auto *item = new QTableWidgetItem(isDir ? m_folderIcon : m_fileIcon, name);
+    item->setData(tablehelp::kIdRole, isDir ? 1 : 0);
+    return item;
+}
+
 void OvTaskMediaListViewCtrl::addRow(const OvMediaFile_t &file, int row)
 {
-    tablehelp::setCell(m_table, file.name, row, 0, file.isDir ? 1 : 0);
-    m_table->item(row, 0)->setIcon(QIcon(file.isDir ? QStringLiteral(":/images/folder_24px.png")
-                                                    : QStringLiteral(":/images/file_mp3_24px.png")));
+    m_table->setItem(row, 0, nameItem(file.name, file.isDir));
     if (!file.isDir) {
         const qint64 bytes = file.size.toLongLong();
         auto *size = new QTableWidgetItem(QString::asprintf("%0.2fMB", double(bytes) / 1048576.0));

@@ -2,6 +2,7 @@
 
 #include "media/OvMediaFile.h"
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -65,10 +66,13 @@ private:
     void showStatus(State state, const QString &text);
     QString failureText() const;
     void addRow(const OvMediaFile_t &file, int row);
+    QTableWidgetItem *nameItem(const QString &name, bool isDir) const;
     QString currentDir() const;
 
     QTableWidget *m_table;
     OvFtpClientMgr *m_media;
+    QIcon m_folderIcon;
+    QIcon m_fileIcon;
     State m_state = State::Idle;
     QString m_root = QStringLiteral(".");
     QString m_relPath;

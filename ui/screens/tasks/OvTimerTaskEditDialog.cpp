@@ -74,10 +74,21 @@ OvTimerTaskEditDialog::OvTimerTaskEditDialog(SoundSourceTask &task, const TaskTa
     auto *tabs = new QTabWidget(content());
     tabs->setObjectName(QStringLiteral("taskTabs"));
     tabs->addTab(m_fields->sourcePages(), QStringLiteral("音源"));
-    QWidget *targetTabs = buildTargets(task, targets);
-    tabs->addTab(targetTabs->findChild<QWidget *>(QStringLiteral("terminalTab")), QStringLiteral("播放终端"));
-    tabs->addTab(targetTabs->findChild<QWidget *>(QStringLiteral("regionTab")), QStringLiteral("广播分区"));
-    targetTabs->deleteLater();
+    m_terminalTab = new QWidget(tabs);
+    m_terminalTab->setObjectName(QStringLiteral("terminalTab"));
+    m_regionTab = new QWidget(tabs);
+    m_regionTab->setObjectName(QStringLiteral("regionTab"));
+    tabs->addTab(m_terminalTab, QStringLiteral("播放终端"));
+    tabs->addTab(m_regionTab, QStringLiteral("广播分区"));
+    // Which terminals the console knows, for OK while the tabs are unbuilt.
+    m_terminalRow.reserve(targets.terminals.size());
+    int row = 0;
+    for (const OvBaseTerminal &t : targets.terminals)
+        m_terminalRow.emplace(t.id, row++);
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
+        if (tabs->widget(index) == m_terminalTab || tabs->widget(index) == m_regionTab)
+            buildTargets();
+    });
     m_fields->hide();
 
     auto *body = new QHBoxLayout;
@@ -169,27 +180,44 @@ QWidget *OvTimerTaskEditDialog::buildSchedule(const SoundSourceTask &task, bool 
     return box;
 }
 
-QWidget *OvTimerTaskEditDialog::buildTargets(const SoundSourceTask &task, const TaskTargets &targets)
+QTableWidget *OvTimerTaskEditDialog::terminalTable()
 {
-    auto *holder = new QWidget(content());
-    auto *terminalTab = new QWidget(holder);
-    terminalTab->setObjectName(QStringLiteral("terminalTab"));
+    buildTargets();
+    return m_terminals;
+}
+
+QTableWidget *OvTimerTaskEditDialog::regionTable()
+{
+    buildTargets();
+    return m_regions;
+}
+
+OvSelectTableCtrl *OvTimerTaskEditDialog::terminalSelect()
+{
+    buildTargets();
+    return m_terminalSelect;
+}
+
+void OvTimerTaskEditDialog::buildTargets()
+{
+    // Both at once: checking a region checks its members in the terminal table.
+    if (m_terminals)
+        return;
+    const TaskTargets &targets = m_targets;
+    QWidget *terminalTab = m_terminalTab;
     m_terminals = new QTableWidget(terminalTab);
     m_terminals->setObjectName(QStringLiteral("terminalTable"));
     auto *allTerminals = new QCheckBox(QStringLiteral("全选"), terminalTab);
     allTerminals->setObjectName(QStringLiteral("selectAllTerminals"));
     m_terminalSelect = new OvSelectTableCtrl(5, this);
     m_terminalSelect->bind(m_terminals, allTerminals);
-    const std::unordered_set<int> members(task.terminals.begin(), task.terminals.end());
+    const std::unordered_set<int> members(m_task.terminals.begin(), m_task.terminals.end());
     m_terminals->setUpdatesEnabled(false);
     m_terminals->setSortingEnabled(false);
-    m_terminalRow.reserve(targets.terminals.size());
     std::vector<OvSelectTableCtrl::Row> rows;
     rows.reserve(targets.terminals.size());
-    for (const OvBaseTerminal &t : targets.terminals) {
-        m_terminalRow.emplace(t.id, static_cast<int>(rows.size()));
+    for (const OvBaseTerminal &t : targets.terminals)
         rows.push_back({QString::fromUtf8(t.name), t.id, QString::fromUtf8(t.ip), members.count(t.id) != 0});
-    }
     m_terminalSelect->addRows(rows);
     m_terminals->setUpdatesEnabled(true);
     auto *terminalLayout = new QVBoxLayout(terminalTab);
@@ -199,8 +227,7 @@ QWidget *OvTimerTaskEditDialog::buildTargets(const SoundSourceTask &task, const 
     // (name, id, IP) hides rows rather than rebuilding the table.
     TableComfort::attach(m_terminals, terminalTab, {0, 1, 2}, false);
 
-    auto *regionTab = new QWidget(holder);
-    regionTab->setObjectName(QStringLiteral("regionTab"));
+    QWidget *regionTab = m_regionTab;
     m_regions = new QTableWidget(regionTab);
     m_regions->setObjectName(QStringLiteral("regionTable"));
     auto *allRegions = new QCheckBox(QStringLiteral("全选"), regionTab);
@@ -215,7 +242,6 @@ QWidget *OvTimerTaskEditDialog::buildTargets(const SoundSourceTask &task, const 
     auto *regionLayout = new QVBoxLayout(regionTab);
     regionLayout->addWidget(allRegions);
     regionLayout->addWidget(m_regions, 1);
-    return holder;
 }
 
 void OvTimerTaskEditDialog::slot_regionTableItemClicked(QTableWidgetItem *item)
@@ -301,8 +327,16 @@ void OvTimerTaskEditDialog::slot_okClicked()
 
     // Terminals the tab does not list (not known to this console) stay.
     std::vector<int> checked;
-    for (const int id : m_terminalSelect->selectedIds())
-        checked.push_back(id);
+    if (m_terminalSelect) {
+        for (const int id : m_terminalSelect->selectedIds())
+            checked.push_back(id);
+    } else {
+        // The tab was never shown: the task's terminals as they were.
+        for (const int id : m_task.terminals) {
+            if (m_terminalRow.count(id))
+                checked.push_back(id);
+        }
+    }
     const std::vector<int> ids = members::mergeEdited(
         m_task.terminals, [this](int id) { return m_terminalRow.count(id) != 0; }, checked);
     if (ids.empty())

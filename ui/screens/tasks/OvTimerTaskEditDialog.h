@@ -37,9 +37,11 @@ public:
     QCheckBox *endDateBox() const { return m_endBox; }
     QDateEdit *endDateEdit() const { return m_end; }
     QCheckBox *weekBox(int day) const { return m_week.at(static_cast<size_t>(day)); }  // 0 Monday .. 6 Sunday
-    QTableWidget *terminalTable() const { return m_terminals; }
-    QTableWidget *regionTable() const { return m_regions; }
-    OvSelectTableCtrl *terminalSelect() const { return m_terminalSelect; }
+    // The terminal and region tabs are filled when first shown (or asked
+    // for here): thousands of terminals cost the opening nothing.
+    QTableWidget *terminalTable();
+    QTableWidget *regionTable();
+    OvSelectTableCtrl *terminalSelect();
     QWidget *scheduleWidget() const { return m_schedule; }
 
 public slots:
@@ -51,7 +53,7 @@ public slots:
 
 private:
     QWidget *buildSchedule(const SoundSourceTask &task, bool isNew);
-    QWidget *buildTargets(const SoundSourceTask &task, const TaskTargets &targets);
+    void buildTargets();
 
     SoundSourceTask &m_task;
     TaskTargets m_targets;
@@ -64,6 +66,8 @@ private:
     QCheckBox *m_endBox = nullptr;
     QDateEdit *m_end = nullptr;
     std::vector<QCheckBox *> m_week;
+    QWidget *m_terminalTab = nullptr;
+    QWidget *m_regionTab = nullptr;
     QTableWidget *m_terminals = nullptr;
     QTableWidget *m_regions = nullptr;
     OvSelectTableCtrl *m_terminalSelect = nullptr;

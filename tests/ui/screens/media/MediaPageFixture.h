@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,17 +113,17 @@ struct MediaPageFixture
     QStringList shownNames() const
     {
         QStringList out;
-        QTableWidget *t = form->mediaTable();
-        for (int r = 0; r < t->rowCount(); ++r)
-            out << (t->item(r, 0) ? t->item(r, 0)->text() : QString());
+        const QAbstractItemModel *m = form->mediaTable()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 0).data().toString();
         return out;
     }
     int rowOf(const QString &name) const { return shownNames().indexOf(name); }
     void select(const QString &name) const
     {
-        QTableWidget *t = form->mediaTable();
+        QTableView *t = form->mediaTable();
         t->clearSelection();
-        t->setCurrentCell(rowOf(name), 0);
+        t->setCurrentIndex(t->model()->index(rowOf(name), 0));
         t->selectRow(rowOf(name));
     }
     // The listing of the shown directory once it is there.

@@ -412,7 +412,7 @@ void TestMediaPage::contextMenuEntries()
     f->select(QStringLiteral("背景音乐"));
     f->view()->mediaTableDClicked();
     QVERIFY(f->waitShown(QStringLiteral("/背景音乐"), QStringLiteral("晨曲.mp3")));
-    QTableWidget *t = f->form->mediaTable();
+    QTableView *t = f->form->mediaTable();
     struct Case
     {
         QString name;
@@ -426,7 +426,7 @@ void TestMediaPage::contextMenuEntries()
             if (QWidget *popup = QApplication::activePopupWidget())
                 popup->close();
         });
-        f->form->showMediaMenu(t->visualItemRect(t->item(f->rowOf(c.name), 0)).center());
+        f->form->showMediaMenu(t->visualRect(t->model()->index(f->rowOf(c.name), 0)).center());
         QCOMPARE(f->form->downloadMenuAction()->isEnabled(), c.download);
         QCOMPARE(f->form->deleteMenuAction()->isEnabled(), c.remove);
         QCOMPARE(f->form->renameMenuAction()->isEnabled(), c.rename);
@@ -437,7 +437,7 @@ void TestMediaPage::contextMenuEntries()
 // and opens the rename dialog of a file; Delete asks before it removes.
 void TestMediaPage::enterOpensDirectoriesAndRenamesFiles()
 {
-    QTableWidget *t = f->form->mediaTable();
+    QTableView *t = f->form->mediaTable();
     f->form->show();
     QApplication::setActiveWindow(f->form.get());
     QVERIFY(QTest::qWaitForWindowActive(f->form.get()));
@@ -480,19 +480,19 @@ void TestMediaPage::enterOpensDirectoriesAndRenamesFiles()
 // start; the name column takes the rest of the row.
 void TestMediaPage::columnWidthsAreTheOperators()
 {
-    QTableWidget *t = f->form->mediaTable();
+    QTableView *t = f->form->mediaTable();
+    const QAbstractItemModel *model = t->model();
     QHeaderView *header = t->horizontalHeader();
     QCOMPARE(header->sectionResizeMode(OvMediaViewCtrl::NameColumn), QHeaderView::Stretch);
     const QList<int> sized = {OvMediaViewCtrl::DateColumn, OvMediaViewCtrl::TypeColumn,
                               OvMediaViewCtrl::SizeColumn};
     for (const int column : sized) {
         QCOMPARE(header->sectionResizeMode(column), QHeaderView::Interactive);
-        QVERIFY(t->fontMetrics().horizontalAdvance(t->horizontalHeaderItem(column)->text())
+        QVERIFY(t->fontMetrics().horizontalAdvance(model->headerData(column, Qt::Horizontal).toString())
                 < t->columnWidth(column));
-        for (int row = 0; row < t->rowCount(); ++row) {
-            if (const QTableWidgetItem *item = t->item(row, column))
-                QVERIFY2(t->fontMetrics().horizontalAdvance(item->text()) < t->columnWidth(column),
-                         qPrintable(item->text()));
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->index(row, column).data().toString();
+            QVERIFY2(t->fontMetrics().horizontalAdvance(text) < t->columnWidth(column), qPrintable(text));
         }
     }
     // On a 1366x768 screen, beside the category column of the main window.
@@ -526,7 +526,7 @@ void TestMediaPage::columnWidthsAreTheOperators()
     // The next start.
     f->form.reset();
     f->form = std::make_unique<OvMediaMgrForm>(*f->files, QString(), 0);
-    QTableWidget *again = f->form->mediaTable();
+    QTableView *again = f->form->mediaTable();
     QVERIFY(again->columnWidth(OvMediaViewCtrl::DateColumn) != dragged);
     TableComfort::of(again)->restoreLayout(file, section);
     QCOMPARE(again->columnWidth(OvMediaViewCtrl::DateColumn), dragged);

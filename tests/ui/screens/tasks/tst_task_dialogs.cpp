@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
@@ -99,6 +100,7 @@ private slots:
     void execTimesEditedAndDeletedInOrder();
     void manualTaskCarriesNoSchedule();
     void regionChecksItsMembers();
+    void targetTabsFilledWhenShown();
     void terminalFilterKeepsSelection_data();
     void terminalFilterKeepsSelection();
     void textPageLimit();
@@ -499,6 +501,34 @@ void TestTaskDialogs::regionChecksItsMembers()
     QCOMPARE(dialog.terminalTable()->item(1, 0)->background().color(), OvSelectTableCtrl::selectedColour());
     clickRow(dialog.regionTable(), 0);  // unchecking the region keeps them
     QCOMPARE(terminals->selectedIds(), QVector<int>({5, 9, 12}));
+}
+
+// The terminal and region tabs are filled when first shown; OK before that
+// keeps the task's terminals, those the console does not list too.
+void TestTaskDialogs::targetTabsFilledWhenShown()
+{
+    SoundSourceTask task = timerTask();
+    task.terminals = {12, 77};
+    {
+        OvTimerTaskEditDialog dialog(task, targets(), nullptr);
+        QVERIFY(!dialog.findChild<QTableWidget *>(QStringLiteral("terminalTable")));
+        dialog.slot_okClicked();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(task.terminals, std::vector<int>({12, 77}));
+    }
+    OvTimerTaskEditDialog dialog(task, targets(), nullptr);
+    auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("taskTabs"));
+    QVERIFY(tabs);
+    tabs->setCurrentIndex(tabs->indexOf(dialog.findChild<QWidget *>(QStringLiteral("regionTab"))));
+    auto *table = dialog.findChild<QTableWidget *>(QStringLiteral("terminalTable"));
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 4);
+    QVERIFY(dialog.findChild<QTableWidget *>(QStringLiteral("regionTable")));
+    QCOMPARE(dialog.terminalSelect()->selectedIds(), QVector<int>({12}));
+    clickRow(table, 1);
+    dialog.slot_okClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(task.terminals, std::vector<int>({12, 77, 5}));
 }
 
 void TestTaskDialogs::terminalFilterKeepsSelection_data()
