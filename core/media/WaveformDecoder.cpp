@@ -88,9 +88,19 @@ void WaveformWorker::decode(const QString &path, quint64 token, int sliceMs)
 WaveformDecoder::WaveformDecoder(QObject *parent) : QObject(parent), m_worker(new WaveformWorker(m_current))
 {
     m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    // Set on the worker's thread as it ends and read after the wait: the
+    // hand-over of the worker a race checker can see (Qt's own wait is
+    // invisible to it), as the log readers do.
+    connect(&m_thread, &QThread::finished,
+            [finished = &m_finished] { finished->store(true, std::memory_order_release); });
     connect(m_worker, &WaveformWorker::slices, this, &WaveformDecoder::onSlices, Qt::QueuedConnection);
     connect(m_worker, &WaveformWorker::finished, this, &WaveformDecoder::onFinished, Qt::QueuedConnection);
+    WaveformWorker *worker = m_worker;
+    // A queued signal: the path is copied into Qt's event.
+    connect(
+        this, &WaveformDecoder::decodeWanted, worker,
+        [worker](const QString &path, quint64 token, int sliceMs) { worker->decode(path, token, sliceMs); },
+        Qt::QueuedConnection);
     m_thread.start();
 }
 
@@ -99,15 +109,13 @@ WaveformDecoder::~WaveformDecoder()
     cancel();
     m_thread.quit();
     m_thread.wait();
+    if (m_finished.load(std::memory_order_acquire))
+        delete m_worker;
 }
 
 void WaveformDecoder::start(const QString &path, int sliceMs)
 {
-    const quint64 token = ++m_current;
-    WaveformWorker *worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker, [worker, path, token, sliceMs] { worker->decode(path, token, sliceMs); },
-        Qt::QueuedConnection);
+    emit decodeWanted(path, ++m_current, sliceMs, QPrivateSignal());
 }
 
 void WaveformDecoder::cancel()

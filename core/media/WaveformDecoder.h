@@ -51,12 +51,15 @@ signals:
     void peaksAdded(QVector<float> peaks);
     // The decode ended: the file's length, or ok false when it was not audio.
     void finished(qint64 durationMs, bool ok);
+    // To the worker's thread.
+    void decodeWanted(const QString &path, quint64 token, int sliceMs, QPrivateSignal);
 
 private:
     void onSlices(quint64 token, const QVector<float> &peaks);
     void onFinished(quint64 token, qint64 durationMs, bool ok);
 
     std::atomic<quint64> m_current{0};
+    std::atomic<bool> m_finished{false};
     QThread m_thread;
     WaveformWorker *m_worker;
 };
