@@ -2,16 +2,20 @@
 
 #include "framework/ModalRunner.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 BaseMessageDialog::BaseMessageDialog(const QString &title, const QString &text, int type, QWidget *parent)
     : FramedDialog(QStringLiteral(":/images/info18x18.png"), title, FrameTitleBar::Close, parent),
@@ -70,16 +74,39 @@ BaseMessageDialog::BaseMessageDialog(const QString &title, const QString &text, 
         break;
     }
     m_confirm->setDefault(type != CancelOnly);
-    // Room for a longer text (a path, a file's size and time) without a
-    // scroll bar, within a 1366 x 768 screen.
-    const QStringList lines =
-        layoutText(text).split(QStringLiteral("\r\n")).join(QLatin1Char('\n')).split('\n');
-    int widest = 0;
-    for (const QString &line : lines)
-        widest = qMax(widest, m_area->fontMetrics().horizontalAdvance(line));
-    // The style sheet sets a larger font once the dialog is shown.
-    const int lineHeight = m_area->fontMetrics().lineSpacing() * 3 / 2;
-    resize(qBound(380, widest * 3 / 2 + 80, 900), qBound(220, lines.size() * lineHeight + 150, 700));
+    fitToText();
+}
+
+void BaseMessageDialog::fitToText()
+{
+    // Measured in the font the text is drawn in: the style sheet's, which
+    // polishing applies.
+    ensurePolished();
+    m_area->ensurePolished();
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    // What the dialog adds around the text: its frame, title bar, margins
+    // and button row.
+    const QSize chrome = (sizeHint() - m_area->sizeHint()).expandedTo(QSize(0, 0));
+    const int widest = qMin(kMaxWidth, room.width() * 9 / 10) - chrome.width();
+    const int tallest = room.height() * 9 / 10 - chrome.height();
+
+    // Each line on one line where the widest allowed holds it; longer lines
+    // wrap at that width and the text grows downwards instead.
+    QTextDocument *doc = m_area->document();
+    doc->setTextWidth(-1);
+    const int natural = qCeil(doc->idealWidth()) + 2 * m_area->frameWidth() + 2;
+    const int width = qBound(kMinTextWidth, natural, widest);
+    doc->setTextWidth(width - 2 * m_area->frameWidth());
+    const int height = qCeil(doc->size().height()) + 2 * m_area->frameWidth() + 2;
+    if (height > tallest) {
+        // Taller than the screen: the scroll bar takes its width from the text.
+        const int bar = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+        m_area->setMinimumSize(qMin(width + bar, widest + bar), tallest);
+    } else {
+        m_area->setMinimumSize(width, qMax(height, kMinTextHeight));
+    }
+    resize(sizeHint().expandedTo(QSize(380, 220)));
 }
 
 void BaseMessageDialog::makeCancelDefault()
