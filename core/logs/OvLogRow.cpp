@@ -94,8 +94,11 @@ QString talkTypeText(const QString &type)
 QString otherTypeText(const QString &type)
 {
     // A type no table knows is named as such, with its number for whoever
-    // asks the installer.
-    return QStringLiteral("其他（%1）").arg(type.trimmed());
+    // asks the installer; a row without any type says so.
+    const QString code = type.trimmed();
+    if (code.isEmpty())
+        return QStringLiteral("未设置");
+    return QStringLiteral("其他（%1）").arg(code);
 }
 
 QString terminalTypeText(const QString &type)

@@ -34,7 +34,8 @@ QString formatTime(const QString &unixSeconds);
 // The talk-type text shown on screen for a type value (translated source
 // texts; any other value as otherTypeText).
 QString talkTypeText(const QString &type);
-// "其他（N）": a type code no table names, with its number.
+// "其他（N）": a type code no table names, with its number; "未设置" for
+// a row without a type.
 QString otherTypeText(const QString &type);
 // The terminal log's type: the kind of terminal the row names, by the
 // terminal type codes of the device lists; any other code as otherTypeText.

@@ -478,8 +478,10 @@ void TestLogTexts::terminalTypeTexts_data()
                                          << "其他（5）";
     QTest::newRow("negative") << "-1"
                               << "其他（-1）";
-    QTest::newRow("empty") << ""
-                           << "其他（）";
+    QTest::newRow("no type at all") << ""
+                                    << "未设置";
+    QTest::newRow("blank") << " "
+                           << "未设置";
 }
 
 // The terminal log names the kind of terminal (source texts: no translation

@@ -788,6 +788,9 @@ void TestLogPages::exportDialogCancelWhileExporting()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY(!form.countPending());
+    // The export opens only over rows shown: the first page is read beside
+    // the count, and may come after it.
+    QTRY_VERIFY(form.table()->rowCount() > 0);
     const QString out = m_dir.filePath("cancel-export");
     QVERIFY(QDir().mkpath(out));
     const QString target = out + "/ov_talkback_log.csv";
