@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -188,6 +190,9 @@ private slots:
                 + QStringLiteral("recordings_").repeated(14) + QStringLiteral(".wav");
         QTest::newRow("CR LF lines") << QStringLiteral("下载失败！\r\n") + sentence
                 + QStringLiteral("\r\n[0%]");
+        QTest::newRow("device conflict") << QStringLiteral(
+            "设备ID冲突，请重新设置!\r\n\r\n  ID:7 名称:Library Reading Room IP:192.168.10.17\r\n  "
+            "ID:8 名称:图书馆大厅 IP:192.168.10.18\r\n");
     }
 
     // A message shows its whole text, in the console's look, without a scroll
@@ -213,6 +218,13 @@ private slots:
             QVERIFY(area->geometry().bottom() < dialog.confirmButton()->geometry().top());
             if (text.size() < 20)
                 QVERIFY2(dialog.width() < 500, qPrintable(QString::number(dialog.width())));
+            // A line the widest box holds is not broken; a longer one fills it.
+            for (QTextBlock b = area->document()->begin(); b.isValid(); b = b.next()) {
+                if (area->fontMetrics().horizontalAdvance(b.text()) < BaseMessageDialog::kMaxWidth / 2)
+                    QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
+            }
+            if (text.size() > 200 && !text.contains(QLatin1Char('\n')))
+                QVERIFY2(dialog.width() > 600, qPrintable(QString::number(dialog.width())));
         }
         qApp->setStyleSheet(QString());
     }

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <memory>
+
 BaseMessageDialog::BaseMessageDialog(const QString &title, const QString &text, int type, QWidget *parent)
     : FramedDialog(QStringLiteral(":/images/info18x18.png"), title, FrameTitleBar::Close, parent),
       m_text(text),
@@ -85,28 +87,42 @@ void BaseMessageDialog::fitToText()
     m_area->ensurePolished();
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
-    // What the dialog adds around the text: its frame, title bar, margins
-    // and button row.
-    const QSize chrome = (sizeHint() - m_area->sizeHint()).expandedTo(QSize(0, 0));
-    const int widest = qMin(kMaxWidth, room.width() * 9 / 10) - chrome.width();
-    const int tallest = room.height() * 9 / 10 - chrome.height();
+    // What the dialog adds around the text: beside it the frame's and the
+    // body's margins; above and below it the title bar and the button row.
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins inner = body()->contentsMargins();
+    const int chromeWidth = outer.left() + outer.right() + inner.left() + inner.right();
+    const int chromeHeight = qMax(0, sizeHint().height() - m_area->sizeHint().height());
+    const int widest = qMin(kMaxWidth, room.width() * 9 / 10) - chromeWidth;
+    const int tallest = room.height() * 9 / 10 - chromeHeight;
 
     // Each line on one line where the widest allowed holds it; longer lines
-    // wrap at that width and the text grows downwards instead.
+    // wrap at that width and the text grows downwards instead. The height
+    // is measured at the width the text will have: the dialog's least width
+    // may give it more than it asked for.
     QTextDocument *doc = m_area->document();
-    doc->setTextWidth(-1);
-    const int natural = qCeil(doc->idealWidth()) + 2 * m_area->frameWidth() + 2;
-    const int width = qBound(kMinTextWidth, natural, widest);
-    doc->setTextWidth(width - 2 * m_area->frameWidth());
-    const int height = qCeil(doc->size().height()) + 2 * m_area->frameWidth() + 2;
+    const QFontMetrics metrics(m_area->font());
+    int longest = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        longest = qMax(longest, metrics.horizontalAdvance(b.text()));
+    const int frame = 2 * m_area->frameWidth();
+    const int natural = longest + qCeil(2 * doc->documentMargin()) + frame + 4;
+    const int width = qMax(qBound(kMinTextWidth, natural, widest), kMinDialogWidth - chromeWidth);
+    // Laid out on a copy: the text area lays its own document out at its
+    // own width, which it does not have yet.
+    const std::unique_ptr<QTextDocument> copy(doc->clone());
+    copy->setDefaultFont(m_area->font());
+    copy->setDocumentMargin(doc->documentMargin());
+    copy->setTextWidth(width - frame);
+    const int height = qCeil(copy->size().height()) + frame + 2;
     if (height > tallest) {
         // Taller than the screen: the scroll bar takes its width from the text.
         const int bar = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
-        m_area->setMinimumSize(qMin(width + bar, widest + bar), tallest);
+        m_area->setMinimumSize(width + bar, tallest);
     } else {
         m_area->setMinimumSize(width, qMax(height, kMinTextHeight));
     }
-    resize(sizeHint().expandedTo(QSize(380, 220)));
+    resize(sizeHint().expandedTo(QSize(kMinDialogWidth, 220)));
 }
 
 void BaseMessageDialog::makeCancelDefault()

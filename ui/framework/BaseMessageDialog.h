@@ -19,6 +19,7 @@ public:
     // screen); longer lines wrap and the dialog grows downwards.
     static constexpr int kMaxWidth = 900;
     static constexpr int kMinTextWidth = 300;
+    static constexpr int kMinDialogWidth = 380;
     static constexpr int kMinTextHeight = 80;
 
     BaseMessageDialog(const QString &title, const QString &text, int type, QWidget *parent = nullptr);
