@@ -139,7 +139,9 @@ void LogCsv::appendRow(QByteArray &line, logdb::Table table, int serial, const O
     case logdb::Term:
         appendNumber(line, row.terminalId);
         appendField(line, row.name);
-        appendField(line, row.type);
+        // Named as the page names it: a file read without the console has
+        // no table to look the code up in.
+        appendField(line, logrow::terminalTypeText(row.type));
         appendField(line, row.ip);
         appendField(line, row.content);
         break;

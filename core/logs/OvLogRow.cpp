@@ -1,5 +1,7 @@
 #include "logs/OvLogRow.h"
 
+#include "managers/common/TerminalTypeNames.h"
+
 #include <QCoreApplication>
 
 #include <climits>
@@ -84,11 +86,40 @@ QString talkTypeText(const QString &type)
         QT_TRANSLATE_NOOP("TalkType", "TalkingMonitor"),
     };
     const int t = toInt(type.toUtf8());
-    // A type the table does not know is named as such, with its number
-    // for whoever asks the installer.
     if (t < 0 || t > 10)
-        return QStringLiteral("其他（%1）").arg(type.trimmed());
+        return otherTypeText(type);
     return QCoreApplication::translate("TalkType", kTexts[t]);
+}
+
+QString otherTypeText(const QString &type)
+{
+    // A type no table knows is named as such, with its number for whoever
+    // asks the installer; a row without any type says so.
+    const QString code = type.trimmed();
+    if (code.isEmpty())
+        return QStringLiteral("未设置");
+    return QStringLiteral("其他（%1）").arg(code);
+}
+
+QString terminalTypeText(const QString &type)
+{
+    // A terminal-log row names its terminal as every device list does (id,
+    // name, address and the server's type code): the type is the kind of
+    // terminal, named as the terminal pages are captioned.
+    switch (toInt(type.toUtf8())) {
+    case TypeMic26:
+        return QCoreApplication::translate("TerminalLogType", "Call Mic");
+    case TypeMic35:
+        return QCoreApplication::translate("TerminalLogType", "Server Mic");
+    case TypeMic48:
+        return QCoreApplication::translate("TerminalLogType", "Emergency Mic");
+    case TypeIp:
+        return QCoreApplication::translate("TerminalLogType", "Player");
+    case TypeM37:
+        return QCoreApplication::translate("TerminalLogType", "Mobile Device");
+    default:
+        return otherTypeText(type);
+    }
 }
 
 QString talkTypeExportText(const QString &type)

@@ -32,8 +32,14 @@ int toInt(const QByteArray &text);
 QString formatTime(const QString &unixSeconds);
 
 // The talk-type text shown on screen for a type value (translated source
-// texts; a value above 10 as it is).
+// texts; any other value as otherTypeText).
 QString talkTypeText(const QString &type);
+// "其他（N）": a type code no table names, with its number; "未设置" for
+// a row without a type.
+QString otherTypeText(const QString &type);
+// The terminal log's type: the kind of terminal the row names, by the
+// terminal type codes of the device lists; any other code as otherTypeText.
+QString terminalTypeText(const QString &type);
 // The talk-type text of the export: the text of the screen, or "UNKNOW"
 // where the screen has no name for the type.
 QString talkTypeExportText(const QString &type);

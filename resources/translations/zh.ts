@@ -291,6 +291,29 @@
     </message>
 </context>
 <context>
+    <name>TerminalLogType</name>
+    <message>
+        <source>Call Mic</source>
+        <translation>呼叫话筒</translation>
+    </message>
+    <message>
+        <source>Server Mic</source>
+        <translation>服务器话筒</translation>
+    </message>
+    <message>
+        <source>Emergency Mic</source>
+        <translation>紧急话筒</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>播放终端</translation>
+    </message>
+    <message>
+        <source>Mobile Device</source>
+        <translation>移动设备</translation>
+    </message>
+</context>
+<context>
     <name>overviewtexts</name>
     <message>
         <source>Player terminals</source>

@@ -34,6 +34,9 @@ private slots:
     void recordingNames();
     void talkTypeTexts_data();
     void talkTypeTexts();
+    void terminalTypeTexts_data();
+    void terminalTypeTexts();
+    void csvRowOfTerminalLog();
 };
 
 void TestLogTexts::dbpQueryTexts_data()
@@ -448,6 +451,65 @@ void TestLogTexts::talkTypeTexts()
     QFETCH(QString, exported);
     QCOMPARE(logrow::talkTypeText(type), screen);
     QCOMPARE(logrow::talkTypeExportText(type), exported);
+}
+
+void TestLogTexts::terminalTypeTexts_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("call station") << "2"
+                                  << "Call Mic";
+    QTest::newRow("paging microphone") << "3"
+                                       << "Server Mic";
+    QTest::newRow("LED call station") << "4"
+                                      << "Emergency Mic";
+    QTest::newRow("player") << "6"
+                            << "Player";
+    QTest::newRow("mobile device") << "8"
+                                   << "Mobile Device";
+    QTest::newRow("blanks around the code") << " 6 "
+                                            << "Player";
+    // Codes no device list knows are never shown bare.
+    QTest::newRow("0") << "0"
+                       << "其他（0）";
+    QTest::newRow("1") << "1"
+                       << "其他（1）";
+    QTest::newRow("5 between the known") << "5"
+                                         << "其他（5）";
+    QTest::newRow("negative") << "-1"
+                              << "其他（-1）";
+    QTest::newRow("no type at all") << ""
+                                    << "未设置";
+    QTest::newRow("blank") << " "
+                           << "未设置";
+}
+
+// The terminal log names the kind of terminal (source texts: no translation
+// is loaded here) and an unknown code as the talk log does.
+void TestLogTexts::terminalTypeTexts()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, shown);
+    QCOMPARE(logrow::terminalTypeText(type), shown);
+}
+
+// The export names a terminal's type as the page does.
+void TestLogTexts::csvRowOfTerminalLog()
+{
+    OvLogRow row;
+    row.date = QString::number(QDateTime(QDate(2026, 12, 11), QTime(8, 5, 9)).toSecsSinceEpoch());
+    row.terminalId = 12;
+    row.name = "Hall";
+    row.type = "6";
+    row.ip = "192.168.1.12";
+    row.content = "on";
+    LogCsv csv;
+    QCOMPARE(csv.rowLine(logdb::Term, 1, row),
+             QByteArray(
+                 "\"1\",\"2026/12/11 08:05:09\",\"12\",\"Hall\",\"Player\",\"192.168.1.12\",\"on\",\r\n"));
+    row.type = "1";
+    QVERIFY(csv.rowLine(logdb::Term, 2, row)
+                .contains("\"Hall\",\"" + QTextCodec::codecForName("GBK")->fromUnicode("其他（1）") + "\","));
 }
 
 QTEST_GUILESS_MAIN(TestLogTexts)

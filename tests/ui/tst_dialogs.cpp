@@ -17,6 +17,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -194,6 +199,59 @@ private slots:
         QCOMPARE(!dialog.cancelButton()->isHidden(), cancel);
         QCOMPARE(dialog.title(), QStringLiteral("提示"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("提示"));
+    }
+
+    void messageGrowsToItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString sentence = QStringLiteral("文件上传失败，请检查网络连接与服务器的存储空间后重试。");
+        QTest::newRow("short") << QStringLiteral("删除成功！");
+        QTest::newRow("one long line") << sentence.repeated(8);
+        QStringList lines;
+        for (int i = 0; i < 12; ++i)
+            lines << QStringLiteral("第%1行：终端 192.168.10.%1 设置失败").arg(i + 1);
+        QTest::newRow("many lines") << lines.join(QLatin1Char('\n'));
+        QTest::newRow("a path without blanks") << QStringLiteral("文件打开失败：/home/operator/")
+                + QStringLiteral("recordings_").repeated(14) + QStringLiteral(".wav");
+        QTest::newRow("CR LF lines") << QStringLiteral("下载失败！\r\n") + sentence
+                + QStringLiteral("\r\n[0%]");
+        QTest::newRow("device conflict") << QStringLiteral(
+            "设备ID冲突，请重新设置!\r\n\r\n  ID:7 名称:Library Reading Room IP:192.168.10.17\r\n  "
+            "ID:8 名称:图书馆大厅 IP:192.168.10.18\r\n");
+    }
+
+    // A message shows its whole text, in the console's look, without a scroll
+    // bar and within the screen: long lines wrap and the box grows downwards.
+    void messageGrowsToItsText()
+    {
+        QFETCH(QString, text);
+        QFile css(QStringLiteral(":/files/talkback_center.css"));
+        QVERIFY(css.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromLatin1(css.readAll()));
+        {
+            BaseMessageDialog dialog(QStringLiteral("提示"), text, BaseMessageDialog::ConfirmOnly);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTextEdit *area = dialog.textArea();
+            QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+            const QRect screen = dialog.screen()->availableGeometry();
+            QVERIFY2(dialog.width() <= screen.width() && dialog.height() <= screen.height(),
+                     qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
+            QVERIFY(dialog.width() <= BaseMessageDialog::kMaxWidth);
+            // The last line shows: the text area ends above the buttons.
+            QVERIFY(area->geometry().bottom() < dialog.confirmButton()->geometry().top());
+            if (text.size() < 20)
+                QVERIFY2(dialog.width() < 500, qPrintable(QString::number(dialog.width())));
+            // A line the widest box holds is not broken; a longer one fills it.
+            for (QTextBlock b = area->document()->begin(); b.isValid(); b = b.next()) {
+                if (area->fontMetrics().horizontalAdvance(b.text()) < BaseMessageDialog::kMaxWidth / 2)
+                    QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
+            }
+            if (text.size() > 200 && !text.contains(QLatin1Char('\n')))
+                QVERIFY2(dialog.width() > 600, qPrintable(QString::number(dialog.width())));
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void confirmAccepts()

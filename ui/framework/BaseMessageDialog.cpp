@@ -2,16 +2,22 @@
 
 #include "framework/ModalRunner.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <memory>
 
 BaseMessageDialog::BaseMessageDialog(const QString &title, const QString &text, int type, QWidget *parent)
     : FramedDialog(QStringLiteral(":/images/info18x18.png"), title, FrameTitleBar::Close, parent),
@@ -70,16 +76,53 @@ BaseMessageDialog::BaseMessageDialog(const QString &title, const QString &text, 
         break;
     }
     m_confirm->setDefault(type != CancelOnly);
-    // Room for a longer text (a path, a file's size and time) without a
-    // scroll bar, within a 1366 x 768 screen.
-    const QStringList lines =
-        layoutText(text).split(QStringLiteral("\r\n")).join(QLatin1Char('\n')).split('\n');
-    int widest = 0;
-    for (const QString &line : lines)
-        widest = qMax(widest, m_area->fontMetrics().horizontalAdvance(line));
-    // The style sheet sets a larger font once the dialog is shown.
-    const int lineHeight = m_area->fontMetrics().lineSpacing() * 3 / 2;
-    resize(qBound(380, widest * 3 / 2 + 80, 900), qBound(220, lines.size() * lineHeight + 150, 700));
+    fitToText();
+}
+
+void BaseMessageDialog::fitToText()
+{
+    // Measured in the font the text is drawn in: the style sheet's, which
+    // polishing applies.
+    ensurePolished();
+    m_area->ensurePolished();
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    // What the dialog adds around the text: beside it the frame's and the
+    // body's margins; above and below it the title bar and the button row.
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins inner = body()->contentsMargins();
+    const int chromeWidth = outer.left() + outer.right() + inner.left() + inner.right();
+    const int chromeHeight = qMax(0, sizeHint().height() - m_area->sizeHint().height());
+    const int widest = qMin(kMaxWidth, room.width() * 9 / 10) - chromeWidth;
+    const int tallest = room.height() * 9 / 10 - chromeHeight;
+
+    // Each line on one line where the widest allowed holds it; longer lines
+    // wrap at that width and the text grows downwards instead. The height
+    // is measured at the width the text will have: the dialog's least width
+    // may give it more than it asked for.
+    QTextDocument *doc = m_area->document();
+    const QFontMetrics metrics(m_area->font());
+    int longest = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        longest = qMax(longest, metrics.horizontalAdvance(b.text()));
+    const int frame = 2 * m_area->frameWidth();
+    const int natural = longest + qCeil(2 * doc->documentMargin()) + frame + 4;
+    const int width = qMax(qBound(kMinTextWidth, natural, widest), kMinDialogWidth - chromeWidth);
+    // Laid out on a copy: the text area lays its own document out at its
+    // own width, which it does not have yet.
+    const std::unique_ptr<QTextDocument> copy(doc->clone());
+    copy->setDefaultFont(m_area->font());
+    copy->setDocumentMargin(doc->documentMargin());
+    copy->setTextWidth(width - frame);
+    const int height = qCeil(copy->size().height()) + frame + 2;
+    if (height > tallest) {
+        // Taller than the screen: the scroll bar takes its width from the text.
+        const int bar = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+        m_area->setMinimumSize(width + bar, tallest);
+    } else {
+        m_area->setMinimumSize(width, qMax(height, kMinTextHeight));
+    }
+    resize(sizeHint().expandedTo(QSize(kMinDialogWidth, 220)));
 }
 
 void BaseMessageDialog::makeCancelDefault()

@@ -15,6 +15,12 @@ class BaseMessageDialog : public FramedDialog
 public:
     enum Type : int { ConfirmOnly = 1, CancelOnly = 2, SelfClosing = 4, ConfirmCancel = 0 };
     static constexpr int kSelfCloseMs = 1500;
+    // The dialog grows to its text up to this width (or nine tenths of the
+    // screen); longer lines wrap and the dialog grows downwards.
+    static constexpr int kMaxWidth = 900;
+    static constexpr int kMinTextWidth = 300;
+    static constexpr int kMinDialogWidth = 380;
+    static constexpr int kMinTextHeight = 80;
 
     BaseMessageDialog(const QString &title, const QString &text, int type, QWidget *parent = nullptr);
 
@@ -26,11 +32,14 @@ public:
     QString text() const { return m_text; }
     int type() const { return m_type; }
     QPushButton *confirmButton() const { return m_confirm; }
+    QTextEdit *textArea() const { return m_area; }
     QPushButton *cancelButton() const { return m_cancel; }
     // Enter presses "取消": for a question whose "确认" destroys something.
     void makeCancelDefault();
 
 private:
+    void fitToText();
+
     QString m_text;
     int m_type;
     QTextEdit *m_area;

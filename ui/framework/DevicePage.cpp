@@ -1,5 +1,6 @@
 #include "framework/DevicePage.h"
 
+#include "framework/ChosenRowButtons.h"
 #include "framework/TableHelpers.h"
 
 #include <QHBoxLayout>
@@ -23,6 +24,13 @@ QTableWidget *build(QWidget *page, const QString &title, const QStringList &head
     table->setColumnCount(headers.size());
     table->setHorizontalHeaderLabels(headers);
     table->verticalHeader()->hide();
+
+    // Every button of the row acts on the chosen devices: none is pressed
+    // without one.
+    QList<QWidget *> chosenRowControls;
+    for (QPushButton *button : buttons)
+        chosenRowControls << button;
+    new ChosenRowButtons(table, chosenRowControls);
 
     auto *row = new QHBoxLayout;
     for (QPushButton *button : buttons)

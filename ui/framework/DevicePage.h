@@ -18,7 +18,8 @@ class QWidget;
 namespace devicepage {
 
 // Lays out the page and returns its table, set up read-only with these
-// headers and bound to `ctrl`. A page that shows more beside its buttons
+// headers and bound to `ctrl`. The buttons act on the chosen rows: they are
+// enabled only while one is chosen. A page that shows more beside its buttons
 // asks for their row in `buttonRow`.
 QTableWidget *build(QWidget *page, const QString &title, const QStringList &headers,
                     const QList<QPushButton *> &buttons, OvTerBaseCtr &ctrl,

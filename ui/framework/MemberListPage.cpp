@@ -1,5 +1,7 @@
 #include "framework/MemberListPage.h"
 
+#include "framework/ChosenRowButtons.h"
+
 #include "framework/BaseMessageDialog.h"
 #include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
@@ -52,6 +54,8 @@ MemberListPage::MemberListPage(const Look &look, QWidget *parent) : QWidget(pare
     layout->addLayout(buttons);
     layout->addLayout(tables, 1);
     TableComfort::attach(m_entries, this, {NameColumn, IdColumn})->setKeyButtons(remove, edit);
+    // Editing and deleting act on the chosen entry.
+    new ChosenRowButtons(m_entries, {edit, remove});
     // The members of the selected entry can be many: they have a filter of
     // their own; the status line keeps counting the main list.
     TableComfort::attach(m_members, this, {}, false)->setSecondary();

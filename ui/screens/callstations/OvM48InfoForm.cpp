@@ -1,5 +1,7 @@
 #include "screens/callstations/OvM48InfoForm.h"
 
+#include "framework/ChosenRowButtons.h"
+
 #include "framework/ModalRunner.h"
 #include "framework/RequestFailureText.h"
 #include "framework/TableComfort.h"
@@ -54,6 +56,8 @@ OvM48InfoForm::OvM48InfoForm(OvM48ListMgr &list, ChoiceSource choices, VolumeRep
     buttonRow()->addWidget(m_value);
 
     m_volume = new VolumeRepeat(m_slider, timing, this);
+    // The loudspeaker volume is the chosen station's.
+    new ChosenRowButtons(table(), {dec, inc, m_slider});
     connect(&m_list, &OvM48ListMgr::gotM48List, this, &OvM48InfoForm::slot_showM48List);
     connect(&m_list, &OvM48ListMgr::m48Changed, this, &OvM48InfoForm::slot_updateM48Row);
     connect(&m_list, &OvM48ListMgr::m48Deleted, this, &OvM48InfoForm::slot_delM48Row);

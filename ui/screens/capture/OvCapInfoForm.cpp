@@ -1,6 +1,7 @@
 #include "screens/capture/OvCapInfoForm.h"
 
 #include "framework/BaseMessageDialog.h"
+#include "framework/ChosenRowButtons.h"
 #include "framework/DevicePage.h"
 #include "framework/ModalRunner.h"
 #include "framework/OfflineRemoval.h"
@@ -13,6 +14,7 @@
 #include "view/CaptureHolder.h"
 #include "view/ViewBinder.h"
 
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -37,7 +39,10 @@ OvCapInfoForm::OvCapInfoForm(CaptureHolder &holder, QWidget *parent) : QWidget(p
     binder.bindView(ViewBinder::HaveTerminals, this, SLOT(showCaps()));
     binder.bindView(ViewBinder::DelTerminal, this, SLOT(delCap(int)));
     binder.bindView(ViewBinder::UpdateTerminal, this, SLOT(updateCap(int)));
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &OvCapInfoForm::capTableSelected);
+    // The attributes are a main unit's only: applied after the page's
+    // buttons follow the chosen row.
+    if (auto *chosen = m_table->findChild<ChosenRowButtons *>())
+        connect(chosen, &ChosenRowButtons::updated, this, &OvCapInfoForm::capTableSelected);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &OvCapInfoForm::slot_setNameClicked);
     connect(m_attributes, &QPushButton::clicked, this, &OvCapInfoForm::slot_setNameClicked);
     connect(remove, &QPushButton::clicked, this, &OvCapInfoForm::delClicked);
@@ -106,7 +111,8 @@ void OvCapInfoForm::updateCap(int id)
 void OvCapInfoForm::capTableSelected()
 {
     const int id = m_ctrl.rows().currentId();
-    m_attributes->setEnabled(id >= 0 && terminalunits::isMainUnit(id));
+    const bool chosen = m_table->selectionModel() && m_table->selectionModel()->hasSelection();
+    m_attributes->setEnabled(chosen && id >= 0 && terminalunits::isMainUnit(id));
 }
 
 void OvCapInfoForm::slot_setNameClicked()

@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/OvSelectTableCtrl.h"
+#include "framework/TableComfort.h"
 #include "screens/firealarm/FAlarmCells.h"
 
 #include <QGroupBox>
@@ -19,7 +20,7 @@ OvFAlarmChannelDialog::OvFAlarmChannelDialog(const std::vector<SoundSourceTask> 
                    parent),
       m_label(label),
       m_table(new QTableWidget(this)),
-      m_picker(new OvSelectTableCtrl(4, this)),
+      m_picker(new OvSelectTableCtrl(2, this)),
       m_name(new QLineEdit(this)),
       m_confirm(new QPushButton(QStringLiteral("确定"), this))
 {
@@ -45,6 +46,8 @@ OvFAlarmChannelDialog::OvFAlarmChannelDialog(const std::vector<SoundSourceTask> 
                          currentTaskId, QString(), true);
     auto *tasksLayout = new QVBoxLayout(tasks);
     tasksLayout->addWidget(m_table);
+    // The tasks by name and ID, found by the list pages' filter among many.
+    TableComfort::attach(m_table, tasks, {0, 1}, false);
 
     auto *naming = new QGroupBox(QStringLiteral("通道名称："), this);
     m_name->setObjectName(QStringLiteral("channelNameEdit"));

@@ -64,8 +64,15 @@ void LogPageBase::buildWidgets()
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->setWordWrap(false);
 
+    m_first = new QPushButton(QStringLiteral("首页"), this);
     m_previous = new QPushButton(QStringLiteral("上一页"), this);
     m_next = new QPushButton(QStringLiteral("下一页"), this);
+    m_last = new QPushButton(QStringLiteral("尾页"), this);
+    m_first->setObjectName(QStringLiteral("fFirstBtn"));
+    m_last->setObjectName(QStringLiteral("fLastBtn"));
+    // The ends of a long log are one press away on every log page.
+    connect(m_first, &QPushButton::clicked, this, [this] { goToPage(1); });
+    connect(m_last, &QPushButton::clicked, this, [this] { goToPage(m_pages); });
     m_refresh = new QPushButton(QStringLiteral("刷新"), this);
     m_download = new QPushButton(QStringLiteral("导出"), this);
     m_previous->setObjectName(QStringLiteral("fPreviousBtn"));
@@ -87,9 +94,11 @@ void LogPageBase::buildWidgets()
     bottom->addWidget(m_refresh);
     bottom->addWidget(m_download);
     bottom->addSpacing(16);
+    bottom->addWidget(m_first);
     bottom->addWidget(m_previous);
     bottom->addWidget(m_pageLabel);
     bottom->addWidget(m_next);
+    bottom->addWidget(m_last);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
@@ -145,8 +154,10 @@ void LogPageBase::updatePageLabel()
 {
     m_pageLabel->setText(QString::number(m_page) + QLatin1Char('/') + QString::number(m_pages));
     // Nothing before the first page or after the last: the buttons say so.
+    m_first->setEnabled(m_page > 1);
     m_previous->setEnabled(m_page > 1);
     m_next->setEnabled(m_page < m_pages);
+    m_last->setEnabled(m_page < m_pages);
 }
 
 void LogPageBase::setText(int row, int column, const QString &text)

@@ -35,7 +35,8 @@ struct LogPageKind
 
 // The machinery every log page shares: 100 rows a page, newest first, read
 // over DBP or, when the server names a talk-log server, directly from the
-// log database; previous, next, refresh, the host label and the export.
+// log database; first, previous, next, last, refresh, the host label and
+// the export.
 // On the direct path the neighbouring page is read from the shown page's
 // first or last id, so a page of a huge log costs as little as the first,
 // and the count runs beside the page on a connection of its own.
@@ -51,8 +52,10 @@ public:
     QLabel *hostLabel() const { return m_hostLabel; }
     // "查询失败" when the last query could not be answered.
     QLabel *statusLabel() const { return m_status; }
+    QPushButton *firstButton() const { return m_first; }
     QPushButton *previousButton() const { return m_previous; }
     QPushButton *nextButton() const { return m_next; }
+    QPushButton *lastButton() const { return m_last; }
     QPushButton *refreshButton() const { return m_refresh; }
     QPushButton *downloadButton() const { return m_download; }
     LogExportDialog *exportDialog() const;
@@ -150,8 +153,10 @@ private:
     QLabel *m_pageLabel = nullptr;
     QLabel *m_hostLabel = nullptr;
     QLabel *m_status = nullptr;
+    QPushButton *m_first = nullptr;
     QPushButton *m_previous = nullptr;
     QPushButton *m_next = nullptr;
+    QPushButton *m_last = nullptr;
     QPushButton *m_refresh = nullptr;
     QPushButton *m_download = nullptr;
     QPointer<LogExportDialog> m_exportDialog;

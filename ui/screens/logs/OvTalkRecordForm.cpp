@@ -3,6 +3,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigLocation.h"
 #include "framework/BaseMessageDialog.h"
+#include "framework/ChosenRowButtons.h"
 #include "framework/FilePicker.h"
 #include "framework/FileReplaceQuestion.h"
 #include "framework/MediaPlayerPanel.h"
@@ -182,6 +183,9 @@ void OvTalkRecordForm::addPlayer()
         column->insertLayout(column->indexOf(table()) + 1, line);
     connect(m_playButton, &QPushButton::clicked, this, &OvTalkRecordForm::slot_playClicked);
     m_player->attachTo(table(), [this] { return recordingAt(table()->currentRow()); });
+    // Playing needs a chosen call that has a recording.
+    new ChosenRowButtons(table(), {m_playButton},
+                         [this] { return !recordingAt(table()->currentRow()).isEmpty(); });
     table()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const int row = table()->rowAt(at.y());

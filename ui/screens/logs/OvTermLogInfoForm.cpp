@@ -40,7 +40,7 @@ void OvTermLogInfoForm::fillRow(int row, const OvLogRow &r)
     setText(row, 0, logrow::formatTime(r.date));
     setText(row, 1, QString::number(r.terminalId));
     setText(row, 2, r.name);
-    setText(row, 3, r.type);
+    setText(row, 3, logrow::terminalTypeText(r.type));
     setText(row, 4, r.ip);
     setText(row, 5, r.content);
 }

@@ -4,6 +4,7 @@
 #include "config/ConfigLocation.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
+#include "framework/ChosenRowButtons.h"
 #include "framework/FilePicker.h"
 #include "framework/FileReplaceQuestion.h"
 #include "framework/MediaPlayerPanel.h"
@@ -128,6 +129,8 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     layout->addWidget(m_transferTable, 2);
 
     m_view = new OvMediaViewCtrl(m_mediaTable, m_files, this);
+    // What acts on a file or folder of the list rests until one is chosen.
+    new ChosenRowButtons(m_mediaTable, {download, play, remove, rename});
     connect(m_view, &OvMediaViewCtrl::updateMediaPath, this, &OvMediaMgrForm::slot_showMediaPath);
     TableComfort *comfort = TableComfort::attach(m_mediaTable, this, {OvMediaViewCtrl::NameColumn});
     // Enter opens a directory (".." included) as a double-click does, and

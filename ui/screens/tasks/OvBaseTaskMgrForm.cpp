@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -122,6 +123,18 @@ OvBaseTaskMgrForm::OvBaseTaskMgrForm(OvSsTaskDataMgr &tasks, int category, QWidg
     connect(m_table, &QTableWidget::itemClicked, this, &OvBaseTaskMgrForm::slot_widgetItemClicked);
     if (category != 4)
         connect(m_table, &QTableWidget::itemDoubleClicked, this, &OvBaseTaskMgrForm::slot_editClicked);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_acting)
+            return;
+        // At once what needs only the selection; the chosen task's kind once
+        // the task cache's lock is given back (the list is redrawn under it).
+        const bool chosen = m_table->selectionModel()->hasSelection();
+        for (QPushButton *b : {m_edit, m_delete, m_start, m_stop})
+            b->setEnabled(chosen);
+        QMetaObject::invokeMethod(
+            this, [this] { updateButtons(m_table->currentRow()); }, Qt::QueuedConnection);
+    });
+    updateButtons(-1);
 }
 
 OvBaseTaskMgrForm::~OvBaseTaskMgrForm() = default;
@@ -286,8 +299,12 @@ void OvBaseTaskMgrForm::updateButtons(int row)
         const std::optional<SoundSourceTask> task = m_tasks.findCopy(m_ctrl->rows().idAtRow(row));
         micTask = task && task->sourceType == 4;
     }
-    m_edit->setEnabled(!micTask);
-    m_delete->setEnabled(!(micTask && m_category == 1));
+    // Editing, deleting, starting and stopping act on the chosen tasks.
+    const bool chosen = m_table->selectionModel() && m_table->selectionModel()->hasSelection();
+    m_edit->setEnabled(chosen && !micTask);
+    m_delete->setEnabled(chosen && !(micTask && m_category == 1));
+    m_start->setEnabled(chosen);
+    m_stop->setEnabled(chosen);
 }
 
 void OvBaseTaskMgrForm::slot_widgetItemClicked(QTableWidgetItem *item)

@@ -231,7 +231,8 @@ void OvTimerTaskEditDialog::buildTargets()
     m_regions = new QTableWidget(regionTab);
     m_regions->setObjectName(QStringLiteral("regionTable"));
     auto *allRegions = new QCheckBox(QStringLiteral("全选"), regionTab);
-    m_regionSelect = new OvSelectTableCtrl(4, this);
+    // Regions have no address: their name and ID, as the region page lists them.
+    m_regionSelect = new OvSelectTableCtrl(2, this);
     m_regionSelect->bind(m_regions, allRegions);
     m_regions->setUpdatesEnabled(false);
     for (const OvRegion &r : targets.regions)
@@ -242,6 +243,7 @@ void OvTimerTaskEditDialog::buildTargets()
     auto *regionLayout = new QVBoxLayout(regionTab);
     regionLayout->addWidget(allRegions);
     regionLayout->addWidget(m_regions, 1);
+    TableComfort::attach(m_regions, regionTab, {0, 1}, false);
 }
 
 void OvTimerTaskEditDialog::slot_regionTableItemClicked(QTableWidgetItem *item)

@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/BulkRowLayout.h"
+#include "framework/ChosenRowButtons.h"
 #include "framework/ModalRunner.h"
 #include "framework/OvTerBaseCtr.h"
 #include "framework/RequestFailureText.h"
@@ -79,6 +80,8 @@ QtSchemeInfo::QtSchemeInfo(OvSchemeStore &store, int family, QWidget *parent)
     TableComfort *comfort = TableComfort::attach(m_table, this, {NameColumn, CommentColumn}, false);
     comfort->setKeyButtons(remove, edit);
     comfort->setSecondary();
+    // A scheme's properties, deletion and switch act on the chosen scheme.
+    new ChosenRowButtons(m_table, {edit, remove, toggle});
 
     connect(add, &QPushButton::clicked, this, &QtSchemeInfo::addSchemeClicked);
     connect(edit, &QPushButton::clicked, this, &QtSchemeInfo::editSchemeClicked);

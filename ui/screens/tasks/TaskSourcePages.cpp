@@ -3,6 +3,7 @@
 #include "framework/BaseMessageDialog.h"
 #include "framework/MediaPlayerPanel.h"
 #include "framework/OvSelectTableCtrl.h"
+#include "framework/TableComfort.h"
 #include "framework/TableHelpers.h"
 #include "media/PlayCache.h"
 #include "screens/tasks/OvTaskMediaListViewCtrl.h"
@@ -90,8 +91,11 @@ TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBase
         rewritePlayTable();
     });
 
-    // Capture boxes: at most one checked.
-    m_captures = new QTableWidget(m_stack);
+    // Capture boxes: at most one checked, found by the list pages' filter
+    // (name, id, IP) among many.
+    auto *capturePage = new QWidget(m_stack);
+    capturePage->setObjectName(QStringLiteral("capturePage"));
+    m_captures = new QTableWidget(capturePage);
     m_captures->setObjectName(QStringLiteral("captureTable"));
     m_captureSelect = new OvSelectTableCtrl(5, this);
     m_captureSelect->bind(m_captures, nullptr);
@@ -100,6 +104,10 @@ TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBase
     for (const OvBaseTerminal &c : captures)
         m_captureSelect->addRow(QString::fromUtf8(c.name), c.id, QString::fromUtf8(c.ip), false);
     m_captures->setUpdatesEnabled(true);
+    auto *captureLayout = new QVBoxLayout(capturePage);
+    captureLayout->setContentsMargins(0, 0, 0, 0);
+    captureLayout->addWidget(m_captures, 1);
+    TableComfort::attach(m_captures, capturePage, {0, 1, 2}, false);
 
     // Text to speech: at most 200 characters.
     auto *textPage = new QWidget(m_stack);
@@ -122,7 +130,7 @@ TaskSourcePages::TaskSourcePages(OvFtpClientMgr *media, const std::vector<OvBase
     slot_textChanged();
 
     m_stack->addWidget(mediaPage);
-    m_stack->addWidget(m_captures);
+    m_stack->addWidget(capturePage);
     m_stack->addWidget(textPage);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "framework/BaseMessageDialog.h"
 #include "framework/BaseSetNameDialog.h"
+#include "framework/ChosenRowButtons.h"
 #include "framework/FlowLayout.h"
 #include "framework/ModalRunner.h"
 #include "framework/RequestFailureText.h"
@@ -139,6 +140,12 @@ void OvPlayerInfoForm::connectSignals()
     const auto button = [this](const char *name) {
         return findChild<QPushButton *>(QString::fromLatin1(name));
     };
+    // What acts on the chosen terminals rests without one; the settings
+    // dialogs choose their terminals themselves.
+    new ChosenRowButtons(m_table,
+                         {button("fSetTerNameBtn"), button("fDelTerBtn"), button("fAmpOpenBtn"),
+                          button("fAmpCloseBtn"), button("fSpeakerCheckBtn"), button("fDecVolumnBtn"),
+                          button("fAddVolumnBtn"), m_slider});
     connect(button("fSetTerNameBtn"), &QPushButton::clicked, this, &OvPlayerInfoForm::slot_setTermClicked);
     connect(button("fDelTerBtn"), &QPushButton::clicked, this, &OvPlayerInfoForm::slot_delTermClicked);
     connect(button("fAmpOpenBtn"), &QPushButton::clicked, this, &OvPlayerInfoForm::openAmpClicked);
@@ -199,14 +206,6 @@ void OvPlayerInfoForm::slot_delError()
 
 void OvPlayerInfoForm::slot_tableItemSelected()
 {
-    // The volume acts on the chosen terminals: without one it does nothing,
-    // and says so by resting.
-    const bool chosen = !selectedRows().isEmpty();
-    for (const char *name : {"fAddVolumnBtn", "fDecVolumnBtn"}) {
-        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
-            b->setEnabled(chosen);
-    }
-    m_slider->setEnabled(chosen);
     const int row = m_table->currentIndex().row();
     if (row >= 0 && row < m_ctrl->model().rowCount())
         m_slider->setValue(m_ctrl->model().row(row).broVol);

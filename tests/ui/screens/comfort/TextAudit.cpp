@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -244,6 +246,17 @@ void TextAudit::checkWidget(QWidget *widget, const QString &where)
     }
     if (auto *box = qobject_cast<QGroupBox *>(widget)) {
         checkText(at, box->title());
+        return;
+    }
+    if (auto *edit = qobject_cast<QTextEdit *>(widget)) {
+        // A read-only text is a message: it shows whole, without scrolling.
+        if (!edit->isReadOnly())
+            return;
+        const QString text = edit->toPlainText();
+        checkText(at, text, true);
+        if (edit->verticalScrollBar()->maximum() > 0 || edit->horizontalScrollBar()->maximum() > 0)
+            m_problems
+                << QStringLiteral("%1: text \"%2\" does not fit, it scrolls").arg(at, text.simplified());
         return;
     }
     if (auto *header = qobject_cast<QHeaderView *>(widget)) {

@@ -2,7 +2,8 @@
 // against the simulator's sample installation: with an operator who lacks
 // that level, each change button on a chosen row says so, opens no dialog,
 // sends nothing to the server (not even once the level comes back) and
-// leaves every list of the page as it was.
+// leaves every list of the page as it was. And the controls that act on a
+// chosen row rest while none is chosen.
 #include "ScreenTestSupport.h"
 #include "SimProcess.h"
 
@@ -57,6 +58,8 @@ private slots:
     void cleanup();
     void changesRefusedWithoutTerminalLevel_data();
     void changesRefusedWithoutTerminalLevel();
+    void rowActionsRestWithoutAChosenRow_data();
+    void rowActionsRestWithoutAChosenRow();
 
 private:
     SimCentre m_site;
@@ -176,6 +179,83 @@ void TestScreenPermissions::changesRefusedWithoutTerminalLevel()
     for (const QString &request : unsent)
         QVERIFY2(!log.contains(request.toLatin1()), qPrintable(request + QStringLiteral(" was sent")));
     QCOMPARE(tableTexts(page.get()), before);
+}
+
+void TestScreenPermissions::rowActionsRestWithoutAChosenRow_data()
+{
+    QTest::addColumn<ScreenId>("id");
+    QTest::addColumn<QString>("list");
+    // The controls that act on the list's chosen rows (object names).
+    QTest::addColumn<QStringList>("controls");
+
+    QTest::newRow("player") << ScreenId::Player << "fTerListViewWidget"
+                            << QStringList{"fSetTerNameBtn", "fDelTerBtn",       "fAmpOpenBtn",
+                                           "fAmpCloseBtn",   "fSpeakerCheckBtn", "fDecVolumnBtn",
+                                           "fAddVolumnBtn",  "fVolumeSlider"};
+    QTest::newRow("mic") << ScreenId::Mic << "fMicTableWidget" << QStringList{"fSetMicBtn", "fDelMicBtn"};
+    QTest::newRow("tts") << ScreenId::Tts << "fCommonTableWidget" << QStringList{"fEditBtn", "fDeleteBtn"};
+    QTest::newRow("capture") << ScreenId::Capture << "fCommonTableWidget"
+                             << QStringList{"fEditBtn", "fDeleteBtn"};
+    QTest::newRow("m26") << ScreenId::M26 << "fM26TableWidget" << QStringList{"fAttributeBtn", "fDeleteBtn"};
+    QTest::newRow("m48") << ScreenId::M48 << "fM48TableWidget"
+                         << QStringList{"fAttributeBtn", "fDeleteBtn", "fDecVolumnBtn", "fAddVolumnBtn",
+                                        "fVolumeSlider"};
+    QTest::newRow("m37") << ScreenId::M37 << "fCommonTableWidget" << QStringList{"fDeleteBtn"};
+    QTest::newRow("fire alarm") << ScreenId::FAlarm << "fCommonTableWidget"
+                                << QStringList{"fEditBtn", "fDeleteBtn"};
+    QTest::newRow("groups") << ScreenId::MicGroup << "groupTable" << QStringList{"editBtn", "deleteBtn"};
+    QTest::newRow("regions") << ScreenId::Region << "regionTable" << QStringList{"editBtn", "deleteBtn"};
+    QTest::newRow("manual tasks") << ScreenId::ManualTask << "taskTable"
+                                  << QStringList{"editBtn", "deleteBtn", "startBtn", "stopBtn"};
+    QTest::newRow("integration tasks")
+        << ScreenId::SdkTask << "taskTable" << QStringList{"deleteBtn", "startBtn", "stopBtn"};
+    QTest::newRow("timer schemes") << ScreenId::TimerTask << "schemeTable"
+                                   << QStringList{"editSchemeBtn", "delSchemeBtn", "toggleSchemeBtn"};
+}
+
+// The controls that act on chosen rows rest while no row is chosen, and
+// wake when one is: a press never finds nothing to act on.
+void TestScreenPermissions::rowActionsRestWithoutAChosenRow()
+{
+    QFETCH(ScreenId, id);
+    QFETCH(QString, list);
+    QFETCH(QStringList, controls);
+
+    std::unique_ptr<QWidget> page(ScreenRegistry::instance().create(id, ScreenContext{}));
+    QVERIFY(page);
+    auto *table = page->findChild<QTableView *>(list);
+    QVERIFY2(table, qPrintable(list + QStringLiteral(" not on the page")));
+    QTRY_VERIFY_WITH_TIMEOUT(table->model() && table->model()->rowCount() > 0, 10000);
+    const auto enabled = [&](bool expected) {
+        QStringList wrong;
+        for (const QString &name : controls) {
+            auto *control = page->findChild<QWidget *>(name);
+            if (!control)
+                wrong << name + QStringLiteral(" not on the page");
+            else if (control->isEnabled() != expected)
+                wrong << name;
+        }
+        return wrong;
+    };
+
+    table->clearSelection();
+    table->setCurrentIndex(QModelIndex());
+    QStringList wrong = enabled(false);
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QStringLiteral("enabled without a row: ") + wrong.join(QLatin1Char(' '))));
+
+    table->setCurrentIndex(table->model()->index(0, 0));
+    table->selectRow(0);
+    wrong = enabled(true);
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QStringLiteral("disabled with a row: ") + wrong.join(QLatin1Char(' '))));
+
+    // A dropped choice puts them to rest again.
+    table->clearSelection();
+    wrong = enabled(false);
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QStringLiteral("enabled after the choice was dropped: ")
+                        + wrong.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TestScreenPermissions)

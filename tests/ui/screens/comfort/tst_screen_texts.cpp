@@ -6,6 +6,7 @@
 // new screen or dialog class is walked (or reported unreached) without being
 // named here.
 #include "ConsoleResources.h"
+#include "GuiLossPresenter.h"
 #include "InfoCenterMgr.h"
 #include "LoginDialog.h"
 #include "ScreenCatalog.h"
@@ -23,6 +24,7 @@
 #include "media/FtpWorkItem.h"
 #include "media/TcpSocketClient.h"
 #include "protocol/OvManageCenter.h"
+#include "protocol/OvNetLosssHandle.h"
 #include "screens/ScreenRegistry.h"
 #include "screens/logs/LogExportDialog.h"
 #include "screens/logs/OvTalkRecordForm.h"
@@ -151,6 +153,7 @@ private slots:
     void everyScreen();
     void windowsBesideTheScreens();
     void recordDownloadTip();
+    void deviceIdConflict();
     void everyDialogClassWalked();
 
 private:
@@ -508,6 +511,25 @@ void TestScreenTexts::recordDownloadTip()
     MsgTips *tip = finished();
     m_walked.insert(QString::fromLatin1(tip->metaObject()->className()));
     m_audit.walk(page->window(), m_where);
+    QVERIFY2(m_audit.problems().isEmpty(), qPrintable(m_audit.problems().join(QLatin1Char('\n'))));
+}
+
+// The server's word that two terminals report one ID: the message names each
+// of them and shows whole.
+void TestScreenTexts::deviceIdConflict()
+{
+    m_audit.clear();
+    m_where = QStringLiteral("conflict");
+    OvNetLosssHandle handle(m_centre.get());
+    GuiLossPresenter presenter(handle);
+    const int before = m_messages.size();
+    QVERIFY(m_sim->command(QStringLiteral("conflict 1 2")).startsWith(QLatin1String("ok")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages.size() > before, 10000);
+    const QString text = m_messages.last();
+    QVERIFY2(text.startsWith(QStringLiteral("设备ID冲突")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("教学楼一楼走廊"))
+                 && text.contains(QStringLiteral("192.168.10.12")),
+             qPrintable(text));
     QVERIFY2(m_audit.problems().isEmpty(), qPrintable(m_audit.problems().join(QLatin1Char('\n'))));
 }
 

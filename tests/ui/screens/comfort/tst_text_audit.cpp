@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -122,6 +123,44 @@ private slots:
 
         TextAudit audit;
         audit.walk(&window, QStringLiteral("window"));
+        QVERIFY2(audit.problems().size() == found.size(),
+                 qPrintable(audit.problems().join(QLatin1Char('\n'))));
+        for (int i = 0; i < found.size(); ++i)
+            QVERIFY2(audit.problems().at(i).contains(found.at(i)), qPrintable(audit.problems().at(i)));
+    }
+
+    void messageText_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        const QString lines =
+            QStringLiteral("设备ID冲突，请重新设置!\n\n  ID:1 名称:大厅 IP:10.0.0.1\n  ID:1 "
+                           "名称:走廊 IP:10.0.0.2");
+        QTest::newRow("room for the whole text") << QSize(400, 200) << lines << QStringList();
+        QTest::newRow("too low: it scrolls")
+            << QSize(400, 40) << lines << QStringList{"does not fit, it scrolls"};
+        QTest::newRow("a message left in English")
+            << QSize(400, 200) << QStringLiteral("Delete Error!") << QStringList{"is not Chinese"};
+    }
+    // A message's text (a read-only text area) shows whole and in Chinese.
+    void messageText()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("提示"));
+        auto *layout = new QHBoxLayout(&window);
+        auto *area = new QTextEdit;
+        area->setReadOnly(true);
+        area->setPlainText(text);
+        area->setFixedSize(size);
+        layout->addWidget(area);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TextAudit audit;
+        audit.walk(&window, QStringLiteral("message"));
         QVERIFY2(audit.problems().size() == found.size(),
                  qPrintable(audit.problems().join(QLatin1Char('\n'))));
         for (int i = 0; i < found.size(); ++i)

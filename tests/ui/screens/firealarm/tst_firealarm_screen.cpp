@@ -1,5 +1,6 @@
 #include "ScreenTestSupport.h"
 #include "framework/OvSelectTableCtrl.h"
+#include "framework/TableComfort.h"
 #include "managers/firealarm/OvFAlarmListMgr.h"
 #include "managers/tasks/OvSsTaskDataMgr.h"
 #include "screens/firealarm/OvFAlarmChannelDialog.h"
@@ -42,6 +43,7 @@ private slots:
     void triggeredChannel32IsGuarded();
     void channelBindingSentAndShownOnAcceptance();
     void unknownBoundTaskIsKept();
+    void channelTasksHaveIdAndFilter();
     void channelNameRules_data();
     void channelNameRules();
     void clearingAChannelMakesThePageFetchAgain();
@@ -428,6 +430,48 @@ void TestFAlarmScreen::channelNameRules()
     QVERIFY(script.messages.isEmpty());
     QVERIFY2(log.contains("\"ChannelName\":\"" + sent.toUtf8() + "\""), log.constData());
     QCOMPARE(dialog.channelTable()->item(2, OvFAlarmSettingDialog::NameColumn)->text(), sent);
+}
+
+// The channel's task list shows each task's ID and has the list pages'
+// filter: a fire-alarm installation may offer many tasks.
+void TestFAlarmScreen::channelTasksHaveIdAndFilter()
+{
+    std::vector<SoundSourceTask> tasks;
+    for (const int id : {11, 24, 37}) {
+        SoundSourceTask t;
+        t.id = id;
+        t.name = id == 24 ? QByteArray("一楼疏散") : "Drill " + QByteArray::number(id);
+        tasks.push_back(t);
+    }
+    OvFAlarmChannelDialog dialog(tasks, 24, QStringLiteral("通道1"), QStringLiteral("1"));
+    QTableWidget *table = dialog.taskTable();
+    QVERIFY(!table->isColumnHidden(1));
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("ID"));
+    QCOMPARE(table->item(2, 1)->text(), QStringLiteral("37"));
+    TableComfort *comfort = TableComfort::of(table);
+    QVERIFY(comfort);
+    QVERIFY(!comfort->filterField()->isHidden());
+    const auto shown = [table] {
+        QStringList ids;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (!table->isRowHidden(row))
+                ids << table->item(row, 1)->text();
+        }
+        return ids;
+    };
+    comfort->setFilterText(QStringLiteral("drill"));
+    comfort->applyPending();
+    QCOMPARE(shown(), QStringList({"11", "37"}));
+    comfort->setFilterText(QStringLiteral("24"));
+    comfort->applyPending();
+    QCOMPARE(shown(), QStringList({"24"}));
+    // The bound task stays checked while the filter hides it.
+    comfort->setFilterText(QStringLiteral("37"));
+    comfort->applyPending();
+    comfort->setFilterText(QString());
+    comfort->applyPending();
+    QCOMPARE(shown(), QStringList({"11", "24", "37"}));
+    QVERIFY(dialog.findChild<OvSelectTableCtrl *>()->isRowSelected(1));
 }
 
 void TestFAlarmScreen::clearingAChannelMakesThePageFetchAgain()

@@ -61,6 +61,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void dbpPaging();
+    void firstAndLastOnEveryLogPage_data();
+    void firstAndLastOnEveryLogPage();
     void dbpUnreadableAnswerKeepsThePage();
     void dbpRefreshReadsTheCountAgain();
     void dbpExportNeedsALogServer();
@@ -229,6 +231,71 @@ void TestLogPages::dbpPaging()
     QVERIFY(!form.statusLabel()->isVisibleTo(&form));
 }
 
+void TestLogPages::firstAndLastOnEveryLogPage_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("user log") << 0;
+    QTest::newRow("talk log") << 1;
+    QTest::newRow("terminal log") << 2;
+    QTest::newRow("talk records") << 3;
+}
+
+// "首页" and "尾页" reach the ends of the log in one press on every log page
+// and, like "上一页" and "下一页", are disabled where they lead nowhere.
+void TestLogPages::firstAndLastOnEveryLogPage()
+{
+    QFETCH(int, kind);
+    useLogServer(false);
+    OvMySqlConn conn;
+    QWidget host;
+    std::unique_ptr<LogPageBase> form;
+    switch (kind) {
+    case 0:
+        form = std::make_unique<OvUserLogInfoForm>(*m_logs, conn);
+        break;
+    case 1:
+        form = std::make_unique<OvTalkLogInfoForm>(*m_logs, conn);
+        break;
+    case 2:
+        form = std::make_unique<OvTermLogInfoForm>(*m_logs, conn);
+        break;
+    default:
+        form = std::make_unique<OvTalkRecordForm>(*m_logs, conn, *m_ftp, &host);
+        break;
+    }
+    QTRY_COMPARE(form->pageLabel()->text(), QString("1/3"));
+    QTRY_COMPARE(form->table()->rowCount(), 100);
+    QCOMPARE(rowId(form->table(), 0), 300);
+    QCOMPARE(form->firstButton()->text(), QString("首页"));
+    QCOMPARE(form->lastButton()->text(), QString("尾页"));
+    QVERIFY(!form->firstButton()->isEnabled());
+    QVERIFY(!form->previousButton()->isEnabled());
+    QVERIFY(form->nextButton()->isEnabled());
+    QVERIFY(form->lastButton()->isEnabled());
+
+    form->lastButton()->click();
+    QTRY_COMPARE(form->pageLabel()->text(), QString("3/3"));
+    QTRY_COMPARE(rowId(form->table(), 99), 1);
+    QVERIFY(form->firstButton()->isEnabled());
+    QVERIFY(form->previousButton()->isEnabled());
+    QVERIFY(!form->nextButton()->isEnabled());
+    QVERIFY(!form->lastButton()->isEnabled());
+
+    form->firstButton()->click();
+    QTRY_COMPARE(form->pageLabel()->text(), QString("1/3"));
+    QTRY_COMPARE(rowId(form->table(), 0), 300);
+    QVERIFY(!form->firstButton()->isEnabled());
+    QVERIFY(form->lastButton()->isEnabled());
+    if (kind == 2) {
+        // The terminal log names each row's kind of terminal, never a bare code.
+        for (int r = 0; r < form->table()->rowCount(); ++r) {
+            bool number = false;
+            form->table()->item(r, 3)->text().toInt(&number);
+            QVERIFY2(!number, qPrintable(form->table()->item(r, 3)->text()));
+        }
+    }
+}
+
 void TestLogPages::dbpUnreadableAnswerKeepsThePage()
 {
     useLogServer(false);
@@ -349,7 +416,8 @@ void TestLogPages::directRefreshReadsTheCountAgain()
     QCOMPARE(rowId(form.table(), 0), 301);
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/4"));
-    QCOMPARE(form.table()->item(0, 3)->text(), QString("1"));
+    // Type 1 names no kind of terminal: "other", with its code.
+    QCOMPARE(form.table()->item(0, 3)->text(), QString("其他（1）"));
     QVERIFY(!m_db->sql("delete from terminallog where id > 300").isNull());
 }
 
@@ -721,6 +789,9 @@ void TestLogPages::exportDialogCancelWhileExporting()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY(!form.countPending());
+    // The export opens only over rows shown: the first page is read beside
+    // the count, and may come after it.
+    QTRY_VERIFY(form.table()->rowCount() > 0);
     const QString out = m_dir.filePath("cancel-export");
     QVERIFY(QDir().mkpath(out));
     const QString target = out + "/ov_talkback_log.csv";

@@ -103,6 +103,8 @@ private slots:
     void targetTabsFilledWhenShown();
     void terminalFilterKeepsSelection_data();
     void terminalFilterKeepsSelection();
+    void regionsAndCapturesHaveIdAndFilter_data();
+    void regionsAndCapturesHaveIdAndFilter();
     void textPageLimit();
     void planDialogRefusals_data();
     void planDialogRefusals();
@@ -581,6 +583,62 @@ void TestTaskDialogs::terminalFilterKeepsSelection()
             expected << id;
     }
     QCOMPARE(dialog.terminalSelect()->selectedIds(), expected);
+}
+
+void TestTaskDialogs::regionsAndCapturesHaveIdAndFilter_data()
+{
+    QTest::addColumn<bool>("captures");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QVector<int>>("shown");
+    QTest::newRow("regions by name") << false << QStringList{"名称", "ID"} << QStringLiteral("hall")
+                                     << QVector<int>({3});
+    QTest::newRow("regions by id") << false << QStringList{"名称", "ID"} << QStringLiteral("7")
+                                   << QVector<int>({7});
+    QTest::newRow("captures by IP") << true << QStringList{"Name", "ID", "IP"} << QStringLiteral("10.0.0.")
+                                    << QVector<int>({501});
+    QTest::newRow("captures by id") << true << QStringList{"Name", "ID", "IP"} << QStringLiteral("502")
+                                    << QVector<int>({502});
+}
+
+// The region and capture lists of the task dialog show each entry's ID (and
+// a capture box's IP) and have the list pages' filter, as the terminal list.
+void TestTaskDialogs::regionsAndCapturesHaveIdAndFilter()
+{
+    QFETCH(bool, captures);
+    QFETCH(QStringList, headers);
+    QFETCH(QString, filter);
+    QFETCH(QVector<int>, shown);
+    TaskTargets t = targets();
+    OvRegion other;
+    other.id = 7;
+    other.name = "Yard";
+    t.regions.push_back(other);
+    OvBaseTerminal cap;
+    cap.id = 502;
+    cap.name = "Gate";
+    cap.ip = "172.16.0.9";
+    t.captures.push_back(cap);
+    SoundSourceTask task = timerTask();
+    OvTimerTaskEditDialog dialog(task, t, nullptr);
+    QTableWidget *table = captures ? dialog.fields()->sourcePages()->captureTable() : dialog.regionTable();
+    QStringList shownHeaders;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        if (!table->isColumnHidden(c))
+            shownHeaders << table->horizontalHeaderItem(c)->text();
+    }
+    QCOMPARE(shownHeaders, headers);
+    TableComfort *comfort = TableComfort::of(table);
+    QVERIFY(comfort);
+    QVERIFY(!comfort->filterField()->isHidden());
+    comfort->setFilterText(filter);
+    comfort->applyPending();
+    QVector<int> visible;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (!table->isRowHidden(row))
+            visible << tablehelp::idAt(table, row, 0);
+    }
+    QCOMPARE(visible, shown);
 }
 
 void TestTaskDialogs::textPageLimit()
