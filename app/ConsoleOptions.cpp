@@ -39,6 +39,6 @@ QString ConsoleOptions::helpText(const QString &program)
                           "taken from the working directory when it has one, otherwise from\n"
                           "$XDG_CONFIG_HOME/talkback-console/ (~/.config/talkback-console/).\n"
                           "Converted uploads wait beside that working-directory config.ini, otherwise\n"
-                          "in $XDG_CACHE_HOME/talkback-console/ (~/.cache/talkback-console/).\n")
+                          "in the session's own temporary directory, removed when the console ends.\n")
         .arg(program);
 }

@@ -5,27 +5,18 @@
 
 namespace configlocation {
 
-namespace {
-// The XDG base-directory rule: a relative value is to be ignored.
-QString userDir(const char *variable, const QString &fallback)
-{
-    QString base = qEnvironmentVariable(variable);
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + fallback;
-    return QDir::cleanPath(base + QStringLiteral("/talkback-console"));
-}
-}  // namespace
-
 QString userConfigDir()
 {
-    return userDir("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+    // The XDG base-directory rule: a relative value is to be ignored.
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/talkback-console"));
 }
 
-QString workingFilesDir()
+bool inWorkingDirectory()
 {
-    if (configPath() == QLatin1String("config.ini"))
-        return QStringLiteral("./");
-    return userDir("XDG_CACHE_HOME", QStringLiteral("/.cache")) + QLatin1Char('/');
+    return configPath() == QLatin1String("config.ini");
 }
 
 QString configPath()

@@ -14,11 +14,9 @@ namespace configlocation {
 QString configPath();
 // $XDG_CONFIG_HOME/talkback-console, without a final "/".
 QString userConfigDir();
-// Where the console keeps its working files (the converted uploads waiting
-// for their transfer, the transfer record), ending in "/": "./" beside a
-// config.ini in the working directory, as sites have it; otherwise
-// $XDG_CACHE_HOME/talkback-console/ (~/.cache), so that a console started
-// from the menu leaves nothing in the home directory.
-QString workingFilesDir();
+// Whether the config.ini in use is the working directory's: then the
+// console's working files (converted uploads, the transfer record) go
+// beside it, as sites have them.
+bool inWorkingDirectory();
 
 }  // namespace configlocation

@@ -389,20 +389,14 @@ void TestConfig::configLocation_data()
     QTest::addColumn<bool>("localFile");
     QTest::addColumn<QString>("xdg");
     QTest::addColumn<QString>("expected");  // HOME and XDG stand for the test's directories
-    // Where the working files go; XDG_CACHE_HOME is set as XDG_CONFIG_HOME is.
-    QTest::addColumn<QString>("files");
     QTest::newRow("working directory wins") << true << "XDG"
-                                            << "config.ini"
-                                            << "./";
+                                            << "config.ini";
     QTest::newRow("else XDG_CONFIG_HOME") << false << "XDG"
-                                          << "XDG/talkback-console/config.ini"
-                                          << "XDG/talkback-console/";
+                                          << "XDG/talkback-console/config.ini";
     QTest::newRow("unset: ~/.config") << false << ""
-                                      << "HOME/.config/talkback-console/config.ini"
-                                      << "HOME/.cache/talkback-console/";
+                                      << "HOME/.config/talkback-console/config.ini";
     QTest::newRow("relative value ignored") << false << "rel/dir"
-                                            << "HOME/.config/talkback-console/config.ini"
-                                            << "HOME/.cache/talkback-console/";
+                                            << "HOME/.config/talkback-console/config.ini";
 }
 
 void TestConfig::configLocation()
@@ -410,30 +404,25 @@ void TestConfig::configLocation()
     QFETCH(bool, localFile);
     QFETCH(QString, xdg);
     QFETCH(QString, expected);
-    QFETCH(QString, files);
     QTemporaryDir home;
     QTemporaryDir work;
     const QString xdgDir = home.filePath("xdg");
     const QByteArray oldHome = qgetenv("HOME");
     const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
     const QString oldCwd = QDir::currentPath();
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (xdg == "XDG" ? xdgDir : xdg).toUtf8());
-    qputenv("XDG_CACHE_HOME", (xdg == "XDG" ? xdgDir : xdg).toUtf8());
     QDir::setCurrent(work.path());
     if (localFile)
         writeFile(work.filePath("config.ini"), "[Setting]\nUser=a\n");
     const QString path = configlocation::configPath();
-    const QString filesDir = configlocation::workingFilesDir();
+    const bool local = configlocation::inWorkingDirectory();
     QDir::setCurrent(oldCwd);
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldXdg);
-    qputenv("XDG_CACHE_HOME", oldCache);
     expected.replace("XDG", xdgDir).replace("HOME", home.path());
-    files.replace("XDG", xdgDir).replace("HOME", home.path());
     QCOMPARE(path, expected);
-    QCOMPARE(filesDir, files);
+    QCOMPARE(local, localFile);
 }
 
 void TestConfig::firstSaveMakesTheUserDirectory()

@@ -144,9 +144,13 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
     });
     // The way up stays where it is, whatever is typed or sorted.
     comfort->setPinned([this](int row) { return m_view->nameAt(row) == QLatin1String(".."); });
-    // Beside config.ini in the working directory, as sites keep them; a
-    // console started from the menu keeps them in its cache directory.
-    const QString filesDir = configlocation::workingFilesDir();
+    // Beside config.ini in the working directory, as sites keep them. A
+    // console started from the menu works in the home directory: its files
+    // go to its session's own temporary directory instead (removed when it
+    // ends), where no other console's start empties them.
+    const QString filesDir = configlocation::inWorkingDirectory()
+        ? QStringLiteral("./")
+        : PlayCache::session().dir() + QLatin1Char('/');
     m_transfers = new OvDownAndUploadViewCtr(m_transferTable, m_files,
                                              filesDir + QStringLiteral("UploadAndDownloadNote"),
                                              filesDir + QStringLiteral("temp_mp3/"), this);

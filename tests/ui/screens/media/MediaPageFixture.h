@@ -72,7 +72,13 @@ struct MediaPageFixture
         thread->client()->setTimeouts(t);
         thread->client()->setServer(QStringLiteral("127.0.0.1"), service->port());
         files = std::make_unique<OvFtpClientMgr>(thread->client());
-        OvMediaMgrForm::setConfigPath(work.filePath(QStringLiteral("config.ini")));
+        // A site's working directory, config.ini and all: the page keeps its
+        // working files ("temp_mp3/", the transfer record) beside it.
+        QFile ini(work.filePath(QStringLiteral("config.ini")));
+        if (!ini.exists() && ini.open(QIODevice::WriteOnly))
+            ini.write("[Setting]\n");
+        ini.close();
+        OvMediaMgrForm::setConfigPath(ini.fileName());
         modal::setHook([this](QDialog &d) {
             if (auto *name = qobject_cast<BaseSetNameDialog *>(&d)) {
                 name->nameEdit()->setText(typedName);
