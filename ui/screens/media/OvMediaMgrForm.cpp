@@ -190,9 +190,18 @@ OvMediaMgrForm::OvMediaMgrForm(OvFtpClientMgr &files, const QString &host, quint
         if (TcpSocketClient *worker = client->worker()) {
             if (!host.isEmpty())
                 worker->setServer(host, port);
-            FtpWorkItem root;
-            root.kind = FtpWorkItem::GetFileRoot;
-            worker->enqueue(root);
+            // Without the root the table would stay empty without a word:
+            // the path field says why, and "向上" asks again.
+            connect(worker, &TcpSocketClient::mediaRootFailed, this, [this] {
+                m_rootFailed = true;
+                m_path->setText(QStringLiteral("无法连接媒体服务，列表无法读取。单击“向上”重试。"));
+                m_path->setToolTip(m_path->text());
+            });
+            connect(worker, &TcpSocketClient::socketGetMediaPath, this, [this] {
+                m_rootFailed = false;
+                m_path->setToolTip(QString());
+            });
+            askRoot();
             connect(worker, &TcpSocketClient::transferSizeDiffers, this,
                     [this](int, const QString &name, qint64 listed, qint64 announced) {
                         tips(QStringLiteral("提示"), medianames::sizeDiffersMessage(name, listed, announced));
@@ -220,8 +229,24 @@ void OvMediaMgrForm::slot_showMediaPath(QString path)
     m_path->setText(path);
 }
 
+void OvMediaMgrForm::askRoot()
+{
+    OvCFtpClient *client = m_files.client();
+    TcpSocketClient *worker = client ? client->worker() : nullptr;
+    if (!worker)
+        return;
+    FtpWorkItem root;
+    root.kind = FtpWorkItem::GetFileRoot;
+    worker->enqueue(root);
+}
+
 void OvMediaMgrForm::upDirClicked()
 {
+    if (m_rootFailed) {
+        m_path->setText(QStringLiteral("正在连接媒体服务…"));
+        askRoot();
+        return;
+    }
     m_view->goUp();
 }
 

@@ -85,11 +85,14 @@ private:
     bool isBelowCurrent(const QString &name) const;
     // A new or renamed entry's name: below the root and not taken; says why not.
     bool mayTakeName(const QString &name);
+    // Asks the file service for its root, where every listing starts.
+    void askRoot();
 
     OvFtpClientMgr &m_files;
     QTableView *m_mediaTable;
     QTableWidget *m_transferTable;
     QLineEdit *m_path;
+    bool m_rootFailed = false;  // the service did not tell its root: nothing can be listed
     QRadioButton *m_mediaRadio;
     OvMediaViewCtrl *m_view;
     OvDownAndUploadViewCtr *m_transfers;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSignalSpy>
 
 class TestMediaPage : public QObject
@@ -32,6 +33,7 @@ private slots:
     void changesNeedTheLevel_data();
     void changesNeedTheLevel();
     void unreadableListingKeepsTheDirectory();
+    void serviceWithoutItsRootSaysSo();
     void contextMenuEntries();
     void enterOpensDirectoriesAndRenamesFiles();
     void columnWidthsAreTheOperators();
@@ -405,6 +407,22 @@ void TestMediaPage::unreadableListingKeepsTheDirectory()
                              10000);
     QVERIFY(QFileInfo(f->store(QStringLiteral("Announcements"))).isDir());
     QVERIFY(f->service->control("nolist off").startsWith("ok"));
+}
+
+void TestMediaPage::serviceWithoutItsRootSaysSo()
+{
+    // The page asks for the root once, as it is built: refused, the empty
+    // table is explained in the path field, and "向上" asks again.
+    f->form.reset();
+    QVERIFY(f->service->control("refuse GetFileRoot").startsWith("ok"));
+    f->form = std::make_unique<OvMediaMgrForm>(*f->files, QString(), 0);
+    const QString told = QStringLiteral("无法连接媒体服务，列表无法读取。单击“向上”重试。");
+    QTRY_COMPARE_WITH_TIMEOUT(f->form->pathField()->text(), told, 10000);
+    QCOMPARE(f->form->mediaTable()->model()->rowCount(), 0);
+    QVERIFY(f->service->control("refuse off").startsWith("ok"));
+    f->form->findChild<QPushButton *>(QStringLiteral("upButton"))->click();
+    QVERIFY(f->waitShown(QString(), QStringLiteral("背景音乐")));
+    QCOMPARE(f->form->pathField()->text(), QString("/"));
 }
 
 void TestMediaPage::contextMenuEntries()
