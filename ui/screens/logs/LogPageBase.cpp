@@ -127,7 +127,7 @@ void LogPageBase::start()
         m_hostLabel->setText(QStringLiteral("[ ") + m_kind.hostWord + QStringLiteral("：本机 ]"));
         const int a = m_logs.query(m_kind.countKind, 0);
         const int b = m_logs.query(m_kind.pageKind, 0);
-        showFailed(a != 0 || b != 0);
+        showFailed(a != 0 || b != 0, requestfailure::why(a != 0 ? a : b));
         return;
     }
     m_hostLabel->setText(QStringLiteral("[ ") + m_kind.hostWord + QStringLiteral("：") + m_logHost
@@ -142,10 +142,11 @@ void LogPageBase::start()
     readPageDirect(1);
 }
 
-void LogPageBase::showFailed(bool failed)
+void LogPageBase::showFailed(bool failed, const QString &why)
 {
     m_readFailed = failed;
-    m_status->setText(QStringLiteral("查询失败"));
+    m_status->setText(why.isEmpty() ? QStringLiteral("查询失败") : QStringLiteral("查询失败：") + why);
+    m_status->setToolTip(why);
     m_status->setStyleSheet(QStringLiteral("color: #c0392b;"));
     m_status->setVisible(failed);
 }
@@ -279,6 +280,7 @@ void LogPageBase::onPageRead(const LogPageAnswer &answer)
     m_firstRead = false;
     m_page = answer.target;
     showFailed(answer.outcome != LogPageAnswer::Read);
+    m_status->setToolTip(answer.failure);
     m_readFailure = answer.failure;
     showRows(answer.outcome == LogPageAnswer::Read ? answer.rows : std::vector<OvLogRow>());
     if (first && answer.outcome == LogPageAnswer::ConnectFailed) {
@@ -292,8 +294,7 @@ void LogPageBase::queryPage(int target)
     m_requestedPage = target;
     const int rc = m_logs.query(m_kind.pageKind, (target - 1) * logdb::kPageRows);
     if (rc != 0) {
-        qDebug() << "log page query failed with" << rc;
-        showFailed(true);
+        showFailed(true, requestfailure::why(rc));
     }
 }
 
@@ -320,7 +321,7 @@ void LogPageBase::onQueryFailed(int kind)
     if (isDirect() || (kind != m_kind.countKind && kind != m_kind.pageKind))
         return;
     m_requestedPage = m_page;
-    showFailed(true);
+    showFailed(true, requestfailure::unreadable());
 }
 
 void LogPageBase::goPrevious()
@@ -360,7 +361,7 @@ void LogPageBase::doRefresh()
     const int rc = m_logs.query(m_kind.countKind, 0);
     queryPage(1);
     if (rc != 0)
-        showFailed(true);
+        showFailed(true, requestfailure::why(rc));
 }
 
 void LogPageBase::enableRefresh()

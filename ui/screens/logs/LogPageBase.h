@@ -121,7 +121,9 @@ protected:
 private:
     void buildWidgets();
     void showRows(std::vector<OvLogRow> rows);
-    void showFailed(bool failed);
+    // "查询失败", with why when it is known (the request's result over DBP);
+    // the whole reason in the tooltip.
+    void showFailed(bool failed, const QString &why = QString());
     void updatePageLabel();
     void requestCountDirect();
     void onCounted(int count);

@@ -1,8 +1,7 @@
 // The log pages against the simulator (DBP path) and a throw-away log
 // database (direct path), and the recording download through the
 // simulator's file service. One simulator and one database for the program.
-#include "LogDbProcess.h"
-#include "SimCentre.h"
+#include "LogSite.h"
 #include "config/ConfigFile.h"
 #include "framework/BaseMessageDialog.h"
 #include "framework/ModalRunner.h"
@@ -100,41 +99,18 @@ private:
     // Runs `body` with these lines added to config.ini, restored after.
     void withConfigLines(const QByteArray &lines, const std::function<void()> &body);
 
-    SimCentre m_site;
-    std::unique_ptr<LogDbProcess> m_db;
-    std::unique_ptr<OvServiceLogMgr> m_logs;
-    std::unique_ptr<TcpSocketClientThread> m_files;
-    std::unique_ptr<OvFtpClientMgr> m_ftp;
-    QString m_mediaRoot;
-    QTemporaryDir m_dir;
+    LogSite m_log;
     QStringList m_messages;
     int m_questionAnswer = QDialog::Accepted;  // "确认" / "取消" questions
 };
 
 void TestLogPages::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(m_site.start());
-    const QString root = m_site.sim->command("media root");
-    QVERIFY(root.startsWith("ok "));
-    m_mediaRoot = root.mid(3);
-    m_db = std::make_unique<LogDbProcess>(QStringList{"--record-root", m_mediaRoot});
-    QVERIFY2(m_db->isRunning(), qPrintable(m_db->errorString()));
-    m_logs = std::make_unique<OvServiceLogMgr>(m_site.centre.get());
-    m_files = std::make_unique<TcpSocketClientThread>();
-    m_files->client()->setServer(QStringLiteral("127.0.0.1"), m_site.sim->mediaPort());
-    m_files->client()->setRecordServer(QStringLiteral("127.0.0.1"), m_site.sim->mediaPort());
-    m_ftp = std::make_unique<OvFtpClientMgr>(m_files->client());
-    const QString ini = m_dir.filePath("config.ini");
-    QFile f(ini);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[Setting]\nMySqlPort=" + QByteArray::number(m_db->port()) + "\n");
-    f.close();
+    QString ini;
+    const QString failed = m_log.start(&ini);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     LogExportDialog::setConfigPath(ini);
     OvTalkRecordForm::setConfigPath(ini);
-    // The pages' connection reads the port from config.ini in the working
-    // directory.
-    QDir::setCurrent(m_dir.path());
     modal::setHook([this](QDialog &d) {
         if (auto *box = qobject_cast<BaseMessageDialog *>(&d)) {
             m_messages << box->text();
@@ -148,9 +124,7 @@ void TestLogPages::initTestCase()
 void TestLogPages::cleanupTestCase()
 {
     modal::setHook({});
-    m_ftp.reset();
-    m_files.reset();
-    m_site.stopThread();
+    m_log.stop();
 }
 
 void TestLogPages::init()
@@ -163,9 +137,9 @@ void TestLogPages::useLogServer(bool direct)
 {
     const QString sql = direct ? QStringLiteral("sql insert or replace into parameter(name, value) "
                                                 "values('Talk_Log_Server', '127.0.0.1:%1')")
-                                     .arg(m_db->port())
+                                     .arg(m_log.db->port())
                                : QStringLiteral("sql delete from parameter");
-    QVERIFY(m_site.sim->command(sql).startsWith("ok"));
+    QVERIFY(m_log.site.sim->command(sql).startsWith("ok"));
 }
 
 int TestLogPages::findRow(QTableWidget *t, int id)
@@ -179,7 +153,7 @@ int TestLogPages::findRow(QTableWidget *t, int id)
 
 void TestLogPages::withConfigLines(const QByteArray &lines, const std::function<void()> &body)
 {
-    const QString ini = m_dir.filePath("config.ini");
+    const QString ini = m_log.dir.filePath("config.ini");
     QFile f(ini);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
@@ -196,7 +170,7 @@ void TestLogPages::dbpPaging()
 {
     useLogServer(false);
     OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs, conn);
     QVERIFY(!form.isDirect());
     QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：本机 ]"));
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
@@ -217,10 +191,10 @@ void TestLogPages::dbpPaging()
     QCOMPARE(rowId(form.table(), 99), 1);
     QVERIFY(form.previousButton()->isEnabled());
     QVERIFY(!form.nextButton()->isEnabled());
-    m_site.sim->clearReceivedLog();
+    m_log.site.sim->clearReceivedLog();
     form.slot_nextClicked();
     QCOMPARE(form.page(), 3);
-    QVERIFY(!m_site.sim->receivedLog().contains("SqlLog"));
+    QVERIFY(!m_log.site.sim->receivedLog().contains("SqlLog"));
     // Talk row 10: called code 0 for a NULL calledId, type 9 "Ring By Call".
     // The page is read on its own thread: wait for its rows.
     QTRY_VERIFY(findRow(form.table(), 10) >= 0);
@@ -251,16 +225,16 @@ void TestLogPages::firstAndLastOnEveryLogPage()
     std::unique_ptr<LogPageBase> form;
     switch (kind) {
     case 0:
-        form = std::make_unique<OvUserLogInfoForm>(*m_logs, conn);
+        form = std::make_unique<OvUserLogInfoForm>(*m_log.logs, conn);
         break;
     case 1:
-        form = std::make_unique<OvTalkLogInfoForm>(*m_logs, conn);
+        form = std::make_unique<OvTalkLogInfoForm>(*m_log.logs, conn);
         break;
     case 2:
-        form = std::make_unique<OvTermLogInfoForm>(*m_logs, conn);
+        form = std::make_unique<OvTermLogInfoForm>(*m_log.logs, conn);
         break;
     default:
-        form = std::make_unique<OvTalkRecordForm>(*m_logs, conn, *m_ftp, &host);
+        form = std::make_unique<OvTalkRecordForm>(*m_log.logs, conn, *m_log.ftp, &host);
         break;
     }
     QTRY_COMPARE(form->pageLabel()->text(), QString("1/3"));
@@ -300,19 +274,19 @@ void TestLogPages::dbpUnreadableAnswerKeepsThePage()
 {
     useLogServer(false);
     OvMySqlConn conn;
-    OvTermLogInfoForm form(*m_logs, conn);
+    OvTermLogInfoForm form(*m_log.logs, conn);
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
-    QVERIFY(m_site.sim->command("fault malformed-next").startsWith("ok"));
+    QVERIFY(m_log.site.sim->command("fault malformed-next").startsWith("ok"));
     form.slot_nextClicked();
     QTRY_VERIFY(form.statusLabel()->isVisibleTo(&form));
-    QCOMPARE(form.statusLabel()->text(), QString("查询失败"));
+    QCOMPARE(form.statusLabel()->text(), QString("查询失败：服务器应答无法解析"));
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
     QCOMPARE(form.table()->rowCount(), 100);
     QCOMPARE(rowId(form.table(), 0), 300);
     // A count that cannot be read keeps the pages reachable.
-    QVERIFY(m_site.sim->command("fault malformed-next").startsWith("ok"));
-    QSignalSpy failed(m_logs.get(), &OvServiceLogMgr::logQueryFailed);
+    QVERIFY(m_log.site.sim->command("fault malformed-next").startsWith("ok"));
+    QSignalSpy failed(m_log.logs.get(), &OvServiceLogMgr::logQueryFailed);
     form.slot_refreshClicked();
     // The failure arrives queued: wait for it before the next click, or the
     // click may run first and the late failure be taken for its own.
@@ -322,15 +296,21 @@ void TestLogPages::dbpUnreadableAnswerKeepsThePage()
     form.slot_nextClicked();
     QTRY_COMPARE(form.pageLabel()->text(), QString("2/3"));
     QVERIFY(!form.statusLabel()->isVisibleTo(&form));
+    // A refused query says so, and the page stays.
+    QVERIFY(m_log.site.sim->command("fault refuse SqlLog").startsWith("ok"));
+    form.slot_nextClicked();
+    QTRY_COMPARE(form.statusLabel()->text(), QString("查询失败：服务器拒绝了此请求"));
+    QVERIFY(m_log.site.sim->command("fault clear").startsWith("ok"));
+    QCOMPARE(form.pageLabel()->text(), QString("2/3"));
 }
 
 void TestLogPages::dbpRefreshReadsTheCountAgain()
 {
     useLogServer(false);
     OvMySqlConn conn;
-    OvUserLogInfoForm form(*m_logs, conn);
+    OvUserLogInfoForm form(*m_log.logs, conn);
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
-    QVERIFY(m_site.sim
+    QVERIFY(m_log.site.sim
                 ->command("sql insert into userlog(name, ip, date, content) select name, ip, date, content "
                           "from userlog where id <= 100")
                 .startsWith("ok 100"));
@@ -339,14 +319,14 @@ void TestLogPages::dbpRefreshReadsTheCountAgain()
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/4"));
     QTRY_COMPARE(rowId(form.table(), 0), 400);
     QTRY_VERIFY(form.refreshButton()->isEnabled());
-    QVERIFY(m_site.sim->command("sql delete from userlog where id > 300").startsWith("ok 100"));
+    QVERIFY(m_log.site.sim->command("sql delete from userlog where id > 300").startsWith("ok 100"));
 }
 
 void TestLogPages::dbpExportNeedsALogServer()
 {
     useLogServer(false);
     OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs, conn);
     QTRY_COMPARE(form.table()->rowCount(), 100);
     form.slot_downloadClicked();
     QCOMPARE(m_messages, QStringList{"日志主机不存在，请选配主机!"});
@@ -357,7 +337,7 @@ void TestLogPages::directPaging()
 {
     useLogServer(true);
     OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs, conn);
     QTRY_VERIFY(!form.pagePending());
     QVERIFY(form.isDirect());
     QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：127.0.0.1 ]"));
@@ -402,12 +382,13 @@ void TestLogPages::directRefreshReadsTheCountAgain()
 {
     useLogServer(true);
     OvMySqlConn conn;
-    OvTermLogInfoForm form(*m_logs, conn);
+    OvTermLogInfoForm form(*m_log.logs, conn);
     QTRY_VERIFY(!form.pagePending());
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
     QVERIFY(
-        !m_db->sql("insert into terminallog(date,terminalId,name,type,ip,action) select date,terminalId,name,"
+        !m_log.db
+             ->sql("insert into terminallog(date,terminalId,name,type,ip,action) select date,terminalId,name,"
                    "type,ip,action from terminallog where id <= 1")
              .isNull());
     form.slot_refreshClicked();
@@ -418,7 +399,7 @@ void TestLogPages::directRefreshReadsTheCountAgain()
     QCOMPARE(form.pageLabel()->text(), QString("1/4"));
     // Type 1 names no kind of terminal: "other", with its code.
     QCOMPARE(form.table()->item(0, 3)->text(), QString("其他（1）"));
-    QVERIFY(!m_db->sql("delete from terminallog where id > 300").isNull());
+    QVERIFY(!m_log.db->sql("delete from terminallog where id > 300").isNull());
 }
 
 void TestLogPages::directPageLabels_data()
@@ -439,9 +420,9 @@ void TestLogPages::directPageLabels()
     QFETCH(QString, label);
     QFETCH(int, shown);
     useLogServer(true);
-    QVERIFY(!m_db->sql(QStringLiteral("delete from userlog where id > %1").arg(rows)).isNull());
+    QVERIFY(!m_log.db->sql(QStringLiteral("delete from userlog where id > %1").arg(rows)).isNull());
     OvMySqlConn conn;
-    OvUserLogInfoForm form(*m_logs, conn);
+    OvUserLogInfoForm form(*m_log.logs, conn);
     QTRY_VERIFY(!form.pagePending());
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), label);
@@ -457,17 +438,17 @@ void TestLogPages::directPageLabels()
 void TestLogPages::directConnectFailure()
 {
     useLogServer(true);
-    QFile::remove(m_dir.filePath("config.ini.bak"));
-    QVERIFY(QFile::copy(m_dir.filePath("config.ini"), m_dir.filePath("config.ini.bak")));
+    QFile::remove(m_log.dir.filePath("config.ini.bak"));
+    QVERIFY(QFile::copy(m_log.dir.filePath("config.ini"), m_log.dir.filePath("config.ini.bak")));
     {
-        QFile f(m_dir.filePath("config.ini"));
+        QFile f(m_log.dir.filePath("config.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[Setting]\nMySqlPort=1\n");
     }
     OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_logs, conn);
-    QVERIFY(QFile::remove(m_dir.filePath("config.ini")));
-    QVERIFY(QFile::rename(m_dir.filePath("config.ini.bak"), m_dir.filePath("config.ini")));
+    OvTalkLogInfoForm form(*m_log.logs, conn);
+    QVERIFY(QFile::remove(m_log.dir.filePath("config.ini")));
+    QVERIFY(QFile::rename(m_log.dir.filePath("config.ini.bak"), m_log.dir.filePath("config.ini")));
     QTRY_VERIFY(!form.pagePending());
     QCOMPARE(m_messages, QStringList{"Talkback log server connect error!"});
     QVERIFY(form.statusLabel()->isVisibleTo(&form));
@@ -482,7 +463,7 @@ void TestLogPages::directPageReadWaitsBesideTheGui()
 {
     useLogServer(true);
     OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs, conn);
     QTRY_VERIFY(!form.pagePending());
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
@@ -490,14 +471,15 @@ void TestLogPages::directPageReadWaitsBesideTheGui()
 
     LogDbAccount root;
     root.host = QStringLiteral("127.0.0.1");
-    root.port = m_db->port();
+    root.port = m_log.db->port();
     OvMySqlConn locker;
     QCOMPARE(locker.connect(root), 0);
     OvMySqlResult ignored;
     QCOMPARE(locker.execute("lock tables talklog_bak write", ignored), 0);
     form.goToPage(3);
     // The read of page 3 is on the server, held by the lock.
-    QTRY_VERIFY_WITH_TIMEOUT(m_db->sql("select count(*) from information_schema.processlist "
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.db
+                                 ->sql("select count(*) from information_schema.processlist "
                                        "where id <> connection_id() and info like 'select%talklog_bak%' "
                                        "and state like '%lock%'")
                                  .contains(QRegularExpression("\\b1\\b")),
@@ -526,7 +508,7 @@ void TestLogPages::directFirstLastAndOtherPages()
 {
     useLogServer(true);
     OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs, conn);
     QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.table()->objectName(), QString("fLogTable"));
     QTRY_VERIFY(!form.countPending());
@@ -565,14 +547,15 @@ void TestLogPages::accountOverride()
 {
     QFETCH(QByteArray, password);
     QFETCH(bool, connects);
-    QVERIFY(!m_db->sql("create user if not exists 'reader'@'127.0.0.1' identified by 'Le5er'; "
+    QVERIFY(!m_log.db
+                 ->sql("create user if not exists 'reader'@'127.0.0.1' identified by 'Le5er'; "
                        "grant select on talkbacklog.* to 'reader'@'127.0.0.1'")
                  .isNull());
     useLogServer(true);
     OvMySqlConn conn;
     std::unique_ptr<OvTalkLogInfoForm> form;
     withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n",
-                    [&] { form = std::make_unique<OvTalkLogInfoForm>(*m_logs, conn); });
+                    [&] { form = std::make_unique<OvTalkLogInfoForm>(*m_log.logs, conn); });
     QVERIFY(form->isDirect());
     QTRY_VERIFY(!form->pagePending());
     if (!connects) {
@@ -591,7 +574,7 @@ void TestLogPages::accountOverride()
     }
     QVERIFY(m_messages.isEmpty());
     // The page's own connection (it stays open) is the reader's.
-    QVERIFY(m_db->sql("select user from information_schema.processlist where user = 'reader'")
+    QVERIFY(m_log.db->sql("select user from information_schema.processlist where user = 'reader'")
                 .contains("reader"));
     QCOMPARE(form->table()->rowCount(), 100);
     QCOMPARE(rowId(form->table(), 0), 300);
@@ -602,7 +585,7 @@ void TestLogPages::accountOverride()
     QCOMPARE(rowId(form->table(), 0), 200);
     QVERIFY(!form->statusLabel()->isVisibleTo(form.get()));
     // The export reads as the same account.
-    const QString out = m_dir.filePath("reader-export");
+    const QString out = m_log.dir.filePath("reader-export");
     QVERIFY(QDir().mkpath(out));
     withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n",
                     [&] { form->slot_downloadClicked(); });
@@ -619,14 +602,14 @@ void TestLogPages::exportFromThePage()
 {
     useLogServer(true);
     OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs, conn);
     QTRY_VERIFY(!form.pagePending());
     form.slot_downloadClicked();
     LogExportDialog *dialog = form.exportDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->fileNameEdit()->text(), QString("ov_talkback_log"));
     QVERIFY(!dialog->progressBar()->isVisibleTo(dialog));
-    const QString out = m_dir.filePath("exports");
+    const QString out = m_log.dir.filePath("exports");
     QVERIFY(QDir().mkpath(out));
     dialog->directoryBox()->setEditText(out);
     dialog->fileNameEdit()->setText("calls.CSV");
@@ -641,7 +624,8 @@ void TestLogPages::exportFromThePage()
     QVERIFY2(message.contains("个字符无法以 GBK 保存"), qPrintable(message));
     QVERIFY(QFile::exists(out + "/calls.CSV.csv"));
     QCOMPARE(fileBytes(out + "/calls.CSV.csv").count("\r\n") >= 301, true);
-    QCOMPARE(configfile::text(m_dir.filePath("config.ini"), "Setting", "LogLastFilePath").value_or(QString()),
+    QCOMPARE(configfile::text(m_log.dir.filePath("config.ini"), "Setting", "LogLastFilePath")
+                 .value_or(QString()),
              out);
     QCOMPARE(LogExportDialog::targetPath("/d", "a.csv"), QString("/d/a.csv"));
     // A second dialog starts in the stored directory.
@@ -658,28 +642,29 @@ void TestLogPages::exportDialogEndings()
 {
     LogDbAccount account;
     account.host = QStringLiteral("127.0.0.1");
-    account.port = m_db->port();
+    account.port = m_log.db->port();
     LogExportDialog dialog(logdb::Talk, {"序号"}, "ov_talkback_log", account);
     // A folder that is not there says so, and nothing starts.
-    dialog.directoryBox()->setEditText(m_dir.filePath("no/such/dir"));
+    dialog.directoryBox()->setEditText(m_log.dir.filePath("no/such/dir"));
     QSignalSpy done(&dialog, &LogExportDialog::exportDone);
     dialog.exportButton()->click();
     QVERIFY(dialog.statusLabel()->isVisibleTo(&dialog));
     QCOMPARE(dialog.statusLabel()->text(),
-             "无法写入目录 " + m_dir.filePath("no/such/dir") + "\n文件夹不存在");
+             "无法写入目录 " + m_log.dir.filePath("no/such/dir") + "\n文件夹不存在");
     QVERIFY(!dialog.isExporting());
     QVERIFY(dialog.exportButton()->isEnabled());
     // A new choice leaves the old status behind.
-    dialog.directoryBox()->setEditText(m_dir.path());
+    dialog.directoryBox()->setEditText(m_log.dir.path());
     QVERIFY(!dialog.statusLabel()->isVisibleTo(&dialog));
     // A file that cannot be replaced (here a folder of its name) is the
     // operator's to close.
-    QVERIFY(QDir().mkpath(m_dir.filePath("blocked.csv")));
+    QVERIFY(QDir().mkpath(m_log.dir.filePath("blocked.csv")));
     dialog.fileNameEdit()->setText("blocked");
     dialog.exportButton()->click();
     QTRY_VERIFY(dialog.statusLabel()->isVisibleTo(&dialog));
     // The file and the system's reason.
-    QVERIFY2(dialog.statusLabel()->text().startsWith("打开文件失败：" + m_dir.filePath("blocked.csv") + "\n"),
+    QVERIFY2(dialog.statusLabel()->text().startsWith("打开文件失败：" + m_log.dir.filePath("blocked.csv")
+                                                     + "\n"),
              qPrintable(dialog.statusLabel()->text()));
     QVERIFY(dialog.exportButton()->isEnabled());
     QVERIFY(!dialog.progressBar()->isVisibleTo(&dialog));
@@ -687,17 +672,17 @@ void TestLogPages::exportDialogEndings()
     dialog.fileNameEdit()->setText("ov_talkback_log");
     dialog.exportButton()->click();
     QVERIFY(done.wait(60000));
-    QVERIFY(QFile::exists(m_dir.filePath("ov_talkback_log.csv")));
+    QVERIFY(QFile::exists(m_log.dir.filePath("ov_talkback_log.csv")));
 
     account.port = 1;
     LogExportDialog offline(logdb::Talk, {"序号"}, "x", account);
-    offline.directoryBox()->setEditText(m_dir.path());
+    offline.directoryBox()->setEditText(m_log.dir.path());
     offline.exportButton()->click();
     QTRY_VERIFY2(offline.statusLabel()->text().startsWith("数据库连接失败！\n无法连接日志数据库\n"),
                  qPrintable(offline.statusLabel()->text()));
     QCOMPARE(offline.cancelButton()->text(), QString("退出"));
     QVERIFY(!offline.exportButton()->isVisibleTo(&offline));
-    QVERIFY(!QFile::exists(m_dir.filePath("x.csv")));
+    QVERIFY(!QFile::exists(m_log.dir.filePath("x.csv")));
     QTRY_VERIFY(!offline.isExporting());
 }
 
@@ -713,8 +698,8 @@ void TestLogPages::exportAsksBeforeReplacing()
     QFETCH(int, answer);
     LogDbAccount account;
     account.host = QStringLiteral("127.0.0.1");
-    account.port = m_db->port();
-    const QString out = m_dir.filePath("replace-%1").arg(answer);
+    account.port = m_log.db->port();
+    const QString out = m_log.dir.filePath("replace-%1").arg(answer);
     QVERIFY(QDir().mkpath(out));
     const QString target = out + "/ov_talkback_log.csv";
     {
@@ -749,9 +734,9 @@ void TestLogPages::exportStartsInAFolderThatExists()
     qputenv("HOME", QFile::encodeName(home.path()));
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     QVERIFY(!QFileInfo::exists(desktop));
-    const QString ini = m_dir.filePath("config.ini");
+    const QString ini = m_log.dir.filePath("config.ini");
     const QString stored = configfile::text(ini, "Setting", "LogLastFilePath").value_or(QString());
-    QVERIFY(configfile::writeText(ini, "Setting", "LogLastFilePath", m_dir.filePath("gone")));
+    QVERIFY(configfile::writeText(ini, "Setting", "LogLastFilePath", m_log.dir.filePath("gone")));
     {
         LogExportDialog dialog(logdb::User, {"序号"}, "ov_user_log", LogDbAccount());
         QCOMPARE(dialog.directoryBox()->currentText(), QDir::homePath());
@@ -784,7 +769,7 @@ void TestLogPages::exportDialogCancelWhileExporting()
 {
     useLogServer(true);
     OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs, conn);
     form.resize(1180, 620);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -792,7 +777,7 @@ void TestLogPages::exportDialogCancelWhileExporting()
     // The export opens only over rows shown: the first page is read beside
     // the count, and may come after it.
     QTRY_VERIFY(form.table()->rowCount() > 0);
-    const QString out = m_dir.filePath("cancel-export");
+    const QString out = m_log.dir.filePath("cancel-export");
     QVERIFY(QDir().mkpath(out));
     const QString target = out + "/ov_talkback_log.csv";
     {
@@ -807,7 +792,7 @@ void TestLogPages::exportDialogCancelWhileExporting()
 
     LogDbAccount root;
     root.host = QStringLiteral("127.0.0.1");
-    root.port = m_db->port();
+    root.port = m_log.db->port();
     OvMySqlConn locker;
     QCOMPARE(locker.connect(root), 0);
     OvMySqlResult ignored;
@@ -862,11 +847,11 @@ void TestLogPages::recordDownload()
     OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：本机 ]"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
-    const QString local = m_dir.filePath("records");
+    const QString local = m_log.dir.filePath("records");
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     // Talk row 290: a recording the file service holds.
@@ -883,8 +868,8 @@ void TestLogPages::recordDownload()
     QVERIFY(tip);
     QVERIFY(tip->labelText().remove('\n').startsWith("录音文件 " + name + " 下载"));
     QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载完成！ [100%]"), 20000);
-    QCOMPARE(fileBytes(local + "/" + name), fileBytes(m_mediaRoot + "/media/talk_record_file/" + name));
-    QCOMPARE(configfile::text(m_dir.filePath("config.ini"), "Setting", "MediaLastFilePath")
+    QCOMPARE(fileBytes(local + "/" + name), fileBytes(m_log.mediaRoot + "/media/talk_record_file/" + name));
+    QCOMPARE(configfile::text(m_log.dir.filePath("config.ini"), "Setting", "MediaLastFilePath")
                  .value_or(QString()),
              local);
     QVERIFY(m_messages.isEmpty());
@@ -896,11 +881,11 @@ void TestLogPages::missingRecordingKeepsTheLocalFile()
     OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     QVERIFY(form.isDirect());
     QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：127.0.0.1 ]"));
-    const QString local = m_dir.filePath("records2");
+    const QString local = m_log.dir.filePath("records2");
     QVERIFY(QDir().mkpath(local));
     const QString name = "20261211_090000_missing.wav";
     {
@@ -925,13 +910,13 @@ void TestLogPages::missingRecordingKeepsTheLocalFile()
 void TestLogPages::cutDownloadKeepsTheLocalFile()
 {
     useLogServer(true);
-    QVERIFY(m_site.sim->command("media close 100").startsWith("ok"));
+    QVERIFY(m_log.site.sim->command("media close 100").startsWith("ok"));
     OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
-    const QString local = m_dir.filePath("records4");
+    const QString local = m_log.dir.filePath("records4");
     QVERIFY(QDir().mkpath(local));
     const QString name = "20261211_080000_101_1.wav";
     {
@@ -949,7 +934,7 @@ void TestLogPages::cutDownloadKeepsTheLocalFile()
     MsgTips *tip = form.tips()->findTip(name);
     QVERIFY(tip);
     QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载失败！"), 20000);
-    QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
+    QVERIFY(m_log.site.sim->command("media clear").startsWith("ok"));
     QCOMPARE(fileBytes(local + "/" + name), QByteArray("kept from before"));
     QCOMPARE(QDir(local).entryList(QDir::Files), QStringList{name});
 }
@@ -960,8 +945,8 @@ void TestLogPages::recordingAsksBeforeReplacing()
     OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
-    const QString local = m_dir.filePath("records-asked");
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    const QString local = m_log.dir.filePath("records-asked");
     QVERIFY(QDir().mkpath(local));
     const QString name = "20261211_080000_101_1.wav";
     {
@@ -993,7 +978,7 @@ void TestLogPages::rowWithoutRecording()
 {
     useLogServer(true);
     OvMySqlConn conn;
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp);
     QTRY_VERIFY(!form.pagePending());
     bool asked = false;
     form.setDirectoryChooser([&](QWidget *, const QString &) {
@@ -1011,13 +996,13 @@ void TestLogPages::rowWithoutRecording()
 void TestLogPages::sameRecordingTwice()
 {
     useLogServer(true);
-    QVERIFY(m_site.sim->command("media split 4096 100").startsWith("ok"));
+    QVERIFY(m_log.site.sim->command("media split 4096 100").startsWith("ok"));
     OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
-    const QString local = m_dir.filePath("records3");
+    const QString local = m_log.dir.filePath("records3");
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     // Rows 298 and 290 name the same recording.
@@ -1030,7 +1015,7 @@ void TestLogPages::sameRecordingTwice()
     MsgTips *tip = form.tips()->findTip("20261211_081500_102_2.wav");
     QVERIFY(tip);
     QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载完成！"), 60000);
-    QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
+    QVERIFY(m_log.site.sim->command("media clear").startsWith("ok"));
 }
 
 // The name reaches the file service inside a JSON request: its quotes are
@@ -1039,13 +1024,14 @@ void TestLogPages::recordingWithAQuoteInItsName()
 {
     useLogServer(true);
     const QString name = QStringLiteral("say \"hi\" 通话.wav");
-    const QString serverPath = m_mediaRoot + "/media/talk_record_file/" + name;
+    const QString serverPath = m_log.mediaRoot + "/media/talk_record_file/" + name;
     {
         QFile f(serverPath);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(5000, 'r'));
     }
-    QVERIFY(!m_db->sql(QStringLiteral(
+    QVERIFY(!m_log.db
+                 ->sql(QStringLiteral(
                            "insert into talklog_bak (id,begin_time,end_time,callerId,calledId,callerName,"
                            "calledName,type,source_name,recordfile) values (5000,'1765500000',"
                            "'1765500060',101,1,'a','b','1','c','%1')")
@@ -1054,9 +1040,9 @@ void TestLogPages::recordingWithAQuoteInItsName()
     OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
-    const QString local = m_dir.filePath("records5");
+    const QString local = m_log.dir.filePath("records5");
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     QCOMPARE(rowId(form.table(), 0), 5000);
@@ -1066,7 +1052,7 @@ void TestLogPages::recordingWithAQuoteInItsName()
     QTRY_VERIFY_WITH_TIMEOUT(!tip->labelText().remove('\n').contains("下载中"), 20000);
     QVERIFY2(tip->labelText().remove('\n').contains("下载完成！"), qPrintable(tip->labelText()));
     QCOMPARE(fileBytes(local + "/" + name), QByteArray(5000, 'r'));
-    QVERIFY(!m_db->sql("delete from talklog_bak where id = 5000").isNull());
+    QVERIFY(!m_log.db->sql("delete from talklog_bak where id = 5000").isNull());
 }
 
 // Where the media page's transfer table exists, a recording is one of its
@@ -1075,21 +1061,21 @@ void TestLogPages::recordingWithAQuoteInItsName()
 void TestLogPages::recordingInTheTransferTable()
 {
     useLogServer(true);
-    QVERIFY(m_site.sim->command("media split 1024 100").startsWith("ok"));
+    QVERIFY(m_log.site.sim->command("media split 1024 100").startsWith("ok"));
     QTableWidget transferTable;
-    OvDownAndUploadViewCtr transfers(&transferTable, *m_ftp, m_dir.filePath("UploadAndDownloadNote"),
-                                     m_dir.filePath("temp_mp3") + "/");
+    OvDownAndUploadViewCtr transfers(&transferTable, *m_log.ftp, m_log.dir.filePath("UploadAndDownloadNote"),
+                                     m_log.dir.filePath("temp_mp3") + "/");
     OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.transferTable(), &transfers);
-    const QString local = m_dir.filePath("records6");
+    const QString local = m_log.dir.filePath("records6");
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     const QString name = "20261211_081500_102_2.wav";
-    const qint64 size = QFileInfo(m_mediaRoot + "/media/talk_record_file/" + name).size();
+    const qint64 size = QFileInfo(m_log.mediaRoot + "/media/talk_record_file/" + name).size();
     QVERIFY(size > 4096);
     // The page is read on its own thread: wait for its rows.
     QTRY_VERIFY(findRow(form.table(), 290) >= 0);
@@ -1108,8 +1094,8 @@ void TestLogPages::recordingInTheTransferTable()
     QVERIFY(tip);
     QTRY_COMPARE_WITH_TIMEOUT(transferTable.rowCount(), 0, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载完成！ [100%]"), 20000);
-    QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
-    QCOMPARE(fileBytes(local + "/" + name), fileBytes(m_mediaRoot + "/media/talk_record_file/" + name));
+    QVERIFY(m_log.site.sim->command("media clear").startsWith("ok"));
+    QCOMPARE(fileBytes(local + "/" + name), fileBytes(m_log.mediaRoot + "/media/talk_record_file/" + name));
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -1117,14 +1103,14 @@ void TestLogPages::missingRecordingInTheTransferTable()
 {
     useLogServer(true);
     QTableWidget transferTable;
-    OvDownAndUploadViewCtr transfers(&transferTable, *m_ftp, m_dir.filePath("UploadAndDownloadNote"),
-                                     m_dir.filePath("temp_mp3") + "/");
+    OvDownAndUploadViewCtr transfers(&transferTable, *m_log.ftp, m_log.dir.filePath("UploadAndDownloadNote"),
+                                     m_log.dir.filePath("temp_mp3") + "/");
     OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
-    const QString local = m_dir.filePath("records7");
+    const QString local = m_log.dir.filePath("records7");
     QVERIFY(QDir().mkpath(local));
     form.setDirectoryChooser([&](QWidget *, const QString &) { return local; });
     const QString name = "20261211_090000_missing.wav";
@@ -1151,16 +1137,16 @@ void TestLogPages::missingRecordingInTheTransferTable()
 void TestLogPages::recordingDeletedFromTheTransferTable()
 {
     useLogServer(true);
-    QVERIFY(m_site.sim->command("media stall 2000").startsWith("ok"));
+    QVERIFY(m_log.site.sim->command("media stall 2000").startsWith("ok"));
     QTableWidget transferTable;
-    OvDownAndUploadViewCtr transfers(&transferTable, *m_ftp, m_dir.filePath("UploadAndDownloadNote"),
-                                     m_dir.filePath("temp_mp3") + "/");
+    OvDownAndUploadViewCtr transfers(&transferTable, *m_log.ftp, m_log.dir.filePath("UploadAndDownloadNote"),
+                                     m_log.dir.filePath("temp_mp3") + "/");
     OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_logs, conn, *m_ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
-    const QString local = m_dir.filePath("records8");
+    const QString local = m_log.dir.filePath("records8");
     QVERIFY(QDir().mkpath(local));
     const QString name = "20261211_081500_102_2.wav";
     {
@@ -1180,7 +1166,7 @@ void TestLogPages::recordingDeletedFromTheTransferTable()
     QCOMPARE(transferTable.rowCount(), 0);
     // At once, not after the stall's time-out.
     QTRY_VERIFY_WITH_TIMEOUT(tip->labelText().remove('\n').contains("下载失败！"), 5000);
-    QVERIFY(m_site.sim->command("media clear").startsWith("ok"));
+    QVERIFY(m_log.site.sim->command("media clear").startsWith("ok"));
     QCOMPARE(fileBytes(local + "/" + name), QByteArray("kept from before"));
     QCOMPARE(QDir(local).entryList(QDir::Files), QStringList{name});
 }
