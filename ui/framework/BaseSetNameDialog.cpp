@@ -16,8 +16,6 @@ BaseSetNameDialog::BaseSetNameDialog(QWidget *parent)
       m_confirm(new QPushButton(QStringLiteral("确认"), this))
 {
     setObjectName(QStringLiteral("baseSetNameDialog"));
-    setWindowTitle(tr("Set Name"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/edit20x20.png")));
     m_edit->setMaxLength(kMaxLength);
     NameWidthLimit::apply(m_edit);
     body()->addWidget(m_edit);

@@ -2,6 +2,7 @@
 
 #include "framework/DialogKeys.h"
 
+#include <QIcon>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,8 +13,10 @@ FramedDialog::FramedDialog(const QString &iconPath, const QString &title, int ti
       m_dragger(new WindowDragger(this))
 {
     setObjectName(QStringLiteral("framedDialog"));
-    // The task bar and the window list name the dialog as its caption does.
+    // The task bar and the window list name the dialog as its caption does,
+    // with its icon (a dialog that shows another there sets it after).
     setWindowTitle(title);
+    setWindowIcon(QIcon(iconPath));
     auto *outer = new QVBoxLayout(this);
     const int b = frameBorder();
     outer->setContentsMargins(b, b, b, b);

@@ -31,8 +31,6 @@ OvSetCapDialog::OvSetCapDialog(OvCap &cap, QWidget *parent)
       m_confirm(new QPushButton(QStringLiteral("确定"), this))
 {
     setObjectName(QStringLiteral("fSetCapForm"));
-    setWindowTitle(tr("Set Name"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/edit20x20.png")));
 
     auto *heading = new QLabel(QStringLiteral("终端属性"), this);
     heading->setObjectName(QStringLiteral("dialogHeading"));

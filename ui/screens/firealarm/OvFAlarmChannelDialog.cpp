@@ -25,8 +25,6 @@ OvFAlarmChannelDialog::OvFAlarmChannelDialog(const std::vector<SoundSourceTask> 
       m_confirm(new QPushButton(QStringLiteral("确定"), this))
 {
     setObjectName(QStringLiteral("fAlarmChannelDialog"));
-    setWindowTitle(QStringLiteral("通道配置"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/edit20x20.png")));
 
     auto *tasks = new QGroupBox(QStringLiteral("任务选择："), this);
     m_table->setObjectName(QStringLiteral("channelTaskTable"));

@@ -64,8 +64,6 @@ OvFAlarmSettingDialog::OvFAlarmSettingDialog(OvFAlarm &record, OvFAlarmListMgr &
       m_confirm(new QPushButton(QStringLiteral("确定"), this))
 {
     setObjectName(QStringLiteral("fFAlarmSettingForm"));
-    setWindowTitle(QStringLiteral("消防设置"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/edit20x20.png")));
 
     auto *attributes = new QGroupBox(QStringLiteral("属性："), this);
     m_name->setObjectName(QStringLiteral("fAlarmNameEdit"));

@@ -70,7 +70,6 @@ LogExportDialog::LogExportDialog(int kind, const QStringList &header, const QStr
       m_header(header),
       m_account(account)
 {
-    setWindowTitle(QStringLiteral("日志导出"));
     auto *caption = new QLabel(QStringLiteral("日志导出"), this);
     caption->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
     m_name = new QLineEdit(defaultName, this);
