@@ -157,6 +157,12 @@ private slots:
     void everyDialogClassWalked();
 
 private:
+    // The walks; each records what it opened. everyDialogClassWalked runs
+    // those no earlier function ran, so that any order of the functions
+    // checks the same.
+    void walkScreen(ScreenId id, const QString &where);
+    void walkWindowsBesideTheScreens();
+    void walkRecordDownloadTip();
     QWidget *open(ScreenId id);
     int answer(QDialog &dialog);
     void clickEveryButton(QWidget *area, const QString &where);
@@ -173,6 +179,9 @@ private:
     QString m_where;  // the screen being walked
     int m_depth = 0;  // dialogs open inside each other
     QSet<QString> m_walked;  // dialog classes seen
+    QSet<int> m_screensWalked;
+    bool m_besideWalked = false;
+    bool m_tipWalked = false;
     QStringList m_messages;  // the message dialogs' texts, in order
     QString m_acceptFolder;  // a folder picker's answer; none: cancelled
 };
@@ -411,8 +420,14 @@ void TestScreenTexts::everyScreen_data()
 void TestScreenTexts::everyScreen()
 {
     QFETCH(ScreenId, id);
+    walkScreen(id, QString::fromLatin1(QTest::currentDataTag()));
+}
+
+void TestScreenTexts::walkScreen(ScreenId id, const QString &where)
+{
+    m_screensWalked.insert(static_cast<int>(id));
     m_audit.clear();
-    m_where = QString::fromLatin1(QTest::currentDataTag());
+    m_where = where;
     QWidget *page = open(id);
     QVERIFY(page);
     QCOMPARE(m_window->pageArea()->currentWidget(), page);
@@ -439,6 +454,12 @@ void TestScreenTexts::everyScreen()
 // level does not allow.
 void TestScreenTexts::windowsBesideTheScreens()
 {
+    walkWindowsBesideTheScreens();
+}
+
+void TestScreenTexts::walkWindowsBesideTheScreens()
+{
+    m_besideWalked = true;
     m_audit.clear();
     m_where = QStringLiteral("start");
     LoginDialog login(*m_centre, m_dir.filePath(QStringLiteral("config.ini")), LoginOptions());
@@ -472,6 +493,12 @@ void TestScreenTexts::windowsBesideTheScreens()
 // percentage) shows whole.
 void TestScreenTexts::recordDownloadTip()
 {
+    walkRecordDownloadTip();
+}
+
+void TestScreenTexts::walkRecordDownloadTip()
+{
+    m_tipWalked = true;
     m_audit.clear();
     m_where = QStringLiteral("talkRecordButton");
     QWidget *page = open(ScreenId::TalkRecord);
@@ -538,6 +565,20 @@ void TestScreenTexts::deviceIdConflict()
 // dialogs are checked through them.
 void TestScreenTexts::everyDialogClassWalked()
 {
+    for (int i = 0; i < kScreenCount; ++i) {
+        const auto id = static_cast<ScreenId>(i);
+        if (ScreenRegistry::instance().hasScreen(id) && !m_screensWalked.contains(i)) {
+            walkScreen(id, QLatin1String(catalog::button(id).objectName));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    if (!m_besideWalked)
+        walkWindowsBesideTheScreens();
+    if (!m_tipWalked && !QTest::currentTestFailed())
+        walkRecordDownloadTip();
+    if (QTest::currentTestFailed())
+        return;
     const QMap<QString, QString> bases = dialogBases();
     const QSet<QString> derivedFrom = QSet<QString>(bases.begin(), bases.end());
     QStringList missing;
