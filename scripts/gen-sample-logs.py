@@ -47,7 +47,10 @@ for i in range(1, N + 1):
         rec = ""
     source = ODD[i % len(ODD)] if i % 19 == 0 else "source %d" % (i % 5)
     talk.append((i, str(t), str(t + 30 + i % 90), caller, called, cname, dname, str(kind), source, rec))
-    ttype = None if i % 9 == 0 else str(i % 4)
+    # The kind of terminal, by the server's type codes (6 player, 2 call,
+    # 3 server, 4 emergency microphone, 8 mobile device), with an odd code
+    # no table names (1).
+    ttype = None if i % 9 == 0 else str([6, 1, 2, 6, 3, 6, 4, 8][i % 8])
     tname = None if i % 14 == 0 else PEOPLE[(i + 1) % len(PEOPLE)]
     action = ODD[i % len(ODD)] if i % 23 == 0 else ("上线" if i % 2 else "offline")
     term.append((i, str(t), 1 + i % 24, tname, ttype, "192.168.1.%d" % (10 + i % 200), action))
