@@ -7,6 +7,7 @@
 #include "ScreenTestSupport.h"
 #include "SimProcess.h"
 
+#include "framework/OvAdvancedCtr.h"
 #include "screens/ScreenRegistry.h"
 #include "view/CaptureHolder.h"
 #include "view/OvCreateViewCtrMgr.h"
@@ -25,6 +26,7 @@ namespace {
 const QString kDenied = QStringLiteral("Current user does not have permission to edit!");
 const QString kWithoutTerminalLevel = QStringLiteral("levels 1:高级设置:1:4,2:终端操作:0:5");
 const QString kWithTerminalLevel = QStringLiteral("levels 1:高级设置:1:4,2:终端操作:1:5");
+const QString kWithoutAdvancedLevel = QStringLiteral("levels 1:高级设置:0:4,2:终端操作:1:5");
 
 // The texts of every table the page shows, row by row: what "nothing
 // changed" compares.
@@ -60,6 +62,8 @@ private slots:
     void changesRefusedWithoutTerminalLevel();
     void rowActionsRestWithoutAChosenRow_data();
     void rowActionsRestWithoutAChosenRow();
+    void changesRefusedWithoutAdvancedLevel_data();
+    void changesRefusedWithoutAdvancedLevel();
 
 private:
     SimCentre m_site;
@@ -91,7 +95,7 @@ void TestScreenPermissions::cleanupTestCase()
 void TestScreenPermissions::init()
 {
     QVERIFY(m_site.sim->command(kWithTerminalLevel).startsWith(QLatin1String("ok")));
-    QTRY_VERIFY_WITH_TIMEOUT(OvTermTbCtrl().permitted(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(OvTermTbCtrl().permitted() && OvAdvancedCtr().permitted(), 10000);
 }
 
 void TestScreenPermissions::cleanup()
@@ -256,6 +260,42 @@ void TestScreenPermissions::rowActionsRestWithoutAChosenRow()
     QVERIFY2(wrong.isEmpty(),
              qPrintable(QStringLiteral("enabled after the choice was dropped: ")
                         + wrong.join(QLatin1Char(' '))));
+}
+
+// Screens whose changes need the advanced-settings level: each change
+// that needs no chosen row is refused with the permission message, and no
+// picker or name dialog opens (the media page's file service is not even
+// reached here: the refusal comes first).
+void TestScreenPermissions::changesRefusedWithoutAdvancedLevel_data()
+{
+    QTest::addColumn<ScreenId>("id");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("media") << ScreenId::Media << QStringList{"uploadButton", "newDirButton"};
+}
+
+void TestScreenPermissions::changesRefusedWithoutAdvancedLevel()
+{
+    QFETCH(ScreenId, id);
+    QFETCH(QStringList, buttons);
+    std::unique_ptr<QWidget> page(ScreenRegistry::instance().create(id, ScreenContext{}));
+    QVERIFY(page);
+    QVERIFY(m_site.sim->command(kWithoutAdvancedLevel).startsWith(QLatin1String("ok")));
+    QTRY_VERIFY_WITH_TIMEOUT(!OvAdvancedCtr().permitted(), 10000);
+    QVERIFY(OvTermTbCtrl().permitted());
+
+    DialogScript script;
+    bool dialogOpened = false;
+    script.answer = [&dialogOpened](QDialog &) {
+        dialogOpened = true;
+        return int(QDialog::Rejected);
+    };
+    for (const QString &name : buttons) {
+        auto *button = page->findChild<QAbstractButton *>(name);
+        QVERIFY2(button, qPrintable(name + QStringLiteral(" not on the page")));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTRY_COMPARE(script.messages, QStringList(QVector<QString>(buttons.size(), kDenied).toList()));
+    QVERIFY(!dialogOpened);
 }
 
 QTEST_MAIN(TestScreenPermissions)
