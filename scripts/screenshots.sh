@@ -178,9 +178,12 @@ else
 fi
 
 # The task pages of the first category, from its side list, and the timer
-# task dialog (a double-click on the first timer task).
+# task dialog (a double-click on the first timer task). The console opens
+# on the overview: the category is chosen first.
 start_console -serverip 127.0.0.1 -user admin -password admin
 sleep 5
+click 71 62
+sleep 1
 click 90 186
 grab plan-task-page 2
 click 90 274
@@ -258,6 +261,10 @@ else
   grab log-export-dialog 2
   click 908 446     # 取消
   sleep 1
+  # The chart's calls of the last day have no recording: the talk records
+  # show the sample's, which have.
+  bash "$ROOT/scripts/logdb.sh" sql "$LOGDB_DIR" \
+    "DELETE FROM talklog_bak WHERE begin_time > UNIX_TIMESTAMP() - 90000 AND recordfile = ''"
   click 551 62
   grab talk-record-page 3
   # A row with a recording (2025/12/11 12:53), then "播放": the player panel
