@@ -411,9 +411,9 @@ void checkLogRow(int code, const OvLogRow &read, const Json::Value &row)
                        && !local.contains(QLatin1Char(':')) && local != QLatin1String(".")
                        && local != QLatin1String("..") && read.recordFile.endsWith(local)));
         FUZZ_CHECK(!logrow::talkTypeText(read.type).isEmpty());
+        // The export names a type as the page does, or marks it unknown.
         const QString exported = logrow::talkTypeExportText(read.type);
-        FUZZ_CHECK(exported == QStringLiteral("对讲") || exported == QStringLiteral("广播")
-                   || exported == QLatin1String("UNKNOW"));
+        FUZZ_CHECK(exported == QLatin1String("UNKNOW") || exported == logrow::talkTypeText(read.type));
     }
     // A time that is no number is shown as it is.
     bool isNumber = false;
