@@ -162,11 +162,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     OvServiceLogMgr logs(&centre);
-    OvMySqlConn pageConn;
-    pageConn.connect(account);
     QDir::setCurrent(dir.path());
     t.restart();
-    OvTalkLogInfoForm form(logs, pageConn);
+    OvTalkLogInfoForm form(logs);
     form.resize(1180, 620);
     form.show();
     std::printf("talk log page built (lookup, page 1 painted): %.1f ms\n", pagePaintMs(form, t));

@@ -1,5 +1,4 @@
 #include "ConsoleResources.h"
-#include "logs/OvMySqlConn.h"
 #include "logs/OvServiceLogMgr.h"
 #include "screens/logs/LogPageBase.h"
 
@@ -17,10 +16,7 @@ namespace {
 class RecordPage : public LogPageBase
 {
 public:
-    RecordPage(OvServiceLogMgr &logs, OvMySqlConn &conn) : LogPageBase(kind(), logs, conn, nullptr)
-    {
-        start();
-    }
+    explicit RecordPage(OvServiceLogMgr &logs) : LogPageBase(kind(), logs, nullptr) { start(); }
 
     void deliver(std::vector<OvLogRow> rows)
     {
@@ -110,7 +106,6 @@ private slots:
 
 private:
     std::unique_ptr<OvServiceLogMgr> m_logs;
-    std::unique_ptr<OvMySqlConn> m_conn;
     std::unique_ptr<RecordPage> m_page;
 };
 
@@ -126,8 +121,7 @@ void TestLogColumns::initTestCase()
 void TestLogColumns::init()
 {
     m_logs = std::make_unique<OvServiceLogMgr>(nullptr);
-    m_conn = std::make_unique<OvMySqlConn>();
-    m_page = std::make_unique<RecordPage>(*m_logs, *m_conn);
+    m_page = std::make_unique<RecordPage>(*m_logs);
     // The main window at 1366 pixels leaves a page 1186 pixels beside its side list.
     m_page->resize(1186, 600);
     m_page->show();
@@ -138,7 +132,6 @@ void TestLogColumns::init()
 void TestLogColumns::cleanup()
 {
     m_page.reset();
-    m_conn.reset();
     m_logs.reset();
 }
 

@@ -1,6 +1,5 @@
 #include "screens/ScreenRegistry.h"
 
-#include "logs/OvMySqlConn.h"
 #include "logs/OvServiceLogMgr.h"
 #include "managers/callstations/OvM26ListMgr.h"
 #include "managers/callstations/OvM48ListMgr.h"
@@ -69,17 +68,17 @@ void registerBuiltScreens(ScreenRegistry &registry)
         return new OvSystemSettingForm(OvServerConfigMgr::instance());
     });
     registry.registerScreen(ScreenId::UserLog, [](const ScreenContext &) {
-        return new OvUserLogInfoForm(*OvServiceLogMgr::instance(), *OvMySqlConn::instance());
+        return new OvUserLogInfoForm(*OvServiceLogMgr::instance());
     });
     registry.registerScreen(ScreenId::TalkLog, [](const ScreenContext &) {
-        return new OvTalkLogInfoForm(*OvServiceLogMgr::instance(), *OvMySqlConn::instance());
+        return new OvTalkLogInfoForm(*OvServiceLogMgr::instance());
     });
     registry.registerScreen(ScreenId::TermLog, [](const ScreenContext &) {
-        return new OvTermLogInfoForm(*OvServiceLogMgr::instance(), *OvMySqlConn::instance());
+        return new OvTermLogInfoForm(*OvServiceLogMgr::instance());
     });
     registry.registerScreen(ScreenId::TalkRecord, [](const ScreenContext &context) {
-        return new OvTalkRecordForm(*OvServiceLogMgr::instance(), *OvMySqlConn::instance(),
-                                    *OvFtpClientMgr::instance(), context.mainWindow);
+        return new OvTalkRecordForm(*OvServiceLogMgr::instance(), *OvFtpClientMgr::instance(),
+                                    context.mainWindow);
     });
     registry.registerScreen(ScreenId::Mic, [](const ScreenContext &) {
         return new OvMicInfoForm(OvMicListMgr::instance());

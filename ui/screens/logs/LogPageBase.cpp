@@ -23,7 +23,7 @@
 // The pages read through connections of their own on their own threads
 // (LogPageReader, LogCountReader); the shared connection stays the export's
 // and the callers' business.
-LogPageBase::LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, OvMySqlConn &, QWidget *parent)
+LogPageBase::LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, QWidget *parent)
     : QWidget(parent), m_kind(std::move(kind)), m_logs(logs)
 {
     buildWidgets();

@@ -14,7 +14,6 @@ class LogCountReader;
 class LogExportDialog;
 class LogPageReader;
 struct LogPageAnswer;
-class OvMySqlConn;
 class OvServiceLogMgr;
 class QLabel;
 class QPushButton;
@@ -93,7 +92,7 @@ signals:
     void pageShown(int page);
 
 protected:
-    LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent);
+    LogPageBase(LogPageKind kind, OvServiceLogMgr &logs, QWidget *parent);
 
     // The building steps; a derived page calls it at the end of its constructor.
     void start();

@@ -23,8 +23,8 @@ LogPageKind talkKind()
 
 }  // namespace
 
-OvTalkLogInfoForm::OvTalkLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent)
-    : LogPageBase(talkKind(), logs, conn, parent)
+OvTalkLogInfoForm::OvTalkLogInfoForm(OvServiceLogMgr &logs, QWidget *parent)
+    : LogPageBase(talkKind(), logs, parent)
 {
     connect(&logs, &OvServiceLogMgr::gotTalkLogList, this, &OvTalkLogInfoForm::slot_showLogList);
     connect(&logs, &OvServiceLogMgr::gotTalkLogSize, this, &OvTalkLogInfoForm::slot_getLogSize);

@@ -7,7 +7,7 @@ class OvTalkLogInfoForm : public LogPageBase
 {
     Q_OBJECT
 public:
-    OvTalkLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent = nullptr);
+    OvTalkLogInfoForm(OvServiceLogMgr &logs, QWidget *parent = nullptr);
 
 public slots:
     void slot_showLogList();

@@ -55,9 +55,9 @@ void OvTalkRecordForm::setConfigPath(const QString &path)
     configPath() = path;
 }
 
-OvTalkRecordForm::OvTalkRecordForm(OvServiceLogMgr &logs, OvMySqlConn &conn, OvFtpClientMgr &files,
-                                   QWidget *tipHost, QWidget *parent)
-    : LogPageBase(recordKind(), logs, conn, parent),
+OvTalkRecordForm::OvTalkRecordForm(OvServiceLogMgr &logs, OvFtpClientMgr &files, QWidget *tipHost,
+                                   QWidget *parent)
+    : LogPageBase(recordKind(), logs, parent),
       m_files(files),
       m_tips(new MsgTipsGroup(tipHost ? tipHost : this, 250, 65, 25, 80, 65)),
       m_chooser([](QWidget *p, const QString &start) {

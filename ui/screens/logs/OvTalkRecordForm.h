@@ -25,8 +25,8 @@ public:
 
     // tipHost: the widget whose corner shows the tips (the main window);
     // null: the page itself.
-    OvTalkRecordForm(OvServiceLogMgr &logs, OvMySqlConn &conn, OvFtpClientMgr &files,
-                     QWidget *tipHost = nullptr, QWidget *parent = nullptr);
+    OvTalkRecordForm(OvServiceLogMgr &logs, OvFtpClientMgr &files, QWidget *tipHost = nullptr,
+                     QWidget *parent = nullptr);
 
     // How the target directory is asked for; tests answer it themselves.
     using DirectoryChooser = std::function<QString(QWidget *parent, const QString &start)>;

@@ -23,8 +23,8 @@ LogPageKind termKind()
 
 }  // namespace
 
-OvTermLogInfoForm::OvTermLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent)
-    : LogPageBase(termKind(), logs, conn, parent)
+OvTermLogInfoForm::OvTermLogInfoForm(OvServiceLogMgr &logs, QWidget *parent)
+    : LogPageBase(termKind(), logs, parent)
 {
     connect(&logs, &OvServiceLogMgr::gotTermLogList, this, &OvTermLogInfoForm::slot_showLogList);
     connect(&logs, &OvServiceLogMgr::gotTermLogSize, this, &OvTermLogInfoForm::slot_getLogSize);

@@ -7,7 +7,7 @@ class OvTermLogInfoForm : public LogPageBase
 {
     Q_OBJECT
 public:
-    OvTermLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent = nullptr);
+    OvTermLogInfoForm(OvServiceLogMgr &logs, QWidget *parent = nullptr);
 
 public slots:
     void slot_showLogList();

@@ -23,8 +23,8 @@ LogPageKind userKind()
 
 }  // namespace
 
-OvUserLogInfoForm::OvUserLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent)
-    : LogPageBase(userKind(), logs, conn, parent)
+OvUserLogInfoForm::OvUserLogInfoForm(OvServiceLogMgr &logs, QWidget *parent)
+    : LogPageBase(userKind(), logs, parent)
 {
     connect(&logs, &OvServiceLogMgr::gotUserLogList, this, &OvUserLogInfoForm::slot_showUserLogList);
     connect(&logs, &OvServiceLogMgr::gotUserLogSize, this, &OvUserLogInfoForm::slot_getUserLogSize);

@@ -7,7 +7,7 @@ class OvUserLogInfoForm : public LogPageBase
 {
     Q_OBJECT
 public:
-    OvUserLogInfoForm(OvServiceLogMgr &logs, OvMySqlConn &conn, QWidget *parent = nullptr);
+    OvUserLogInfoForm(OvServiceLogMgr &logs, QWidget *parent = nullptr);
 
 public slots:
     void slot_showUserLogList();

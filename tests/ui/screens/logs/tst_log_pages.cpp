@@ -169,8 +169,7 @@ void TestLogPages::withConfigLines(const QByteArray &lines, const std::function<
 void TestLogPages::dbpPaging()
 {
     useLogServer(false);
-    OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_log.logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs);
     QVERIFY(!form.isDirect());
     QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：本机 ]"));
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
@@ -220,21 +219,20 @@ void TestLogPages::firstAndLastOnEveryLogPage()
 {
     QFETCH(int, kind);
     useLogServer(false);
-    OvMySqlConn conn;
     QWidget host;
     std::unique_ptr<LogPageBase> form;
     switch (kind) {
     case 0:
-        form = std::make_unique<OvUserLogInfoForm>(*m_log.logs, conn);
+        form = std::make_unique<OvUserLogInfoForm>(*m_log.logs);
         break;
     case 1:
-        form = std::make_unique<OvTalkLogInfoForm>(*m_log.logs, conn);
+        form = std::make_unique<OvTalkLogInfoForm>(*m_log.logs);
         break;
     case 2:
-        form = std::make_unique<OvTermLogInfoForm>(*m_log.logs, conn);
+        form = std::make_unique<OvTermLogInfoForm>(*m_log.logs);
         break;
     default:
-        form = std::make_unique<OvTalkRecordForm>(*m_log.logs, conn, *m_log.ftp, &host);
+        form = std::make_unique<OvTalkRecordForm>(*m_log.logs, *m_log.ftp, &host);
         break;
     }
     QTRY_COMPARE(form->pageLabel()->text(), QString("1/3"));
@@ -273,8 +271,7 @@ void TestLogPages::firstAndLastOnEveryLogPage()
 void TestLogPages::dbpUnreadableAnswerKeepsThePage()
 {
     useLogServer(false);
-    OvMySqlConn conn;
-    OvTermLogInfoForm form(*m_log.logs, conn);
+    OvTermLogInfoForm form(*m_log.logs);
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
     QVERIFY(m_log.site.sim->command("fault malformed-next").startsWith("ok"));
@@ -307,8 +304,7 @@ void TestLogPages::dbpUnreadableAnswerKeepsThePage()
 void TestLogPages::dbpRefreshReadsTheCountAgain()
 {
     useLogServer(false);
-    OvMySqlConn conn;
-    OvUserLogInfoForm form(*m_log.logs, conn);
+    OvUserLogInfoForm form(*m_log.logs);
     QTRY_COMPARE(form.pageLabel()->text(), QString("1/3"));
     QVERIFY(m_log.site.sim
                 ->command("sql insert into userlog(name, ip, date, content) select name, ip, date, content "
@@ -325,8 +321,7 @@ void TestLogPages::dbpRefreshReadsTheCountAgain()
 void TestLogPages::dbpExportNeedsALogServer()
 {
     useLogServer(false);
-    OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_log.logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs);
     QTRY_COMPARE(form.table()->rowCount(), 100);
     form.slot_downloadClicked();
     QCOMPARE(m_messages, QStringList{"日志主机不存在，请选配主机!"});
@@ -336,8 +331,7 @@ void TestLogPages::dbpExportNeedsALogServer()
 void TestLogPages::directPaging()
 {
     useLogServer(true);
-    OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_log.logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs);
     QTRY_VERIFY(!form.pagePending());
     QVERIFY(form.isDirect());
     QCOMPARE(form.hostLabel()->text(), QString("[ 日志主机：127.0.0.1 ]"));
@@ -381,8 +375,7 @@ void TestLogPages::directPaging()
 void TestLogPages::directRefreshReadsTheCountAgain()
 {
     useLogServer(true);
-    OvMySqlConn conn;
-    OvTermLogInfoForm form(*m_log.logs, conn);
+    OvTermLogInfoForm form(*m_log.logs);
     QTRY_VERIFY(!form.pagePending());
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
@@ -421,8 +414,7 @@ void TestLogPages::directPageLabels()
     QFETCH(int, shown);
     useLogServer(true);
     QVERIFY(!m_log.db->sql(QStringLiteral("delete from userlog where id > %1").arg(rows)).isNull());
-    OvMySqlConn conn;
-    OvUserLogInfoForm form(*m_log.logs, conn);
+    OvUserLogInfoForm form(*m_log.logs);
     QTRY_VERIFY(!form.pagePending());
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), label);
@@ -445,8 +437,7 @@ void TestLogPages::directConnectFailure()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[Setting]\nMySqlPort=1\n");
     }
-    OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_log.logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs);
     QVERIFY(QFile::remove(m_log.dir.filePath("config.ini")));
     QVERIFY(QFile::rename(m_log.dir.filePath("config.ini.bak"), m_log.dir.filePath("config.ini")));
     QTRY_VERIFY(!form.pagePending());
@@ -462,8 +453,7 @@ void TestLogPages::directConnectFailure()
 void TestLogPages::directPageReadWaitsBesideTheGui()
 {
     useLogServer(true);
-    OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_log.logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs);
     QTRY_VERIFY(!form.pagePending());
     QTRY_VERIFY(!form.countPending());
     QCOMPARE(form.pageLabel()->text(), QString("1/3"));
@@ -507,8 +497,7 @@ void TestLogPages::directPageReadWaitsBesideTheGui()
 void TestLogPages::directFirstLastAndOtherPages()
 {
     useLogServer(true);
-    OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_log.logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs);
     QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.table()->objectName(), QString("fLogTable"));
     QTRY_VERIFY(!form.countPending());
@@ -552,10 +541,9 @@ void TestLogPages::accountOverride()
                        "grant select on talkbacklog.* to 'reader'@'127.0.0.1'")
                  .isNull());
     useLogServer(true);
-    OvMySqlConn conn;
     std::unique_ptr<OvTalkLogInfoForm> form;
     withConfigLines("LogDbUser=reader\nLogDbPasswd=" + password + "\n",
-                    [&] { form = std::make_unique<OvTalkLogInfoForm>(*m_log.logs, conn); });
+                    [&] { form = std::make_unique<OvTalkLogInfoForm>(*m_log.logs); });
     QVERIFY(form->isDirect());
     QTRY_VERIFY(!form->pagePending());
     if (!connects) {
@@ -601,8 +589,7 @@ void TestLogPages::accountOverride()
 void TestLogPages::exportFromThePage()
 {
     useLogServer(true);
-    OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_log.logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs);
     QTRY_VERIFY(!form.pagePending());
     form.slot_downloadClicked();
     LogExportDialog *dialog = form.exportDialog();
@@ -768,8 +755,7 @@ void TestLogPages::exportStartsInAFolderThatExists()
 void TestLogPages::exportDialogCancelWhileExporting()
 {
     useLogServer(true);
-    OvMySqlConn conn;
-    OvTalkLogInfoForm form(*m_log.logs, conn);
+    OvTalkLogInfoForm form(*m_log.logs);
     form.resize(1180, 620);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -844,10 +830,9 @@ void TestLogPages::tipLineBreaks()
 void TestLogPages::recordDownload()
 {
     useLogServer(false);
-    OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：本机 ]"));
     QTRY_COMPARE(form.table()->rowCount(), 100);
@@ -878,10 +863,9 @@ void TestLogPages::recordDownload()
 void TestLogPages::missingRecordingKeepsTheLocalFile()
 {
     useLogServer(true);
-    OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     QVERIFY(form.isDirect());
     QCOMPARE(form.hostLabel()->text(), QString("[ 录音主机：127.0.0.1 ]"));
@@ -911,10 +895,9 @@ void TestLogPages::cutDownloadKeepsTheLocalFile()
 {
     useLogServer(true);
     QVERIFY(m_log.site.sim->command("media close 100").startsWith("ok"));
-    OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     const QString local = m_log.dir.filePath("records4");
     QVERIFY(QDir().mkpath(local));
@@ -942,10 +925,9 @@ void TestLogPages::cutDownloadKeepsTheLocalFile()
 void TestLogPages::recordingAsksBeforeReplacing()
 {
     useLogServer(true);
-    OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp, &host);
     const QString local = m_log.dir.filePath("records-asked");
     QVERIFY(QDir().mkpath(local));
     const QString name = "20261211_080000_101_1.wav";
@@ -977,8 +959,7 @@ void TestLogPages::recordingAsksBeforeReplacing()
 void TestLogPages::rowWithoutRecording()
 {
     useLogServer(true);
-    OvMySqlConn conn;
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp);
     QTRY_VERIFY(!form.pagePending());
     bool asked = false;
     form.setDirectoryChooser([&](QWidget *, const QString &) {
@@ -997,10 +978,9 @@ void TestLogPages::sameRecordingTwice()
 {
     useLogServer(true);
     QVERIFY(m_log.site.sim->command("media split 4096 100").startsWith("ok"));
-    OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     const QString local = m_log.dir.filePath("records3");
     QVERIFY(QDir().mkpath(local));
@@ -1037,10 +1017,9 @@ void TestLogPages::recordingWithAQuoteInItsName()
                            "'1765500060',101,1,'a','b','1','c','%1')")
                            .arg(serverPath))
                  .isNull());
-    OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     const QString local = m_log.dir.filePath("records5");
     QVERIFY(QDir().mkpath(local));
@@ -1065,10 +1044,9 @@ void TestLogPages::recordingInTheTransferTable()
     QTableWidget transferTable;
     OvDownAndUploadViewCtr transfers(&transferTable, *m_log.ftp, m_log.dir.filePath("UploadAndDownloadNote"),
                                      m_log.dir.filePath("temp_mp3") + "/");
-    OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     QCOMPARE(form.transferTable(), &transfers);
     const QString local = m_log.dir.filePath("records6");
@@ -1105,10 +1083,9 @@ void TestLogPages::missingRecordingInTheTransferTable()
     QTableWidget transferTable;
     OvDownAndUploadViewCtr transfers(&transferTable, *m_log.ftp, m_log.dir.filePath("UploadAndDownloadNote"),
                                      m_log.dir.filePath("temp_mp3") + "/");
-    OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     const QString local = m_log.dir.filePath("records7");
     QVERIFY(QDir().mkpath(local));
@@ -1141,10 +1118,9 @@ void TestLogPages::recordingDeletedFromTheTransferTable()
     QTableWidget transferTable;
     OvDownAndUploadViewCtr transfers(&transferTable, *m_log.ftp, m_log.dir.filePath("UploadAndDownloadNote"),
                                      m_log.dir.filePath("temp_mp3") + "/");
-    OvMySqlConn conn;
     QWidget host;
     host.resize(1366, 768);
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp, &host);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp, &host);
     QTRY_VERIFY(!form.pagePending());
     const QString local = m_log.dir.filePath("records8");
     QVERIFY(QDir().mkpath(local));

@@ -6,7 +6,6 @@
 #include "framework/MediaPlayerPanel.h"
 #include "framework/ModalRunner.h"
 #include "framework/WaveformView.h"
-#include "logs/OvMySqlConn.h"
 #include "media/PlayCache.h"
 #include "screens/logs/OvTalkRecordForm.h"
 
@@ -113,10 +112,9 @@ void TestTalkRecordPlay::playThenPlayFromTheCache()
     useLogServer(direct);
     const QString server = m_log.mediaRoot + "/media/talk_record_file/" + name;
     QVERIFY(!PlayCache::session().has(server));
-    OvMySqlConn conn;
     QString local;
     {
-        OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp);
+        OvTalkRecordForm form(*m_log.logs, *m_log.ftp);
         QCOMPARE(form.isDirect(), direct);
         form.resize(1366, 700);
         form.show();
@@ -142,7 +140,7 @@ void TestTalkRecordPlay::playThenPlayFromTheCache()
     }
     // Another visit to the page: Enter on the row plays at once, from the
     // cache, before any answer could arrive.
-    OvTalkRecordForm again(*m_log.logs, conn, *m_log.ftp);
+    OvTalkRecordForm again(*m_log.logs, *m_log.ftp);
     again.show();
     QTRY_VERIFY_WITH_TIMEOUT(findRow(again.table(), id) >= 0, kWait);
     // As an operator's: the window active and the table holding the focus,
@@ -161,8 +159,7 @@ void TestTalkRecordPlay::playThenPlayFromTheCache()
 void TestTalkRecordPlay::missingRecording()
 {
     useLogServer(true);
-    OvMySqlConn conn;
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp);
     // Talk row 289 names a recording the service does not hold.
     QTRY_VERIFY_WITH_TIMEOUT(findRow(form.table(), 289) >= 0, kWait);
     form.table()->setCurrentCell(findRow(form.table(), 289), 0);
@@ -179,8 +176,7 @@ void TestTalkRecordPlay::missingRecording()
 void TestTalkRecordPlay::rowWithoutRecording()
 {
     useLogServer(true);
-    OvMySqlConn conn;
-    OvTalkRecordForm form(*m_log.logs, conn, *m_log.ftp);
+    OvTalkRecordForm form(*m_log.logs, *m_log.ftp);
     // Talk row 300 has no recording: the button says so, Space and Enter
     // leave the row to the table.
     QTRY_VERIFY_WITH_TIMEOUT(findRow(form.table(), 300) >= 0, kWait);
