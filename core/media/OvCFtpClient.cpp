@@ -5,6 +5,7 @@
 #include "media/TcpSocketClient.h"
 #include "media/TcpSocketClientThread.h"
 
+#include <QMetaMethod>
 #include <QMetaObject>
 
 OvCFtpClient::OvCFtpClient(TcpSocketClient *worker, QObject *parent) : QObject(parent), m_worker(worker)
@@ -172,15 +173,10 @@ void OvCFtpClient::listFinished(QList<OvMediaFile_t> *list, bool task, const QSt
         *copy = *list;
         (task ? m_taskCopyDir : m_mediaCopyDir) = dir;
     }
-    QPointer<QObject> view;
-    {
-        std::lock_guard<std::mutex> lock(m_viewLock);
-        view = task ? m_taskView : m_mediaView;
-    }
-    if (view) {
-        QMetaObject::invokeMethod(view, "getDirListFinished", Qt::QueuedConnection,
-                                  Q_ARG(QList<OvMediaFile_t> *, copy));
-    }
+    if (task)
+        emit listedForTaskView(copy);
+    else
+        emit listedForMediaView(copy);
     if (task) {
         emit taskMediaListReady(*list);
         emit taskMediaListed(dir, *list);
@@ -209,10 +205,25 @@ int OvCFtpClient::cancel(int id)
     return m_worker ? m_worker->cancel(id) : -1;
 }
 
+void OvCFtpClient::linkView(QObject *view, const char *signal, QMetaObject::Connection &link)
+{
+    disconnect(link);
+    link = QMetaObject::Connection();
+    if (!view)
+        return;
+    // The view's method may be a signal or a slot of that name.
+    const QMetaObject *target = view->metaObject();
+    const int method =
+        target->indexOfMethod(QMetaObject::normalizedSignature("getDirListFinished(QList<OvMediaFile_t>*)"));
+    const int source = metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal));
+    if (method < 0 || source < 0)
+        return;
+    link = connect(this, metaObject()->method(source), view, target->method(method), Qt::QueuedConnection);
+}
+
 void OvCFtpClient::setMediaView(QObject *view)
 {
-    std::lock_guard<std::mutex> lock(m_viewLock);
-    m_mediaView = view;
+    linkView(view, "listedForMediaView(QList<OvMediaFile_t>*)", m_mediaViewLink);
 }
 
 void OvCFtpClient::setTransferView(QObject *view)
@@ -229,6 +240,5 @@ QObject *OvCFtpClient::transferView()
 
 void OvCFtpClient::setTaskMediaView(QObject *view)
 {
-    std::lock_guard<std::mutex> lock(m_viewLock);
-    m_taskView = view;
+    linkView(view, "listedForTaskView(QList<OvMediaFile_t>*)", m_taskViewLink);
 }

@@ -78,8 +78,16 @@ signals:
     void taskMediaListFailed(QString dirPath);
     void taskMediaRootKnown(QString root);
     void taskMediaRootFailed();
+    // To the media and task views' "getDirListFinished", queued: emitted on
+    // the worker's thread, they reach a view only while it exists (a raw
+    // pointer to it, read there, could outlive it).
+    void listedForMediaView(QList<OvMediaFile_t> *list);
+    void listedForTaskView(QList<OvMediaFile_t> *list);
 
 private:
+    // Links `signal` to the view's "getDirListFinished" in place of `link`.
+    void linkView(QObject *view, const char *signal, QMetaObject::Connection &link);
+
     int queue(int kind, int flag, const QString &path1, const QString &path2, int id = 0,
               qint64 listedSize = -1);
     void listFinished(QList<OvMediaFile_t> *list, bool task, const QString &dir);
@@ -90,12 +98,12 @@ private:
     QList<OvMediaFile_t> m_taskCopy;
     QString m_mediaCopyDir;
     QString m_taskCopyDir;
-    // The views are set on the GUI thread and read by listing completions on
-    // the worker's thread; this lock guards the three pointers only.
+    // The transfer view is set on the GUI thread and read on the worker's
+    // thread; this lock guards that pointer only.
     std::mutex m_viewLock;
-    QPointer<QObject> m_mediaView;
+    QMetaObject::Connection m_mediaViewLink;
     QPointer<QObject> m_transferView;
-    QPointer<QObject> m_taskView;
+    QMetaObject::Connection m_taskViewLink;
     // Last member: stopped before anything its completion reaches is gone.
     std::unique_ptr<TcpSocketClientThread> m_taskLister;
 };

@@ -104,9 +104,11 @@ struct MediaPageFixture
     {
         form.reset();
         modal::setHook(nullptr);
+        // The file client holds the worker the thread owns: it goes first,
+        // while the worker still exists.
+        files.reset();
         if (thread)
             thread->stop();
-        files.reset();
         thread.reset();
         service.reset();
         QDir::setCurrent(oldDir);
