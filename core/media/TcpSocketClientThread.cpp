@@ -44,7 +44,10 @@ bool TcpSocketClientThread::stop()
             delete client;
     };
     QObject::connect(thread, &QThread::finished, release);
-    if (thread->isFinished())
+    // Finished meanwhile: the flag its end set orders the worker's last
+    // steps before this delete (Qt's own state is invisible to a race
+    // checker).
+    if (thread->isFinished() && m_finished->load(std::memory_order_acquire))
         release();
     return false;
 }
