@@ -34,7 +34,9 @@ ChosenRowButtons::ChosenRowButtons(QAbstractItemView *view, const QList<QWidget 
 bool ChosenRowButtons::rowChosen() const
 {
     const QItemSelectionModel *selection = m_view->selectionModel();
-    return selection && selection->hasSelection() && !selection->selectedIndexes().isEmpty();
+    // Not selectedIndexes(): with every row of a large list chosen it would
+    // build an index per cell on each change of the choice.
+    return selection && selection->hasSelection();
 }
 
 void ChosenRowButtons::update()

@@ -48,6 +48,25 @@ QStringList tableTexts(QWidget *page)
     return texts;
 }
 
+// Presses each named button of the page; each must be refused with the
+// permission message and open no dialog.
+void pressRefused(QWidget *page, const QStringList &buttons)
+{
+    DialogScript script;
+    bool dialogOpened = false;
+    script.answer = [&dialogOpened](QDialog &) {
+        dialogOpened = true;
+        return int(QDialog::Rejected);
+    };
+    for (const QString &name : buttons) {
+        auto *button = page->findChild<QAbstractButton *>(name);
+        QVERIFY2(button, qPrintable(name + QStringLiteral(" not on the page")));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTRY_COMPARE(script.messages, QStringList(QVector<QString>(buttons.size(), kDenied).toList()));
+    QVERIFY(!dialogOpened);
+}
+
 }  // namespace
 
 class TestScreenPermissions : public QObject
@@ -155,25 +174,14 @@ void TestScreenPermissions::changesRefusedWithoutTerminalLevel()
     QVERIFY(m_site.sim->command(kWithoutTerminalLevel).startsWith(QLatin1String("ok")));
     QTRY_VERIFY_WITH_TIMEOUT(!OvTermTbCtrl().permitted(), 10000);
 
-    DialogScript script;
-    bool dialogOpened = false;
-    script.answer = [&dialogOpened](QDialog &) {
-        dialogOpened = true;
-        return int(QDialog::Rejected);
-    };
-
     table->setCurrentIndex(table->model()->index(0, 0));
     table->selectRow(0);
     QVERIFY(table->selectionModel()->hasSelection());
     const QStringList before = tableTexts(page.get());
     m_site.sim->clearReceivedLog();
-    for (const QString &name : buttons) {
-        auto *button = page->findChild<QAbstractButton *>(name);
-        QVERIFY2(button, qPrintable(name + QStringLiteral(" not on the page")));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    QTRY_COMPARE(script.messages, QStringList(QVector<QString>(buttons.size(), kDenied).toList()));
-    QVERIFY(!dialogOpened);
+    pressRefused(page.get(), buttons);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(tableTexts(page.get()), before);
 
     // Nothing was held back to go out once the level returns.
@@ -283,19 +291,7 @@ void TestScreenPermissions::changesRefusedWithoutAdvancedLevel()
     QTRY_VERIFY_WITH_TIMEOUT(!OvAdvancedCtr().permitted(), 10000);
     QVERIFY(OvTermTbCtrl().permitted());
 
-    DialogScript script;
-    bool dialogOpened = false;
-    script.answer = [&dialogOpened](QDialog &) {
-        dialogOpened = true;
-        return int(QDialog::Rejected);
-    };
-    for (const QString &name : buttons) {
-        auto *button = page->findChild<QAbstractButton *>(name);
-        QVERIFY2(button, qPrintable(name + QStringLiteral(" not on the page")));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    QTRY_COMPARE(script.messages, QStringList(QVector<QString>(buttons.size(), kDenied).toList()));
-    QVERIFY(!dialogOpened);
+    pressRefused(page.get(), buttons);
 }
 
 QTEST_MAIN(TestScreenPermissions)
